@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs everything the project builds and tests with on a fresh Debian 12
+# machine. Safe to run again; does nothing where the packages are present.
+set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  android-liblog-dev
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  nlohmann-json3-dev libcli11-dev libsndfile1-dev
+  g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The arm64 cross build links GoogleTest and liblog built for the target,
+# taken from Debian's arm64 architecture, which apt offers only once it has
+# been added (and the lists fetched again).
+arm64_packages=(libgtest-dev:arm64 android-liblog-dev:arm64)
+dpkg --print-foreign-architectures | grep -qx arm64 || $SUDO dpkg --add-architecture arm64
+missing=()
+for p in "${arm64_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,20 @@
+// Drive conditioning: inverse model, resampling mixer, smoothing, normalisation.
+#ifndef QVX_DRIVE_DRIVE_H
+#define QVX_DRIVE_DRIVE_H
+
+#include "interface/records.h"
+
+namespace qvx {
+
+void DispToVoltage(float *samples, int32_t count, const LmpPara *LMP, int32_t fs);
+
+void ReSampleMix(const float *source, float *dest, int32_t count, uint32_t destCount,
+                 int32_t oldSampleRate, int32_t newSampleRate);
+void ZeroPhaseLowPass(float *samples, int32_t count, int32_t fs);
+
+void NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_Intsy);
+void NormContinuous(float *samples, int32_t count, const LmpPara *LMP);
+
+}  // namespace qvx
+
+#endif

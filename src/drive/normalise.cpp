@@ -1,0 +1,72 @@
+// Scaling of an event's span of the output against the motor's limits. Both
+// operations measure and divide the whole span with whatever it holds, so
+// what earlier overlapping events left there is scaled along.
+#include <math.h>
+
+#include "drive/drive.h"
+#include "interface/log.h"
+
+namespace qvx {
+
+namespace {
+
+// Largest magnitude; a NaN never replaces the peak.
+float PeakOf(const float *samples, int32_t count) {
+    float peak = 0.0f;
+    for (int32_t i = 0; i < count; ++i) {
+        const float magnitude = fabsf(samples[i]);
+        if (peak < magnitude) peak = magnitude;
+    }
+    return peak;
+}
+
+void DivideBy(float *samples, int32_t count, float divisor) {
+    for (int32_t i = 0; i < count; ++i) samples[i] = samples[i] / divisor;
+}
+
+// The 0.95 drive level is a double constant: the comparison widens both sides.
+bool ReachesDriveLevel(float peak, float Umax) {
+    return static_cast<double>(peak) >= static_cast<double>(Umax) * 0.95;
+}
+
+}  // namespace
+
+void NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_Intsy) {
+    float UwavMax = PeakOf(samples, count);
+    float UmaxMax_temp = 1.0f;
+    if (UwavMax >= LMP->X_limit) {
+        UmaxMax_temp = UwavMax / LMP->X_limit;
+        UwavMax = LMP->X_limit;
+    }
+    if (ReachesDriveLevel(UwavMax, LMP->Umax)) {
+        UmaxMax_temp = static_cast<float>(
+            static_cast<double>(UmaxMax_temp) *
+            ((static_cast<double>(UwavMax) / 0.95) / static_cast<double>(T_Intsy)));
+    } else {
+        UmaxMax_temp = UmaxMax_temp * (LMP->Umax / T_Intsy);
+    }
+    QVX_LOG("UmaxMax_temp = %f, LMP.X_limit = %f, UwavMax = %f , T_Intsy = %f",
+            static_cast<double>(UmaxMax_temp), static_cast<double>(LMP->X_limit),
+            static_cast<double>(UwavMax), static_cast<double>(T_Intsy));
+    DivideBy(samples, count, UmaxMax_temp);
+}
+
+void NormContinuous(float *samples, int32_t count, const LmpPara *LMP) {
+    const float UwavMax = PeakOf(samples, count);
+    const double scaledPeak = static_cast<double>(UwavMax) / 0.95;
+    QVX_LOG("UwavMax = %f , UmaxMax_temp = %f, LMP.Umax = %f", static_cast<double>(UwavMax),
+            scaledPeak, static_cast<double>(LMP->Umax));
+    const bool reaches = ReachesDriveLevel(UwavMax, LMP->Umax);
+    if (reaches && UwavMax <= LMP->Umax * 2.0f) {
+        DivideBy(samples, count, static_cast<float>(scaledPeak));
+    } else if (static_cast<double>(UwavMax) < static_cast<double>(LMP->Umax) * 0.95) {
+        DivideBy(samples, count, LMP->Umax);
+    } else {
+        // Over twice the motor's maximum: reported, then normalised all the same.
+        QVX_LOG("UwavMax = %f", static_cast<double>(UwavMax));
+        QVX_LOG("ERROR: UwavMax exceeds 2 times LMP.Umax");
+        DivideBy(samples, count, static_cast<float>(scaledPeak));
+    }
+}
+
+}  // namespace qvx

@@ -1,0 +1,166 @@
+// The library's only way in: checks the clip, converts the caller's integer
+// milliseconds and percentages into the working records, picks the
+// processing rate and hands over to the renderer (or the fixed-wave path).
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "interface/log.h"
+#include "interface/records.h"
+#include "render/render.h"
+
+namespace qvx {
+
+namespace {
+
+constexpr int32_t kMinTotalTime = 1;
+constexpr int32_t kMaxTotalTime = 40100;
+constexpr int32_t kFixedWaveCode = 10000;
+constexpr int32_t kFixedWaveLen = 36000;
+constexpr int32_t kFixedWaveHeadLen = 2880;
+
+// Stores of the fixed-wave path. Nothing ever writes them, so they hold zeros
+// for the life of the process.
+const float fixedWaveA[kFixedWaveLen] = {};
+const float fixedWaveB[kFixedWaveLen] = {};
+const float fixedWaveHead[kFixedWaveHeadLen] = {};
+
+void CopyFixedWave(float *out, bool bankMode) {
+    memcpy(out, bankMode ? fixedWaveA : fixedWaveB, sizeof(float) * kFixedWaveLen);
+    memcpy(out, fixedWaveHead, sizeof(float) * kFixedWaveHeadLen);
+}
+
+// The five arrays that the working records point at during one call.
+struct WorkingArrays {
+    float *events = nullptr;
+    float *intsyTime = nullptr;
+    float *intsyValue = nullptr;
+    float *sharpTime = nullptr;
+    float *sharpValue = nullptr;
+
+    bool Allocate(const HapSlicePara *clip) {
+        const size_t intsySlots = static_cast<size_t>(clip->intsyCurveNum) * QVX_CURVE_SLOTS;
+        const size_t sharpSlots = static_cast<size_t>(clip->sharpCurveNum) * QVX_CURVE_SLOTS;
+        events = Zeroed(static_cast<size_t>(clip->eventNum) * 9);
+        intsyTime = Zeroed(intsySlots);
+        intsyValue = Zeroed(intsySlots);
+        sharpTime = Zeroed(sharpSlots);
+        sharpValue = Zeroed(sharpSlots);
+        return events && intsyTime && intsyValue && sharpTime && sharpValue;
+    }
+    ~WorkingArrays() {
+        free(events);
+        free(intsyTime);
+        free(intsyValue);
+        free(sharpTime);
+        free(sharpValue);
+    }
+
+  private:
+    // calloc(0) may return null; one element keeps "no data" distinct from failure.
+    static float *Zeroed(size_t n) { return static_cast<float *>(calloc(n ? n : 1, sizeof(float))); }
+};
+
+// Divisions, not multiplications by a reciprocal: the rounding is part of the result.
+void ConvertEvents(const int32_t *raw, int32_t eventNum, float *events) {
+    for (size_t w = 0; w < static_cast<size_t>(eventNum) * 9; ++w) {
+        const float value = static_cast<float>(raw[w]);
+        switch (w % 9) {
+            case 0:
+            case 2:
+                events[w] = value / 1000.0f;  // start, duration: ms to s
+                break;
+            case 1:
+                events[w] = value;  // type code
+                break;
+            default:
+                events[w] = value / 100.0f;  // percent to fraction
+                break;
+        }
+    }
+}
+
+void ConvertCurves(const int32_t *rawTime, const int32_t *rawValue, int32_t curveNum, float *time,
+                   float *value) {
+    for (size_t k = 0; k < static_cast<size_t>(curveNum) * QVX_CURVE_SLOTS; ++k) {
+        time[k] = static_cast<float>(rawTime[k]) / 1000.0f;
+        value[k] = static_cast<float>(rawValue[k]) / 100.0f;
+    }
+}
+
+// 24000 Hz, or 8000 Hz for clips of 1100 ms or more: the float seconds of
+// 1100 ms lie just above the double 1.1.
+void ChooseProcessingRate(const HapSlicePara *clip) {
+    isLowSampleRate = 0;
+    if (clip->fs != 24000) {
+        isLowSampleRate = 1;
+        cvPara.fs = 24000;
+    }
+    if (static_cast<double>(cvPara.totalTime) > 1.1) {
+        QVX_LOG("DownSampleRate!!!");
+        isLowSampleRate = 1;
+        cvPara.fs = 8000;
+    }
+}
+
+// Clip length in output samples, from the single-precision seconds.
+int32_t TotalTimeLen(const HapSlicePara *clip) {
+    return static_cast<int32_t>(
+        ceil((static_cast<double>(cvPara.totalTime) - 0.0005) * static_cast<double>(clip->fs)));
+}
+
+}  // namespace
+
+}  // namespace qvx
+
+extern "C" QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara,
+                                          const DevPara *devPara, const LmpPara *LMP,
+                                          float *out) {
+    using namespace qvx;
+    QVX_LOG("Enter Quorvantelix3.0, totalTime: %d, Fs: %d", hapSlicePara->totalTime,
+            hapSlicePara->fs);
+    if (hapSlicePara->totalTime < kMinTotalTime || hapSlicePara->totalTime > kMaxTotalTime) {
+        QVX_LOG("The totalTime exceeds the valid range");
+        return;
+    }
+    WorkingArrays arrays;
+    if (!arrays.Allocate(hapSlicePara)) {
+        QVX_LOG("Refused: not enough memory for the clip's events and curves");
+        return;
+    }
+
+    evPara.eventNum = hapSlicePara->eventNum;
+    cvPara.intsyCurveNum = hapSlicePara->intsyCurveNum;
+    cvPara.sharpCurveNum = hapSlicePara->sharpCurveNum;
+    cvPara.totalTime = static_cast<float>(hapSlicePara->totalTime) / 1000.0f;
+    cvPara.fs = hapSlicePara->fs;
+    evPara.events = reinterpret_cast<HapEvent *>(arrays.events);
+    cvPara.intsyTime = arrays.intsyTime;
+    cvPara.intsyValue = arrays.intsyValue;
+    cvPara.sharpTime = arrays.sharpTime;
+    cvPara.sharpValue = arrays.sharpValue;
+
+    ConvertEvents(hapSlicePara->events, hapSlicePara->eventNum, arrays.events);
+    ConvertCurves(hapSlicePara->intsyCurveTime, hapSlicePara->intsyCurveValue,
+                  hapSlicePara->intsyCurveNum, arrays.intsyTime, arrays.intsyValue);
+    ConvertCurves(hapSlicePara->sharpCurveTime, hapSlicePara->sharpCurveValue,
+                  hapSlicePara->sharpCurveNum, arrays.sharpTime, arrays.sharpValue);
+    ChooseProcessingRate(hapSlicePara);
+    const int32_t totalTimeLen = TotalTimeLen(hapSlicePara);
+    QVX_LOG("F0 = %f", static_cast<double>(LMP->F0));
+
+    if (hapSlicePara->eventNum >= 1 && hapSlicePara->events[1] == kFixedWaveCode) {
+        CopyFixedWave(out, BankMode(devPara));
+        QVX_LOG("into continuous sharpness -1 or totalTime > 2.1s");
+    } else {
+        QVX_LOG("into Calc, isLowSampleRate = %d, hapSlicePara.fs = %d, cvPara.fs = %d",
+                isLowSampleRate, hapSlicePara->fs, cvPara.fs);
+        Calc(&cvPara, &evPara, hapSlicePara, LMP, &realIS, devPara, out, totalTimeLen);
+        QVX_LOG("Out Calc");
+        QVX_LOG("Out Algo");
+    }
+    // The arrays die with this call; a host reading the pointers afterwards
+    // finds null rather than freed memory.
+    evPara.events = nullptr;
+    cvPara.intsyTime = cvPara.intsyValue = cvPara.sharpTime = cvPara.sharpValue = nullptr;
+}

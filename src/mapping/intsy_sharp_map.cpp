@@ -1,0 +1,86 @@
+// Intensity and sharpness to frequency, amplitude and table value, through the
+// device profile. Single precision except where a step widens to double.
+#include <math.h>
+
+#include "mapping/mapping.h"
+
+namespace qvx {
+
+namespace {
+
+struct Variant {
+    float sharpHi, sharpLo;
+    int32_t freqLo, freqHi;
+    float gain, exponent;
+};
+
+Variant VariantOf(bool isContinuous, const DevPara *d) {
+    if (isContinuous) {
+        return {d->contSharpHi, d->contSharpLo, d->contFreqLo, d->contFreqHi, d->contIntsyGain,
+                d->contIntsyExp};
+    }
+    return {d->transSharpHi, d->transSharpLo, d->transFreqLo, d->transFreqHi, d->transIntsyGain,
+            d->transIntsyExp};
+}
+
+// Geometric interpolation between the frequency bounds.
+float MappedFrequency(int32_t freqLo, int32_t freqHi, float mappedSharp) {
+    const float lo = static_cast<float>(freqLo);
+    const float hi = static_cast<float>(freqHi);
+    return lo * expf(logf(hi / lo) * mappedSharp);
+}
+
+// Half up to 0.01 Hz, in double; this also absorbs last-bit errors of expf/logf.
+float RoundToHundredths(float f) {
+    const int32_t hundredths = static_cast<int32_t>(static_cast<double>(f) * 100.0 + 0.5);
+    return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+}
+
+// 1 - cos(mappedIntsy * pi/2), evaluated as 1 - sin(q + pi/2) in double.
+float AmplitudeShape(float mappedIntsy) {
+    const float q = mappedIntsy * 1.5707964f;
+    return static_cast<float>(1.0 - std::sin(static_cast<double>(q) + 1.57079632679));
+}
+
+}  // namespace
+
+void MapIntsySharp(bool isContinuous, const DevPara *devPara, RealIS *realIS, float intensity,
+                   float sharpness) {
+    const Variant v = VariantOf(isContinuous, devPara);
+    const float mappedSharp = (v.sharpHi - v.sharpLo) * fabsf(sharpness) + v.sharpLo;
+
+    float *frequency = isContinuous ? &realIS->contFreq : &realIS->transFreq;
+    *frequency = MappedFrequency(v.freqLo, v.freqHi, mappedSharp);
+    *frequency = RoundToHundredths(*frequency);
+
+    if (isContinuous) {
+        realIS->contGain = Interp1(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable, mappedSharp);
+    } else if (BankMode(devPara)) {
+        realIS->limit = devPara->limitTable[isAWave][SharpToBankIndex(devPara, mappedSharp)];
+    } else {
+        realIS->limit = Interp1(QVX_BANK_SIZE, sharpGrid, devPara->limitTable[isAWave], mappedSharp);
+    }
+
+    const float sign = (intensity < 0.0f || isnan(intensity)) ? -1.0f : 1.0f;
+    const float magnitude = fabsf(intensity);
+    float mappedIntsy = 0.0f;
+    if (static_cast<double>(magnitude) > 0.000001) {
+        mappedIntsy = (v.gain * magnitude) * powf(magnitude, -v.exponent);
+    }
+
+    float amplitude = 0.0f;
+    if (static_cast<double>(mappedIntsy) > 0.000001) {
+        const float shape = AmplitudeShape(mappedIntsy);
+        amplitude = isContinuous ? (sign * realIS->contGain) * shape : sign * shape;
+    }
+    if (isContinuous) {
+        realIS->contAmp = amplitude;
+    } else {
+        realIS->transAmp = amplitude;
+    }
+
+    realIS->intensity = mappedIntsy * sign;
+    realIS->sharpness = mappedSharp;
+}
+
+}  // namespace qvx

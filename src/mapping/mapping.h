@@ -1,0 +1,25 @@
+// Parameter mapping: curves, intensity/sharpness mapping, bank selection.
+#ifndef QVX_MAPPING_MAPPING_H
+#define QVX_MAPPING_MAPPING_H
+
+#include "interface/records.h"
+
+namespace qvx {
+
+// Index of the last point of a curve's leading run of rising times (0: unusable).
+int32_t CurveLength(const float *times);
+// Piecewise-linear interpolation over count >= 2 rising abscissae, extrapolating.
+float Interp1(int32_t count, const float *xs, const float *ys, float x);
+// Intensity and sharpness of an event at clip time t, curves applied, limited to -1..1.
+void ApplyCurves(const CvPara *cvPara, const HapEvent *event, RealIS *realIS, float t);
+
+void MapIntsySharp(bool isContinuous, const DevPara *devPara, RealIS *realIS, float intensity,
+                   float sharpness);
+
+int32_t GetAwaveType(float duration);
+int32_t SharpToBankIndex(const DevPara *devPara, float sharpness);
+int32_t FindNearFreqIndex(int32_t WaveNum, const float *awaveFreq, float frequency);
+
+}  // namespace qvx
+
+#endif

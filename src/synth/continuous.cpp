@@ -1,0 +1,94 @@
+// Continuous events: a sine sweep built period by period, then faded.
+// Single precision except the phase reductions and the trim, which the
+// sweep defines in double.
+#include <math.h>
+
+#include "mapping/mapping.h"
+#include "synth/synth.h"
+
+namespace qvx {
+
+namespace {
+
+constexpr double kTwoPi = 6.28318530718;
+constexpr double kPi = 3.14159265359;
+
+// Curves and mapping at clip time t; leaves the result in the global realIS.
+void EvaluateAt(const CvPara *cvPara, const HapEvent *event, const DevPara *devPara, float t) {
+    ApplyCurves(cvPara, event, &realIS, t);
+    MapIntsySharp(true, devPara, &realIS, realIS.intensity, realIS.sharpness);
+}
+
+// One period: frequency and amplitude ramp linearly from the previous values
+// to (f, a); the phase term is the integral of the frequency ramp.
+void WritePeriod(float *dst, int32_t periodLen, float w, float prevFreq, float f, float prevAmp,
+                 float a, float phase) {
+    const float dAmp = a - prevAmp;
+    const float halfDFreq = (f - prevFreq) / 2.0f;
+    const float len = static_cast<float>(periodLen);
+    for (int32_t i = 0; i < periodLen; ++i) {
+        const float fi = static_cast<float>(i);
+        const float r = fi / len;
+        dst[i] = (dAmp * r + prevAmp) * sinf(((w * (halfDFreq * r + prevFreq)) * fi) + phase);
+    }
+}
+
+}  // namespace
+
+int32_t GenContinuous(const CvPara *cvPara, const HapEvent *event, int32_t maxLen,
+                      const DevPara *devPara, int32_t fs, float *buf) {
+    const float fsf = static_cast<float>(fs);
+    const float w = static_cast<float>(kTwoPi / static_cast<double>(fs));
+    int32_t pos = 0;
+    // First estimate from the frequency mapped without curves.
+    int32_t periodLen = static_cast<int32_t>(ceilf(fsf / realIS.contFreq));
+    float phase = 0.0f;
+    EvaluateAt(cvPara, event, devPara, event->start + 1.0f / realIS.contFreq);
+
+    while (pos + periodLen < maxLen) {
+        const float prevFreq = realIS.contFreq;
+        const float prevAmp = realIS.contAmp;
+        // End of the coming period, estimated with the previous length.
+        EvaluateAt(cvPara, event, devPara, event->start + static_cast<float>(pos + periodLen) / fsf);
+        const float f = realIS.contFreq;
+        const float a = realIS.contAmp;
+        periodLen = static_cast<int32_t>(ceilf((2.0f * fsf) / (f + prevFreq)));
+        if (pos + periodLen >= maxLen) break;
+
+        WritePeriod(buf + pos, periodLen, w, prevFreq, f, prevAmp, a, phase);
+        // Rounding periodLen up leaves a little more than a cycle per period;
+        // the excess collects in the phase so the next period starts where this one ended.
+        const float advanced = phase + w * (((f + prevFreq) / 2.0f) * static_cast<float>(periodLen));
+        phase = static_cast<float>(fmod(static_cast<double>(advanced), kTwoPi));
+        pos += periodLen;
+    }
+
+    // Cut back to the last zero crossing of the sine.
+    const float p = static_cast<float>(fmod(static_cast<double>(phase), kPi));
+    const int32_t trimLen = static_cast<int32_t>(
+        static_cast<double>(p) / (kTwoPi * static_cast<double>(realIS.contFreq)) *
+        static_cast<double>(fs));
+    for (int32_t i = pos - trimLen; i < pos; ++i) buf[i] = 0.0f;
+    return pos - trimLen;
+}
+
+void FadeInOut(float *buf, int32_t len, int32_t fs, const DevPara *devPara) {
+    if (len <= 0) return;
+    const float fsf = static_cast<float>(fs);
+    float fadeFrac = BankMode(devPara) ? 0.08f : 0.02f;
+    // Short signals: the two ramps meet in the middle.
+    if (fadeFrac * fsf * 2.0f >= static_cast<float>(len)) {
+        fadeFrac = (static_cast<float>(len) / 2.0f) / fsf;
+    }
+    const int32_t fadeLen = static_cast<int32_t>(floorf(fsf * fadeFrac));
+    const float d = 6.2831855f / static_cast<float>(2 * fadeLen);
+    for (int32_t i = 0; i < fadeLen; ++i) {
+        buf[i] *= (1.0f - cosf(d * static_cast<float>(i))) / 2.0f;
+    }
+    const float s = static_cast<float>(len - fadeLen);
+    for (int32_t i = len - fadeLen; i < len; ++i) {
+        buf[i] *= (1.0f + cosf(d * (static_cast<float>(i) - s))) / 2.0f;
+    }
+}
+
+}  // namespace qvx

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "drive/drive.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using qvx::ReSampleMix;
+using qvx::ZeroPhaseLowPass;
+using Texts = std::vector<std::string>;
+
+TEST(ReSampleMix, EqualRatesAddTheSourceAndLeaveTheRest) {
+    const std::vector<float> src{1, 2, 3};
+    std::vector<float> dest{10, 10, 10, 10};
+    qvxtest::ClearLog();
+    ReSampleMix(src.data(), dest.data(), 3, 99, 24000, 24000);
+    EXPECT_EQ(dest, (std::vector<float>{11, 12, 13, 10}));
+    EXPECT_EQ(qvxtest::LogTexts(),
+              (Texts{"oldSampleRate = 24000, newSampleRate = 24000", "oldSampleRate == newSampleRate!!!"}));
+    ReSampleMix(src.data(), dest.data(), 3, 0, 24000, 24000);
+    EXPECT_EQ(dest, (std::vector<float>{12, 14, 16, 10}));
+}
+
+TEST(ReSampleMix, UpsamplingInterpolatesAndClampsAtTheLastSample) {
+    const std::vector<float> src{1, 3, 7};
+    std::vector<float> dest(6, 0.0f);
+    qvxtest::ClearLog();
+    ReSampleMix(src.data(), dest.data(), 3, 6, 24000, 48000);
+    EXPECT_EQ(dest, (std::vector<float>{1, 2, 3, 5, 7, 7}));
+    EXPECT_EQ(qvxtest::LogTexts()[1], "oldSampleRate != newSampleRate!!!");
+}
+
+TEST(ReSampleMix, DownsamplingPicksEveryThirdSample) {
+    std::vector<float> src;
+    for (int i = 0; i < 9; ++i) src.push_back(static_cast<float>(i * i));
+    std::vector<float> dest(3, 0.0f);
+    ReSampleMix(src.data(), dest.data(), 9, 3, 24000, 8000);
+    EXPECT_EQ(dest, (std::vector<float>{0, 9, 36}));
+}
+
+TEST(ZeroPhaseLowPass, SingleSampleAndCountZero) {
+    const float b = 0.87730575f;  // pole at 24000 Hz
+    float s = 2.0f;
+    ZeroPhaseLowPass(&s, 1, 24000);
+    EXPECT_EQ(s, (1.0f - b) * ((1.0f - b) * 2.0f));
+    float untouched = 5.0f;
+    ZeroPhaseLowPass(&untouched, 0, 24000);
+    EXPECT_EQ(untouched, 5.0f);
+}
+
+TEST(ZeroPhaseLowPass, PoleAtEachRate) {
+    // The pole shows in the last sample of a two-sample impulse response:
+    // forward (g, b g), backward from the end gives g * (b g).
+    const struct {
+        int32_t fs;
+        float b;
+    } cases[] = {{24000, 0.87730575f}, {48000, 0.93664604f}, {8000, 0.67523193f}};
+    for (const auto &c : cases) {
+        float s[2] = {1.0f, 0.0f};
+        ZeroPhaseLowPass(s, 2, c.fs);
+        const float g = 1.0f - c.b;
+        EXPECT_EQ(s[1], g * (c.b * (g * 1.0f)) + c.b * 0.0f) << c.fs;
+    }
+}
+
+TEST(ZeroPhaseLowPass, ConstantSpanKeepsItsMiddleAndAttenuatesTheEnds) {
+    std::vector<float> s(2000, 1.0f);
+    ZeroPhaseLowPass(s.data(), 2000, 24000);
+    EXPECT_NEAR(s[1000], 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(s[1999], 1.0f - 0.87730575f);
+    EXPECT_NEAR(s[0], 1.0f / (1.0f + 0.87730575f), 1e-5f);
+}
+
+}  // namespace

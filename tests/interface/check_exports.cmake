@@ -1,0 +1,27 @@
+# Fails when the shared library defines any dynamic symbol besides the six
+# the header declares. Run as: cmake -DNM=<nm> -DLIB=<lib> -P check_exports.cmake
+set(expected Vib_MoveX_Algo cvPara evPara isAWave isLowSampleRate realIS)
+execute_process(COMMAND ${NM} -D --defined-only ${LIB}
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIB}")
+endif()
+string(REPLACE "\n" ";" rows "${listing}")
+set(found)
+foreach(row IN LISTS rows)
+  # "<address> <type> <name>"; absolute version-node symbols are not exports of code or data
+  if(row MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) ([^ @]+)")
+    set(type ${CMAKE_MATCH_1})
+    set(name ${CMAKE_MATCH_2})
+    if(type STREQUAL "A")
+      continue()
+    endif()
+    list(APPEND found ${name})
+  endif()
+endforeach()
+list(SORT found)
+list(SORT expected)
+if(NOT found STREQUAL expected)
+  message(FATAL_ERROR "exported symbols differ\n  expected: ${expected}\n  found:    ${found}")
+endif()
+message(STATUS "exports: ${found}")

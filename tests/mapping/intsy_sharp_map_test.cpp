@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "mapping/mapping.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using qvx::MapIntsySharp;
+
+class MapIntsySharpTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        profile = qvxtest::TestProfile();
+        isAWave = 0;
+    }
+    RealIS Map(bool continuous, float intensity, float sharpness) {
+        RealIS r{};
+        MapIntsySharp(continuous, profile.get(), &r, intensity, sharpness);
+        return r;
+    }
+    std::unique_ptr<DevPara> profile;
+};
+
+TEST_F(MapIntsySharpTest, FrequencyIsGeometricAndRoundedToHundredths) {
+    EXPECT_EQ(Map(false, 1.0f, 0.5f).transFreq, 173.21f);
+    EXPECT_EQ(Map(false, 1.0f, 1.0f).transFreq, 300.0f);
+    EXPECT_EQ(Map(false, 1.0f, 0.0f).transFreq, 100.0f);
+    EXPECT_EQ(Map(true, 1.0f, 0.5f).contFreq, 173.21f);
+}
+
+TEST_F(MapIntsySharpTest, SharpnessSignIsDiscarded) {
+    const RealIS r = Map(false, 1.0f, -0.4f);
+    EXPECT_EQ(r.sharpness, 0.4f);
+    EXPECT_EQ(r.transFreq, Map(false, 1.0f, 0.4f).transFreq);
+}
+
+TEST_F(MapIntsySharpTest, AmplitudeShapeAndSign) {
+    const struct {
+        float intensity;
+        float amp;
+        float mapped;
+    } cases[] = {
+        {1.0f, 1.0f, 1.0f},
+        {0.5f, 0.29289323f, 0.5f},
+        {-0.5f, -0.29289323f, -0.5f},
+        {0.0f, 0.0f, 0.0f},
+        {0.000001f, 0.0f, 0.0f},
+    };
+    for (const auto &c : cases) {
+        const RealIS r = Map(false, c.intensity, 0.5f);
+        EXPECT_EQ(r.transAmp, c.amp) << c.intensity;
+        EXPECT_EQ(r.intensity, c.mapped) << c.intensity;
+    }
+}
+
+TEST_F(MapIntsySharpTest, GainAndExponentLaw) {
+    profile->transIntsyGain = 2.0f;
+    profile->transIntsyExp = 0.5f;
+    // (2 * 0.25) * 0.25^-0.5 = 1
+    EXPECT_EQ(Map(false, 0.25f, 0.0f).intensity, 1.0f);
+}
+
+TEST_F(MapIntsySharpTest, ContinuousAmplitudeCarriesTheGain) {
+    const RealIS r = Map(true, 1.0f, 0.0f);
+    EXPECT_EQ(r.contGain, 1.0f);
+    EXPECT_EQ(r.contAmp, 1.0f);
+    const RealIS half = Map(true, -1.0f, 0.5f);
+    EXPECT_EQ(half.contAmp, -half.contGain);
+    EXPECT_FLOAT_EQ(half.contGain, 0.9f);
+}
+
+TEST_F(MapIntsySharpTest, LimitInterpolatesTheClassRow) {
+    isAWave = 2;
+    const float *row = profile->limitTable[2];
+    EXPECT_FLOAT_EQ(Map(false, 1.0f, 0.25f).limit, (row[2] + row[3]) / 2.0f);
+    EXPECT_FLOAT_EQ(Map(false, 1.0f, 1.0f).limit, row[10]);
+    profile->transSharpHi = 1.1f;  // mapped sharpness 1.1 extrapolates from entries 9 and 10
+    EXPECT_FLOAT_EQ(Map(false, 1.0f, 1.0f).limit, row[10] + (row[10] - row[9]));
+}
+
+TEST_F(MapIntsySharpTest, BankModeTakesAStoredLimit) {
+    profile = qvxtest::TestProfile(true);
+    isAWave = 1;
+    profile->WaveNum = 10;
+    // 0.25 lies between grid points; bin 2 of ten holds 2.5.
+    EXPECT_EQ(Map(false, 1.0f, 0.25f).limit, profile->limitTable[1][2]);
+}
+
+TEST_F(MapIntsySharpTest, EachVariantLeavesTheOthersFields) {
+    RealIS r{};
+    r.contFreq = 1;
+    r.contAmp = 2;
+    r.contGain = 3;
+    MapIntsySharp(false, profile.get(), &r, 0.5f, 0.5f);
+    EXPECT_EQ(r.contFreq, 1);
+    EXPECT_EQ(r.contAmp, 2);
+    EXPECT_EQ(r.contGain, 3);
+    r.transFreq = 4;
+    r.transAmp = 5;
+    r.limit = 6;
+    MapIntsySharp(true, profile.get(), &r, 0.5f, 0.5f);
+    EXPECT_EQ(r.transFreq, 4);
+    EXPECT_EQ(r.transAmp, 5);
+    EXPECT_EQ(r.limit, 6);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "support/fixtures.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "support/log_capture.h"
+
+namespace qvxtest {
+
+Clip &Clip::Event(int32_t startMs, int32_t type, int32_t durationMs, int32_t intensity,
+                  int32_t sharpness) {
+    events.insert(events.end(), {startMs, type, durationMs, intensity, sharpness, 0, 0, 0, 0});
+    return *this;
+}
+
+namespace {
+void AddCurve(const Points &points, std::vector<int32_t> &times, std::vector<int32_t> &values) {
+    const size_t base = times.size();
+    times.resize(base + QVX_CURVE_SLOTS, 0);
+    values.resize(base + QVX_CURVE_SLOTS, 0);
+    for (size_t k = 0; k < points.size() && k < QVX_CURVE_SLOTS; ++k) {
+        times[base + k] = points[k].first;
+        values[base + k] = points[k].second;
+    }
+}
+}  // namespace
+
+Clip &Clip::IntensityCurve(const Points &points) {
+    AddCurve(points, intsyTime, intsyValue);
+    return *this;
+}
+
+Clip &Clip::SharpnessCurve(const Points &points) {
+    AddCurve(points, sharpTime, sharpValue);
+    return *this;
+}
+
+HapSlicePara Clip::Para() const {
+    HapSlicePara p{};
+    p.events = const_cast<int32_t *>(events.data());
+    p.eventNum = static_cast<int32_t>(events.size() / 9);
+    p.intsyCurveNum = static_cast<int32_t>(intsyTime.size() / QVX_CURVE_SLOTS);
+    p.sharpCurveNum = static_cast<int32_t>(sharpTime.size() / QVX_CURVE_SLOTS);
+    p.intsyCurveTime = const_cast<int32_t *>(intsyTime.data());
+    p.intsyCurveValue = const_cast<int32_t *>(intsyValue.data());
+    p.sharpCurveTime = const_cast<int32_t *>(sharpTime.data());
+    p.sharpCurveValue = const_cast<int32_t *>(sharpValue.data());
+    p.totalTime = totalTime;
+    p.fs = fs;
+    return p;
+}
+
+std::unique_ptr<DevPara> TestProfile(bool bankMode) {
+    auto d = std::make_unique<DevPara>();
+    *d = DevPara{};
+    d->transFreqLo = 100;
+    d->transFreqHi = 300;
+    d->contFreqLo = 100;
+    d->contFreqHi = 300;
+    d->flags = bankMode ? 1 : 0;
+    d->transSharpHi = 1.0f;
+    d->transSharpLo = 0.0f;
+    d->contSharpHi = 1.0f;
+    d->contSharpLo = 0.0f;
+    d->transIntsyGain = 1.0f;
+    d->transIntsyExp = 0.0f;
+    d->contIntsyGain = 1.0f;
+    d->contIntsyExp = 0.0f;
+    d->WaveNum = QVX_BANK_SIZE;
+    for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
+        for (int j = 0; j < QVX_BANK_SIZE; ++j) d->limitTable[c][j] = 1.0f + 0.1f * c + 0.01f * j;
+    }
+    for (int j = 0; j < QVX_BANK_SIZE; ++j) d->contGainTable[j] = 1.0f - 0.02f * j;
+    for (int i = 0; i < QVX_BANK_SIZE; ++i) {
+        const double freq = 100.0 + 20.0 * i;
+        d->awaveFreq[i] = static_cast<float>(freq);
+        for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
+            const double cycles = (2.0 + c) / 2.0;
+            const int len = static_cast<int>(std::lround(cycles * 24000.0 / freq));
+            d->awaveLen[c][i] = static_cast<float>(len);
+            for (int n = 0; n < len; ++n) {
+                const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * n / len);
+                d->awaveBank[c][i][n] =
+                    static_cast<float>(0.1 * window * std::sin(2.0 * M_PI * freq * n / 24000.0));
+            }
+        }
+    }
+    return d;
+}
+
+LmpPara TestMotor() {
+    LmpPara m{};
+    m.mass = 1.0f;
+    m.F0 = 170.0f;
+    m.dampF = 10.0f;
+    m.Re = 8.0f;
+    m.X_limit = 10.0f;
+    m.Bl = 1.0f;
+    m.blX0 = 0.0f;
+    m.blK = 0.0f;
+    m.Umax = 5.0f;
+    return m;
+}
+
+int32_t OutputLength(const HapSlicePara &clip) {
+    if (clip.eventNum >= 1 && clip.events[1] == 10000) return 36000;
+    const float seconds = static_cast<float>(clip.totalTime) / 1000.0f;
+    return static_cast<int32_t>(std::ceil((static_cast<double>(seconds) - 0.0005) * clip.fs));
+}
+
+Rendered Render(const Clip &clip, const DevPara &profile, const LmpPara &motor) {
+    const HapSlicePara para = clip.Para();
+    Rendered r;
+    r.out.assign(static_cast<size_t>(std::max(OutputLength(para), 0)), 0.0f);
+    ClearLog();
+    Vib_MoveX_Algo(&para, &profile, &motor, r.out.data());
+    r.log = LogTexts();
+    return r;
+}
+
+std::vector<std::string> BannerLines(const Clip &clip, float F0) {
+    char buf[160];
+    std::vector<std::string> lines;
+    std::snprintf(buf, sizeof buf, "Enter Quorvantelix3.0, totalTime: %d, Fs: %d", clip.totalTime,
+                  clip.fs);
+    lines.emplace_back(buf);
+    if (clip.totalTime >= 1100) lines.emplace_back("DownSampleRate!!!");
+    std::snprintf(buf, sizeof buf, "F0 = %f", static_cast<double>(F0));
+    lines.emplace_back(buf);
+    return lines;
+}
+
+}  // namespace qvxtest

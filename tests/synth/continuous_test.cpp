@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <vector>
+
+#include "support/fixtures.h"
+#include "synth/synth.h"
+
+namespace {
+
+using qvx::FadeInOut;
+using qvx::GenContinuous;
+
+// A profile whose continuous mapping gives freqHz whatever the sharpness.
+std::unique_ptr<DevPara> ConstantFrequency(int32_t freqHz) {
+    auto d = qvxtest::TestProfile();
+    d->contFreqLo = d->contFreqHi = freqHz;
+    return d;
+}
+
+struct Sweep {
+    int32_t length;
+    std::vector<float> buf;
+};
+
+Sweep Generate(const DevPara &d, int32_t fs, int32_t maxLen, float intensity = 1.0f) {
+    CvPara cv{};
+    cv.fs = fs;
+    const HapEvent event{0.0f, 1.0f, 1.0f, intensity, 0.5f, {}};
+    realIS = RealIS{};
+    realIS.contFreq = static_cast<float>(d.contFreqLo);
+    Sweep s{0, std::vector<float>(static_cast<size_t>(maxLen), 0.0f)};
+    s.length = GenContinuous(&cv, &event, maxLen, &d, fs, s.buf.data());
+    return s;
+}
+
+TEST(GenContinuous, ConstantSweepIsTrimmedToItsLastZeroCrossing) {
+    const auto d = ConstantFrequency(100);
+    const Sweep at24k = Generate(*d, 24000, 2400);
+    EXPECT_EQ(at24k.length, 2041);  // 9 periods of 240, trimLen 119
+    EXPECT_NE(at24k.buf[2040], 0.0f);
+    for (int i = 2041; i < 2400; ++i) ASSERT_EQ(at24k.buf[i], 0.0f) << i;
+    // One sinf per sample with the period's phase: the first period is a plain sine.
+    const float w = static_cast<float>(6.28318530718 / 24000.0);
+    EXPECT_EQ(at24k.buf[60], realIS.contAmp * sinf(((w * (0.0f * 0.25f + 100.0f)) * 60.0f) + 0.0f));
+
+    const Sweep at8k = Generate(*d, 8000, 800);
+    EXPECT_EQ(at8k.length, 720);  // phase wraps to ~1.7e-7: nothing trimmed
+}
+
+TEST(GenContinuous, NothingFitsWhenTheFirstPeriodReachesTheEnd) {
+    const auto d = ConstantFrequency(100);
+    for (int32_t maxLen : {240, 100, 1}) {
+        const Sweep s = Generate(*d, 24000, maxLen);
+        EXPECT_EQ(s.length, 0) << maxLen;
+        EXPECT_EQ(s.buf, std::vector<float>(static_cast<size_t>(maxLen), 0.0f));
+    }
+}
+
+TEST(GenContinuous, NegativeIntensityInvertsTheSweep) {
+    const auto d = ConstantFrequency(100);
+    const Sweep up = Generate(*d, 24000, 2400, 0.7f);
+    const Sweep down = Generate(*d, 24000, 2400, -0.7f);
+    ASSERT_EQ(up.length, down.length);
+    for (int i = 0; i < up.length; ++i) ASSERT_EQ(down.buf[i], -up.buf[i]) << i;
+    EXPECT_EQ(realIS.intensity, -0.7f);
+}
+
+TEST(GenContinuous, IntensityCurveRampsTheAmplitudeWithinAPeriod) {
+    // Intensity falls linearly from 1 to 0 over 0..0.1 s; within one period the
+    // amplitude moves linearly between the values at the period ends.
+    auto d = ConstantFrequency(100);
+    std::vector<float> times(QVX_CURVE_SLOTS, 0.0f), values(QVX_CURVE_SLOTS, 0.0f);
+    times[0] = -0.001f;
+    times[1] = 0.1f;
+    values[0] = 1.0f;
+    values[1] = 0.0f;
+    CvPara cv{};
+    cv.fs = 24000;
+    cv.intsyCurveNum = 1;
+    cv.intsyTime = times.data();
+    cv.intsyValue = values.data();
+    const HapEvent event{0.0f, 1.0f, 0.1f, 1.0f, 0.0f, {}};
+    realIS = RealIS{};
+    realIS.contFreq = 100.0f;
+    std::vector<float> buf(2400, 0.0f);
+    GenContinuous(&cv, &event, 2400, d.get(), 24000, buf.data());
+    // A quarter into the second period the envelope is 3/4 of the way from the
+    // period start's amplitude to its end's; both are below the first's.
+    EXPECT_LT(std::fabs(buf[240 + 60]), std::fabs(buf[60]));
+    EXPECT_LT(std::fabs(buf[480 + 60]), std::fabs(buf[240 + 60]));
+}
+
+int32_t FadeLength(int32_t len, int32_t fs, bool bankMode) {
+    const auto d = qvxtest::TestProfile(bankMode);
+    std::vector<float> buf(static_cast<size_t>(len), 1.0f);
+    FadeInOut(buf.data(), len, fs, d.get());
+    // Index fadeLen is the first sample after the fade-in that keeps gain 1.
+    for (int32_t i = 1; i < len; ++i) {
+        if (buf[i] == 1.0f) {
+            EXPECT_EQ(buf[0], 0.0f);
+            EXPECT_EQ(buf[len - i], 1.0f);  // fade-out starts at gain 1 ...
+            EXPECT_GT(buf[len - 1], 0.0f);  // ... and stays above 0
+            EXPECT_LT(buf[len - 1], 1.0f);
+            return i;
+        }
+    }
+    return 0;
+}
+
+TEST(FadeInOut, RampLengths) {
+    const struct {
+        int32_t len, fs;
+        bool bankMode;
+        int32_t fadeLen;
+    } cases[] = {{1000, 24000, false, 480}, {960, 24000, false, 480}, {100, 24000, false, 50},
+                 {14, 24000, false, 6},     {14, 8000, false, 7},     {5000, 8000, false, 160},
+                 {1000, 24000, true, 500},  {5000, 24000, true, 1920}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(FadeLength(c.len, c.fs, c.bankMode), c.fadeLen) << c.len << " at " << c.fs;
+    }
+}
+
+TEST(FadeInOut, TooShortForARamp) {
+    const auto d = qvxtest::TestProfile();
+    float one = 0.5f;
+    FadeInOut(&one, 1, 24000, d.get());
+    EXPECT_EQ(one, 0.5f);
+    FadeInOut(&one, 0, 24000, d.get());
+    EXPECT_EQ(one, 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Importers of the three clip formats, and the step that readies any clip
+// for the library (curve pieces, clip length, rate).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "clip.h"
+#include "json_input.h"
+
+namespace qvx_cli {
+
+// Each importer leaves curves whole (any number of points) and totalTime/fs
+// at 0 unless the file sets them.
+Clip importProjectClip(const json& doc, const std::string& path, ImportReport& report);
+Clip importAhap(const json& doc, const std::string& path, ImportReport& report);
+Clip importHaptic(const json& doc, const std::string& path, ImportReport& report);
+
+json exportProjectClip(const Clip& clip);
+
+enum class ClipFormat { Project, Ahap, Haptic };
+
+// By extension (.json, .ahap, .haptic), else by the document's top-level keys.
+ClipFormat detectClipFormat(const std::string& path, const json& doc);
+
+struct ClipOptions {
+    std::optional<int32_t> durationMs;  // --duration
+    std::optional<int32_t> rate;        // --rate
+};
+
+// Reads, imports and finishes a clip: curves split to 64-point pieces,
+// curves of fewer than two points dropped, clip length and rate settled and
+// checked. Every refusal is an InputError.
+Clip loadClip(const std::string& path, const ClipOptions& options, ImportReport& report);
+
+// The finishing step alone, for clips built in memory.
+void finishClip(Clip& clip, const std::string& path, const ClipOptions& options,
+                ImportReport& report);
+
+}  // namespace qvx_cli

@@ -1,0 +1,102 @@
+// From a file on disk to a clip the library can take.
+#include <algorithm>
+#include <string>
+
+#include "cli_error.h"
+#include "clip_import.h"
+#include "curve_split.h"
+
+namespace qvx_cli {
+
+static std::string lowerExtension(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+ClipFormat detectClipFormat(const std::string& path, const json& doc) {
+    const std::string ext = lowerExtension(path);
+    if (ext == ".ahap") return ClipFormat::Ahap;
+    if (ext == ".haptic") return ClipFormat::Haptic;
+    if (doc.is_object()) {
+        if (doc.contains("Pattern")) return ClipFormat::Ahap;
+        if (doc.contains("signals")) return ClipFormat::Haptic;
+        if (doc.contains("events")) return ClipFormat::Project;
+    }
+    throw InputError(path + ": unknown clip format; expected a project clip (JSON with \"events\"), "
+                            "an AHAP file (\"Pattern\") or a .haptic file (\"signals\")");
+}
+
+static void splitAll(std::vector<Curve>& curves, const char* kind, ImportReport& report) {
+    std::vector<Curve> out;
+    std::size_t dropped = 0, split = 0;
+    for (const auto& c : curves) {
+        if (c.size() < 2) {
+            ++dropped;  // the library ignores a curve without two rising points
+            continue;
+        }
+        auto pieces = splitCurve(c);
+        if (pieces.size() > 1) {
+            ++split;
+            report.notes.push_back(std::string(kind) + " curve of " + std::to_string(c.size()) + " points split into " +
+                                   std::to_string(pieces.size()) +
+                                   " pieces of at most 64, neighbours sharing two points so no instant falls between them");
+        }
+        out.insert(out.end(), pieces.begin(), pieces.end());
+    }
+    if (dropped > 0) {
+        report.notes.push_back(std::to_string(dropped) + " " + kind +
+                               " curve(s) of fewer than two points dropped: they cannot act");
+    }
+    curves.swap(out);
+}
+
+void finishClip(Clip& clip, const std::string& path, const ClipOptions& options, ImportReport& report) {
+    splitAll(clip.intensityCurves, "intensity", report);
+    splitAll(clip.sharpnessCurves, "sharpness", report);
+
+    if (options.durationMs) {
+        if (*options.durationMs < 1 || *options.durationMs > kMaxClipMs) {
+            throw InputError("--duration: " + std::to_string(*options.durationMs) +
+                             " is out of range; valid range 1 to 40100 (ms)");
+        }
+        clip.totalTime = *options.durationMs;
+    } else if (clip.totalTime == 0) {
+        int64_t length = clipLengthForEvents(clip);
+        if (length > kMaxClipMs) {
+            throw InputError(path + ": the clip lasts " + std::to_string(length) +
+                             " ms to its last event's end; clips longer than 40.1 s (40100 ms) are refused "
+                             "(--duration renders a shorter part)");
+        }
+        clip.totalTime = static_cast<int32_t>(length);
+        report.notes.push_back("clip length " + std::to_string(length) +
+                               " ms: the last event's end (a transient spans 40 ms) plus 1 ms");
+    }
+    if (options.rate) {
+        if (*options.rate < kMinRate || *options.rate > kMaxRate) {
+            throw InputError("--rate: " + std::to_string(*options.rate) + " is out of range; valid range " +
+                             std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + " (Hz)");
+        }
+        clip.fs = *options.rate;
+    } else if (clip.fs == 0) {
+        clip.fs = kDefaultRate;
+    }
+}
+
+Clip loadClip(const std::string& path, const ClipOptions& options, ImportReport& report) {
+    const std::string text = readFileBytes(path);
+    const json doc = parseJsonText(text, path);
+    Clip clip;
+    switch (detectClipFormat(path, doc)) {
+        case ClipFormat::Project: clip = importProjectClip(doc, path, report); break;
+        case ClipFormat::Ahap: clip = importAhap(doc, path, report); break;
+        case ClipFormat::Haptic: clip = importHaptic(doc, path, report); break;
+    }
+    finishClip(clip, path, options, report);
+    return clip;
+}
+
+}  // namespace qvx_cli

@@ -1,0 +1,162 @@
+#include "json_input.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "cli_error.h"
+
+namespace qvx_cli {
+
+std::string readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw InputError(path + ": cannot open: " + std::strerror(errno));
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        throw InputError(path + ": cannot read: " + std::strerror(errno));
+    }
+    return ss.str();
+}
+
+json parseJsonText(const std::string& text, const std::string& path) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        // e.byte is 1-based and points just past the offending character.
+        std::size_t end = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        // The library's message repeats the position; keep only the reason.
+        auto colon = what.find(": ", what.find("parse error"));
+        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+        throw InputError(path + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                         ": malformed JSON: " + reason);
+    }
+}
+
+std::string childPath(const std::string& parent, const std::string& key) {
+    if (parent.empty() || parent.back() == ' ') return parent + key;
+    return parent + "." + key;
+}
+
+std::string childPath(const std::string& parent, std::size_t index) {
+    return parent + "[" + std::to_string(index) + "]";
+}
+
+static std::string typeName(const json& v) {
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a string";
+    if (v.is_boolean()) return "a boolean";
+    if (v.is_array()) return "an array";
+    if (v.is_object()) return "an object";
+    return "null";
+}
+
+std::string formatNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+const json& requireMember(const json& obj, const std::string& key, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+        throw InputError(childPath(where, key) + ": missing");
+    }
+    return *it;
+}
+
+const json& requireObject(const json& v, const std::string& where) {
+    if (!v.is_object()) throw InputError(where + ": expected an object, got " + typeName(v));
+    return v;
+}
+
+const json& requireArray(const json& v, const std::string& where) {
+    if (!v.is_array()) throw InputError(where + ": expected an array, got " + typeName(v));
+    return v;
+}
+
+double requireNumber(const json& v, const std::string& where, double lo, double hi) {
+    if (!v.is_number()) throw InputError(where + ": expected a number, got " + typeName(v));
+    double d = v.get<double>();
+    if (!(d >= lo && d <= hi)) {
+        throw InputError(where + ": " + formatNumber(d) + " is out of range; valid range " +
+                         formatNumber(lo) + " to " + formatNumber(hi));
+    }
+    return d;
+}
+
+int32_t requireInteger(const json& v, const std::string& where, int64_t lo, int64_t hi) {
+    if (!v.is_number()) throw InputError(where + ": expected an integer, got " + typeName(v));
+    double d = v.get<double>();
+    if (v.is_number_float() && d != std::floor(d)) {
+        throw InputError(where + ": expected a whole number, got " + formatNumber(d));
+    }
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi))) {
+        throw InputError(where + ": " + formatNumber(d) + " is out of range; valid range " +
+                         std::to_string(lo) + " to " + std::to_string(hi));
+    }
+    return static_cast<int32_t>(d);
+}
+
+float requireFloat(const json& v, const std::string& where) {
+    if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
+        if (s == "Infinity") return std::numeric_limits<float>::infinity();
+        if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
+        throw InputError(where + ": expected a number, got the string \"" + s + "\"");
+    }
+    if (!v.is_number()) throw InputError(where + ": expected a number, got " + typeName(v));
+    double d = v.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) {
+        throw InputError(where + ": " + formatNumber(d) +
+                         " does not fit a 32-bit float; valid range -3.40282347e+38 to 3.40282347e+38");
+    }
+    return static_cast<float>(d);
+}
+
+std::string requireString(const json& v, const std::string& where) {
+    if (!v.is_string()) throw InputError(where + ": expected a string, got " + typeName(v));
+    return v.get<std::string>();
+}
+
+bool requireBool(const json& v, const std::string& where) {
+    if (!v.is_boolean()) throw InputError(where + ": expected true or false, got " + typeName(v));
+    return v.get<bool>();
+}
+
+json floatToJson(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    // Shortest decimal that reads back as this float; the JSON writer then
+    // prints that double in its own shortest form, so 0.1f appears as 0.1.
+    char buf[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    double d = std::strtod(buf, nullptr);
+    if (d == std::floor(d) && std::fabs(d) < 1e15 && !std::signbit(d)) {
+        return static_cast<int64_t>(d);
+    }
+    return d;
+}
+
+}  // namespace qvx_cli
