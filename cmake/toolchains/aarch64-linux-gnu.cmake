@@ -33,6 +33,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # which is a different build from the cross loader qemu started; glibc's
 # loader and libc must come from one build, so LD_LIBRARY_PATH pins
 # libc, libm, libstdc++ and libgcc_s to the cross tree the programs were
-# linked against. liblog is still found through the library's run path.
+# linked against (which also keeps the libm that computes the results from
+# depending on what else is installed). liblog is still found through the
+# library's run path.
 set(CMAKE_CROSSCOMPILING_EMULATOR
   "qemu-aarch64;-L;/usr/${QVX_CROSS_TRIPLE};-E;LD_LIBRARY_PATH=/usr/${QVX_CROSS_TRIPLE}/lib")

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "interface/call_checks.h"
 #include "interface/log.h"
 #include "interface/records.h"
 #include "render/render.h"
@@ -103,11 +104,6 @@ void ChooseProcessingRate(const HapSlicePara *clip) {
     }
 }
 
-// Clip length in output samples, from the single-precision seconds.
-int32_t TotalTimeLen(const HapSlicePara *clip) {
-    return static_cast<int32_t>(
-        ceil((static_cast<double>(cvPara.totalTime) - 0.0005) * static_cast<double>(clip->fs)));
-}
 
 }  // namespace
 
@@ -123,6 +119,7 @@ extern "C" QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara,
         QVX_LOG("The totalTime exceeds the valid range");
         return;
     }
+    if (RefuseClip(hapSlicePara) || RefuseProfile(devPara) || RefuseMotor(LMP)) return;
     WorkingArrays arrays;
     if (!arrays.Allocate(hapSlicePara)) {
         QVX_LOG("Refused: not enough memory for the clip's events and curves");
@@ -146,7 +143,10 @@ extern "C" QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara,
     ConvertCurves(hapSlicePara->sharpCurveTime, hapSlicePara->sharpCurveValue,
                   hapSlicePara->sharpCurveNum, arrays.sharpTime, arrays.sharpValue);
     ChooseProcessingRate(hapSlicePara);
-    const int32_t totalTimeLen = TotalTimeLen(hapSlicePara);
+    // Clip length in output samples, from the single-precision seconds; its
+    // range was checked before anything changed.
+    const int32_t totalTimeLen =
+        static_cast<int32_t>(TotalTimeLenOf(cvPara.totalTime, hapSlicePara->fs));
     QVX_LOG("F0 = %f", static_cast<double>(LMP->F0));
 
     if (hapSlicePara->eventNum >= 1 && hapSlicePara->events[1] == kFixedWaveCode) {

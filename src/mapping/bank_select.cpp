@@ -1,6 +1,7 @@
 // Choice of the wave class and the bank entry of a transient.
 #include <math.h>
 
+#include "interface/numeric.h"
 #include "mapping/mapping.h"
 
 namespace qvx {
@@ -24,10 +25,11 @@ int32_t SharpToBankIndex(const DevPara *devPara, float sharpness) {
         const float upper = static_cast<float>(i + 1) * q;
         if (x >= lower && x <= upper) x = static_cast<float>(i);
     }
-    return static_cast<int32_t>(x);
+    return TruncToInt32(x);
 }
 
 int32_t FindNearFreqIndex(int32_t WaveNum, const float *awaveFreq, float frequency) {
+    if (WaveNum < 2) return 0;  // no segment to place the frequency in
     int32_t s = WaveNum - 2;
     for (int32_t i = 0; i <= WaveNum - 2; ++i) {
         if (frequency <= awaveFreq[i + 1]) {
@@ -39,7 +41,7 @@ int32_t FindNearFreqIndex(int32_t WaveNum, const float *awaveFreq, float frequen
     const float whole = floorf(r);
     // Exactly halfway goes to the lower entry.
     const float k = (r - whole <= 0.5f) ? whole : whole + 1.0f;
-    return s + static_cast<int32_t>(k);
+    return TruncToInt32(static_cast<double>(s) + static_cast<double>(k));
 }
 
 }  // namespace qvx

@@ -2,6 +2,7 @@
 // device profile. Single precision except where a step widens to double.
 #include <math.h>
 
+#include "interface/numeric.h"
 #include "mapping/mapping.h"
 
 namespace qvx {
@@ -31,8 +32,12 @@ float MappedFrequency(int32_t freqLo, int32_t freqHi, float mappedSharp) {
 }
 
 // Half up to 0.01 Hz, in double; this also absorbs last-bit errors of expf/logf.
+// A frequency whose hundredths do not fit an int32 (or that is not a number)
+// stays as it is: no period can be built from it, which the synthesis checks.
 float RoundToHundredths(float f) {
-    const int32_t hundredths = static_cast<int32_t>(static_cast<double>(f) * 100.0 + 0.5);
+    const double scaled = static_cast<double>(f) * 100.0 + 0.5;
+    if (!(scaled > -kInt32Span && scaled < kInt32Span)) return f;
+    const int32_t hundredths = static_cast<int32_t>(scaled);
     return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
@@ -56,7 +61,8 @@ void MapIntsySharp(bool isContinuous, const DevPara *devPara, RealIS *realIS, fl
     if (isContinuous) {
         realIS->contGain = Interp1(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable, mappedSharp);
     } else if (BankMode(devPara)) {
-        realIS->limit = devPara->limitTable[isAWave][SharpToBankIndex(devPara, mappedSharp)];
+        const int32_t entry = ClampBankIndex(SharpToBankIndex(devPara, mappedSharp), devPara->WaveNum);
+        realIS->limit = devPara->limitTable[isAWave][entry];
     } else {
         realIS->limit = Interp1(QVX_BANK_SIZE, sharpGrid, devPara->limitTable[isAWave], mappedSharp);
     }

@@ -20,6 +20,13 @@ int32_t GetAwaveType(float duration);
 int32_t SharpToBankIndex(const DevPara *devPara, float sharpness);
 int32_t FindNearFreqIndex(int32_t WaveNum, const float *awaveFreq, float frequency);
 
+// The two selections above can point outside the bank for inputs outside its
+// range; every table lookup goes through this clamp to the nearest used entry.
+inline int32_t ClampBankIndex(int32_t index, int32_t WaveNum) {
+    if (index < 0) return 0;
+    return index < WaveNum ? index : WaveNum - 1;
+}
+
 }  // namespace qvx
 
 #endif

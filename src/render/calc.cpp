@@ -4,8 +4,11 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "drive/drive.h"
 #include "interface/log.h"
+#include "interface/numeric.h"
 #include "mapping/mapping.h"
 #include "render/render.h"
 #include "synth/synth.h"
@@ -14,24 +17,74 @@ namespace qvx {
 
 namespace {
 
+// Sample positions are held in 64 bits and saturate there, so a start or a
+// duration whose product with the rate leaves the int32 range still lands
+// beyond the clip and fails its check, whatever its size.
 struct EventSpan {
-    int32_t evS;  // first output sample
-    int32_t evD;  // nominal span, for the first clip-length check
+    int64_t evS;  // first output sample
+    int64_t evD;  // nominal span, for the first clip-length check
 };
 
 EventSpan SpanOf(const HapEvent *event, float fs) {
     EventSpan span;
-    span.evS = static_cast<int32_t>(floorf(event->start * fs));
+    span.evS = TruncToInt64(floorf(event->start * fs));
     // A type-0 transient is given a nominal 40 ms.
     span.evD = static_cast<double>(event->type) > 0.000001
-                   ? static_cast<int32_t>(floorf(event->duration * fs))
-                   : static_cast<int32_t>(floorf(fs * 0.04f));
+                   ? TruncToInt64(floorf(event->duration * fs))
+                   : TruncToInt64(floorf(fs * 0.04f));
     return span;
 }
 
-// The span check is made in 64 bits so a sum past the int32 range still fails.
 bool SpanExceedsClip(const EventSpan &span, int32_t totalTimeLen) {
-    return static_cast<int64_t>(span.evS) + span.evD > totalTimeLen;
+    // evS is at least 0 here and evD at most 2^63 - 1: the sum cannot wrap.
+    return span.evD > static_cast<int64_t>(totalTimeLen) - span.evS;
+}
+
+// An event drive that is not finite (a force factor reaching zero for the
+// displacement, values beyond the float range) must not reach the output.
+bool AllFinite(const float *samples, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (!isfinite(samples[i])) return false;
+    }
+    return true;
+}
+
+// Last line of defence after normalisation: a divisor that underflows or a
+// sum that overflows can still leave a non-finite sample in the span.
+int32_t ZeroNonFinite(float *samples, int32_t count) {
+    int32_t replaced = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!isfinite(samples[i])) {
+            samples[i] = 0.0f;
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
+// Zero-filled scratch; a failed allocation ends the walk.
+float *TakeScratch(int64_t samples, int32_t eventIndex) {
+    float *scratch = static_cast<float *>(calloc(static_cast<size_t>(samples > 0 ? samples : 1),
+                                                 sizeof(float)));
+    if (!scratch) QVX_LOG("Event %d: not enough memory for its waveform; walk ended", eventIndex);
+    return scratch;
+}
+
+// Conditioning shared by both event kinds after mixing: span check for
+// non-finite samples. Returns false when the walk must end.
+bool SpanStayedFinite(float *span, int32_t n, int32_t eventIndex) {
+    const int32_t replaced = ZeroNonFinite(span, n);
+    if (replaced == 0) return true;
+    QVX_LOG("Event %d: %d drive samples were not finite and are set to 0; walk ended", eventIndex,
+            replaced);
+    return false;
+}
+
+bool VoltageIsFinite(const float *scratch, int32_t count, int32_t eventIndex) {
+    if (AllFinite(scratch, count)) return true;
+    QVX_LOG("Event %d: drive voltage is not finite (force factor reaches zero?); walk ended",
+            eventIndex);
+    return false;
 }
 
 void LogEvent(const HapEvent *e) {
@@ -62,7 +115,7 @@ void LogCurves(const CvPara *cv) {
 #undef QVX_EIGHT
 
 // Returns false when the event ends the walk.
-bool RenderTransient(const HapEvent *event, const EventSpan &span, const CvPara *cvPara,
+bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span, const CvPara *cvPara,
                      const HapSlicePara *hapSlicePara, const LmpPara *LMP, RealIS *realIS,
                      const DevPara *devPara, float *out, int32_t totalTimeLen) {
     QVX_LOG("into Transient");
@@ -80,40 +133,58 @@ bool RenderTransient(const HapEvent *event, const EventSpan &span, const CvPara 
     int32_t AwaveLen;
     if (bankMode) {
         isAWave = 1;
-        NearFreqIndex = SharpToBankIndex(devPara, realIS->sharpness);
-        AwaveLen = static_cast<int32_t>(roundf(devPara->awaveLen[1][NearFreqIndex]));
+        NearFreqIndex = ClampBankIndex(SharpToBankIndex(devPara, realIS->sharpness), devPara->WaveNum);
+        AwaveLen = TruncToInt32(roundf(devPara->awaveLen[1][NearFreqIndex]));
     } else {
         isAWave = GetAwaveType(event->duration);
-        NearFreqIndex = FindNearFreqIndex(devPara->WaveNum, devPara->awaveFreq, realIS->transFreq);
+        NearFreqIndex = ClampBankIndex(
+            FindNearFreqIndex(devPara->WaveNum, devPara->awaveFreq, realIS->transFreq),
+            devPara->WaveNum);
         // Stretched by native/target frequency: a lower target gives a longer wave.
-        AwaveLen = static_cast<int32_t>(roundf(devPara->awaveLen[isAWave][NearFreqIndex] *
-                                               devPara->awaveFreq[NearFreqIndex] /
-                                               realIS->transFreq));
+        // A target of 0 Hz saturates to a wave that fails the check below.
+        AwaveLen = TruncToInt32(roundf(devPara->awaveLen[isAWave][NearFreqIndex] *
+                                       devPara->awaveFreq[NearFreqIndex] / realIS->transFreq),
+                                0);
     }
     QVX_LOG("isAWave = %d, WaveNum = %d, NearFreqIndex = %d, AwaveLen = %d, Limit = %f", isAWave,
             devPara->WaveNum, NearFreqIndex, AwaveLen, static_cast<double>(realIS->limit));
 
     const float fs = static_cast<float>(hapSlicePara->fs);
+    // The single-precision check is exact while totalTimeLen stays below 2^24;
+    // the output span itself is also checked exactly so that no rate lets a
+    // wave end past the clip.
+    const int64_t n = TruncToInt64(static_cast<float>(AwaveLen) * (fs / 24000.0f));
     if (static_cast<float>(span.evS) + (static_cast<float>(AwaveLen) * fs) / 24000.0f >
-        static_cast<float>(totalTimeLen)) {
+            static_cast<float>(totalTimeLen) ||
+        n > static_cast<int64_t>(totalTimeLen) - span.evS) {
         QVX_LOG("transient (evSPoint + AwaveLen) > totalTimeLen");
         return false;
     }
 
-    float *scratch = static_cast<float *>(calloc(kTransientScratchLen, sizeof(float)));
+    // 40 ms hold every wave of a profile tuned for this device; a longer one
+    // (a stretched wave, a long stored entry) gets a scratch that holds it whole.
+    const int32_t storedLen = static_cast<int32_t>(devPara->awaveLen[isAWave][NearFreqIndex]);
+    const int64_t scratchLen = std::max<int64_t>({kTransientScratchLen, AwaveLen, storedLen});
+    float *scratch = TakeScratch(scratchLen, index);
+    if (!scratch) return false;
     AwaveReSample(scratch, AwaveLen, kBankRate, NearFreqIndex, devPara, realIS->transFreq,
                   realIS->limit);
     DispToVoltage(scratch, AwaveLen, LMP, kBankRate);
-    const int32_t n = static_cast<int32_t>(static_cast<float>(AwaveLen) * (fs / 24000.0f));
+    if (!VoltageIsFinite(scratch, AwaveLen, index)) {
+        free(scratch);
+        return false;
+    }
+    const int32_t spanLen = static_cast<int32_t>(n);
     float *span_out = out + span.evS;
-    ReSampleMix(scratch, span_out, AwaveLen, static_cast<uint32_t>(n), kBankRate, hapSlicePara->fs);
-    ZeroPhaseLowPass(span_out, n, hapSlicePara->fs);
-    NormTransient(span_out, n, LMP, realIS->intensity);
+    ReSampleMix(scratch, span_out, AwaveLen, static_cast<uint32_t>(spanLen), kBankRate,
+                hapSlicePara->fs);
     free(scratch);
-    return true;
+    ZeroPhaseLowPass(span_out, spanLen, hapSlicePara->fs);
+    NormTransient(span_out, spanLen, LMP, realIS->intensity);
+    return SpanStayedFinite(span_out, spanLen, index);
 }
 
-bool RenderContinuous(const HapEvent *event, const EventSpan &span, const CvPara *cvPara,
+bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &span, const CvPara *cvPara,
                       const HapSlicePara *hapSlicePara, const LmpPara *LMP, RealIS *realIS,
                       const DevPara *devPara, float *out, int32_t totalTimeLen) {
     QVX_LOG("into Continuous");
@@ -124,22 +195,32 @@ bool RenderContinuous(const HapEvent *event, const EventSpan &span, const CvPara
         return false;
     }
     const int32_t rate = cvPara->fs;
-    const int32_t m = static_cast<int32_t>(floorf(event->duration * static_cast<float>(rate)));
-    float *scratch = static_cast<float *>(calloc(static_cast<size_t>(m), sizeof(float)));
+    // The checks above bound the duration by the clip, so m stays in range.
+    const int32_t m = TruncToInt32(floorf(event->duration * static_cast<float>(rate)));
+    float *scratch = TakeScratch(m, index);
+    if (!scratch) return false;
     const int32_t L = GenContinuous(cvPara, event, m, devPara, rate, scratch);
     FadeInOut(scratch, L, rate, devPara);
     DispToVoltage(scratch, L, LMP, rate);
+    if (!VoltageIsFinite(scratch, L, index)) {
+        free(scratch);
+        return false;
+    }
     const float fs = static_cast<float>(hapSlicePara->fs);
-    const int32_t n = static_cast<int32_t>(static_cast<float>(L) * (fs / static_cast<float>(rate)));
+    // n stays within evD because L < m; held to the clip as well in case the
+    // rate quotient's rounding says otherwise at extreme rates.
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(
+        TruncToInt64(static_cast<float>(L) * (fs / static_cast<float>(rate))),
+        static_cast<int64_t>(totalTimeLen) - span.evS));
     float *span_out = out + span.evS;
     ReSampleMix(scratch, span_out, L, static_cast<uint32_t>(n), rate, hapSlicePara->fs);
+    free(scratch);
     // Only waveforms of at most 1.1 s are smoothed.
     if (static_cast<double>(L) <= static_cast<double>(rate) * 1.1) {
         ZeroPhaseLowPass(span_out, n, hapSlicePara->fs);
     }
     NormContinuous(span_out, n, LMP);
-    free(scratch);
-    return true;
+    return SpanStayedFinite(span_out, n, index);
 }
 
 }  // namespace
@@ -153,11 +234,16 @@ void Calc(const CvPara *cvPara, const EvPara *evPara, const HapSlicePara *hapSli
         const EventSpan span = SpanOf(event, fs);
         LogEvent(event);
         LogCurves(cvPara);
+        if (span.evS < 0) {
+            QVX_LOG("Event %d starts before the clip (start %f s); walk ended", i,
+                    static_cast<double>(event->start));
+            return;
+        }
         const bool rendered =
             IsContinuousType(event->type)
-                ? RenderContinuous(event, span, cvPara, hapSlicePara, LMP, realIS, devPara, out,
+                ? RenderContinuous(i, event, span, cvPara, hapSlicePara, LMP, realIS, devPara, out,
                                    totalTimeLen)
-                : RenderTransient(event, span, cvPara, hapSlicePara, LMP, realIS, devPara, out,
+                : RenderTransient(i, event, span, cvPara, hapSlicePara, LMP, realIS, devPara, out,
                                   totalTimeLen);
         if (!rendered) return;
     }

@@ -2,6 +2,7 @@
 // frequency (frequency mode) or taken as stored (bank mode), then scaled.
 #include "drive/drive.h"
 #include "interface/log.h"
+#include "interface/numeric.h"
 #include "synth/synth.h"
 
 namespace qvx {
@@ -15,7 +16,7 @@ void AwaveReSample(float *scratch, int32_t AwaveLen, int32_t sampleRate, int32_t
         // sampleRate/awaveFreq samples to sampleRate/NewFreq.
         const float oldFreq = devPara->awaveFreq[NearFreqIndex];
         const int32_t newSampleRate =
-            static_cast<int32_t>(static_cast<float>(sampleRate) * oldFreq / NewFreq);
+            TruncToInt32(static_cast<float>(sampleRate) * oldFreq / NewFreq);
         ReSampleMix(source, scratch, count, static_cast<uint32_t>(AwaveLen), sampleRate,
                     newSampleRate);
         QVX_LOG("AwaveReSample - XXXXXXX!!!!!!, OldFreq: %f, NewFreq: %f",

@@ -3,6 +3,7 @@
 // sweep defines in double.
 #include <math.h>
 
+#include "interface/numeric.h"
 #include "mapping/mapping.h"
 #include "synth/synth.h"
 
@@ -33,6 +34,28 @@ void WritePeriod(float *dst, int32_t periodLen, float w, float prevFreq, float f
     }
 }
 
+// Samples in one period, rounded up. A frequency of 0 or near it gives no
+// finite length, and an infinite one gives 0 samples: both are reported as
+// INT32_MAX, a period that never fits, so the sweep ends instead of running
+// away or standing still.
+int32_t PeriodSamples(float samples) {
+    const float rounded = ceilf(samples);
+    if (!(rounded >= 1.0f)) return INT32_MAX;
+    return TruncToInt32(rounded, INT32_MAX);
+}
+
+bool PeriodFits(int32_t pos, int32_t periodLen, int32_t maxLen) {
+    return static_cast<int64_t>(pos) + periodLen < maxLen;
+}
+
+// Samples past the last zero crossing of the sine. Bounded by what was
+// written; a trim that is not finite (a last frequency of 0) cuts nothing.
+int32_t TrimSamples(double trim, int32_t pos) {
+    if (!(trim >= 0.0 && trim < kInt32Span)) return 0;
+    const int32_t trimLen = static_cast<int32_t>(trim);
+    return trimLen < pos ? trimLen : pos;
+}
+
 }  // namespace
 
 int32_t GenContinuous(const CvPara *cvPara, const HapEvent *event, int32_t maxLen,
@@ -41,19 +64,19 @@ int32_t GenContinuous(const CvPara *cvPara, const HapEvent *event, int32_t maxLe
     const float w = static_cast<float>(kTwoPi / static_cast<double>(fs));
     int32_t pos = 0;
     // First estimate from the frequency mapped without curves.
-    int32_t periodLen = static_cast<int32_t>(ceilf(fsf / realIS.contFreq));
+    int32_t periodLen = PeriodSamples(fsf / realIS.contFreq);
     float phase = 0.0f;
     EvaluateAt(cvPara, event, devPara, event->start + 1.0f / realIS.contFreq);
 
-    while (pos + periodLen < maxLen) {
+    while (PeriodFits(pos, periodLen, maxLen)) {
         const float prevFreq = realIS.contFreq;
         const float prevAmp = realIS.contAmp;
         // End of the coming period, estimated with the previous length.
         EvaluateAt(cvPara, event, devPara, event->start + static_cast<float>(pos + periodLen) / fsf);
         const float f = realIS.contFreq;
         const float a = realIS.contAmp;
-        periodLen = static_cast<int32_t>(ceilf((2.0f * fsf) / (f + prevFreq)));
-        if (pos + periodLen >= maxLen) break;
+        periodLen = PeriodSamples((2.0f * fsf) / (f + prevFreq));
+        if (!PeriodFits(pos, periodLen, maxLen)) break;
 
         WritePeriod(buf + pos, periodLen, w, prevFreq, f, prevAmp, a, phase);
         // Rounding periodLen up leaves a little more than a cycle per period;
@@ -65,9 +88,10 @@ int32_t GenContinuous(const CvPara *cvPara, const HapEvent *event, int32_t maxLe
 
     // Cut back to the last zero crossing of the sine.
     const float p = static_cast<float>(fmod(static_cast<double>(phase), kPi));
-    const int32_t trimLen = static_cast<int32_t>(
+    const int32_t trimLen = TrimSamples(
         static_cast<double>(p) / (kTwoPi * static_cast<double>(realIS.contFreq)) *
-        static_cast<double>(fs));
+            static_cast<double>(fs),
+        pos);
     for (int32_t i = pos - trimLen; i < pos; ++i) buf[i] = 0.0f;
     return pos - trimLen;
 }
