@@ -1,5 +1,6 @@
 // Intensity and sharpness curves. All arithmetic in single precision.
 #include <math.h>
+#include <stdlib.h>
 
 #include "mapping/mapping.h"
 
@@ -20,11 +21,19 @@ int32_t CurveLength(const float *times) {
 }
 
 float Interp1(int32_t count, const float *xs, const float *ys, float x) {
-    int32_t k = count - 2;  // beyond the last abscissa, or NaN: extend the last segment
-    for (int32_t i = 0; i <= count - 2; ++i) {
-        if (x <= xs[i + 1]) {
-            k = i;
-            break;
+    // Segment k is the first i with x <= xs[i + 1]; beyond the last abscissa,
+    // or for NaN, the last segment is extended. The abscissae rise strictly,
+    // so a bisection finds the same segment as a scan from the left.
+    int32_t k = count - 2;
+    if (x <= xs[count - 1]) {
+        int32_t lo = 0;
+        while (lo < k) {
+            const int32_t mid = lo + (k - lo) / 2;
+            if (x <= xs[mid + 1]) {
+                k = mid;
+            } else {
+                lo = mid + 1;
+            }
         }
     }
     const float r = (x - xs[k]) / (xs[k + 1] - xs[k]);
@@ -33,14 +42,24 @@ float Interp1(int32_t count, const float *xs, const float *ys, float x) {
 
 namespace {
 
+int32_t *CountPoints(int32_t curveNum, const float *times) {
+    const size_t count = curveNum > 0 ? static_cast<size_t>(curveNum) : 1;
+    int32_t *last = static_cast<int32_t *>(calloc(count, sizeof(int32_t)));
+    if (!last) return nullptr;
+    for (int32_t c = 0; c < curveNum; ++c) {
+        last[c] = CurveLength(times + static_cast<size_t>(QVX_CURVE_SLOTS) * c);
+    }
+    return last;
+}
+
 // Value of the last curve of one kind whose open time span contains t, or
 // nothing (false) when none does.
-bool LastCurveValueAt(int32_t curveNum, const float *times, const float *values, float t,
-                      float *value) {
+bool LastCurveValueAt(int32_t curveNum, const int32_t *lastPoint, const float *times,
+                      const float *values, float t, float *value) {
     bool found = false;
     for (int32_t c = 0; c < curveNum; ++c) {
         const float *curveTimes = times + static_cast<size_t>(QVX_CURVE_SLOTS) * c;
-        const int32_t n = CurveLength(curveTimes);
+        const int32_t n = lastPoint[c];
         if (n < 1) continue;
         if (!(curveTimes[0] < t && t < curveTimes[n])) continue;
         *value = Interp1(n + 1, curveTimes, values + static_cast<size_t>(QVX_CURVE_SLOTS) * c, t);
@@ -56,19 +75,30 @@ float LimitToUnit(float v) {
 
 }  // namespace
 
-void ApplyCurves(const CvPara *cvPara, const HapEvent *event, RealIS *realIS, float t) {
+CurveSet::CurveSet(const CvPara *curves)
+    : cvPara(curves),
+      intsyLast(CountPoints(curves->intsyCurveNum, curves->intsyTime)),
+      sharpLast(CountPoints(curves->sharpCurveNum, curves->sharpTime)) {}
+
+CurveSet::~CurveSet() {
+    free(intsyLast);
+    free(sharpLast);
+}
+
+void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t) {
     // Curves modulate continuous events only; each matching curve recomputes
     // from the event's own value, so the last matching curve decides.
+    const CvPara *cv = curves->cvPara;
     const bool curvesApply = IsContinuousType(event->type);
     float v = 0.0f;
     realIS->intensity = event->intensity;
-    if (LastCurveValueAt(cvPara->intsyCurveNum, cvPara->intsyTime, cvPara->intsyValue, t, &v) &&
-        curvesApply) {
+    if (curvesApply && LastCurveValueAt(cv->intsyCurveNum, curves->intsyLast, cv->intsyTime,
+                                        cv->intsyValue, t, &v)) {
         realIS->intensity = event->intensity * v;
     }
     realIS->sharpness = event->sharpness;
-    if (LastCurveValueAt(cvPara->sharpCurveNum, cvPara->sharpTime, cvPara->sharpValue, t, &v) &&
-        curvesApply) {
+    if (curvesApply && LastCurveValueAt(cv->sharpCurveNum, curves->sharpLast, cv->sharpTime,
+                                        cv->sharpValue, t, &v)) {
         realIS->sharpness = event->sharpness + v;
     }
     realIS->intensity = LimitToUnit(realIS->intensity);

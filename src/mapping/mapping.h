@@ -10,8 +10,24 @@ namespace qvx {
 int32_t CurveLength(const float *times);
 // Piecewise-linear interpolation over count >= 2 rising abscissae, extrapolating.
 float Interp1(int32_t count, const float *xs, const float *ys, float x);
+
+// The curves of one call with the points each one uses, counted once per call
+// rather than at every evaluation: a continuous event evaluates every curve
+// once per period.
+struct CurveSet {
+    const CvPara *cvPara;
+    int32_t *intsyLast = nullptr;  // CurveLength of each intensity curve
+    int32_t *sharpLast = nullptr;  // CurveLength of each sharpness curve
+
+    explicit CurveSet(const CvPara *curves);
+    ~CurveSet();
+    CurveSet(const CurveSet &) = delete;
+    CurveSet &operator=(const CurveSet &) = delete;
+    bool Counted() const { return intsyLast && sharpLast; }  // false: out of memory
+};
+
 // Intensity and sharpness of an event at clip time t, curves applied, limited to -1..1.
-void ApplyCurves(const CvPara *cvPara, const HapEvent *event, RealIS *realIS, float t);
+void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t);
 
 void MapIntsySharp(bool isContinuous, const DevPara *devPara, RealIS *realIS, float intensity,
                    float sharpness);

@@ -115,7 +115,7 @@ void LogCurves(const CvPara *cv) {
 #undef QVX_EIGHT
 
 // Returns false when the event ends the walk.
-bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span, const CvPara *cvPara,
+bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span, const CurveSet *curves,
                      const HapSlicePara *hapSlicePara, const LmpPara *LMP, RealIS *realIS,
                      const DevPara *devPara, float *out, int32_t totalTimeLen) {
     QVX_LOG("into Transient");
@@ -126,7 +126,7 @@ bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span
     const bool bankMode = BankMode(devPara);
     // The limitTable row of the mapping follows isAWave, so it is set first.
     isAWave = bankMode ? 1 : GetAwaveType(event->duration);
-    ApplyCurves(cvPara, event, realIS, event->start);
+    ApplyCurves(curves, event, realIS, event->start);
     MapIntsySharp(false, devPara, realIS, realIS->intensity, realIS->sharpness);
 
     int32_t NearFreqIndex;
@@ -184,7 +184,7 @@ bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span
     return SpanStayedFinite(span_out, spanLen, index);
 }
 
-bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &span, const CvPara *cvPara,
+bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &span, const CurveSet *curves,
                       const HapSlicePara *hapSlicePara, const LmpPara *LMP, RealIS *realIS,
                       const DevPara *devPara, float *out, int32_t totalTimeLen) {
     QVX_LOG("into Continuous");
@@ -194,12 +194,12 @@ bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &spa
         QVX_LOG("duration < 1T or evS + evD > totalTimeLen");
         return false;
     }
-    const int32_t rate = cvPara->fs;
+    const int32_t rate = curves->cvPara->fs;
     // The checks above bound the duration by the clip, so m stays in range.
     const int32_t m = TruncToInt32(floorf(event->duration * static_cast<float>(rate)));
     float *scratch = TakeScratch(m, index);
     if (!scratch) return false;
-    const int32_t L = GenContinuous(cvPara, event, m, devPara, rate, scratch);
+    const int32_t L = GenContinuous(curves, event, m, devPara, rate, scratch);
     FadeInOut(scratch, L, rate, devPara);
     DispToVoltage(scratch, L, LMP, rate);
     if (!VoltageIsFinite(scratch, L, index)) {
@@ -229,6 +229,11 @@ void Calc(const CvPara *cvPara, const EvPara *evPara, const HapSlicePara *hapSli
           const LmpPara *LMP, RealIS *realIS, const DevPara *devPara, float *out,
           int32_t totalTimeLen) {
     const float fs = static_cast<float>(hapSlicePara->fs);
+    const CurveSet curves(cvPara);
+    if (!curves.Counted()) {
+        QVX_LOG("Not enough memory to count the curve points; walk ended");
+        return;
+    }
     for (int32_t i = 0; i < evPara->eventNum; ++i) {
         const HapEvent *event = &evPara->events[i];
         const EventSpan span = SpanOf(event, fs);
@@ -241,9 +246,9 @@ void Calc(const CvPara *cvPara, const EvPara *evPara, const HapSlicePara *hapSli
         }
         const bool rendered =
             IsContinuousType(event->type)
-                ? RenderContinuous(i, event, span, cvPara, hapSlicePara, LMP, realIS, devPara, out,
+                ? RenderContinuous(i, event, span, &curves, hapSlicePara, LMP, realIS, devPara, out,
                                    totalTimeLen)
-                : RenderTransient(i, event, span, cvPara, hapSlicePara, LMP, realIS, devPara, out,
+                : RenderTransient(i, event, span, &curves, hapSlicePara, LMP, realIS, devPara, out,
                                   totalTimeLen);
         if (!rendered) return;
     }

@@ -15,8 +15,8 @@ constexpr double kTwoPi = 6.28318530718;
 constexpr double kPi = 3.14159265359;
 
 // Curves and mapping at clip time t; leaves the result in the global realIS.
-void EvaluateAt(const CvPara *cvPara, const HapEvent *event, const DevPara *devPara, float t) {
-    ApplyCurves(cvPara, event, &realIS, t);
+void EvaluateAt(const CurveSet *curves, const HapEvent *event, const DevPara *devPara, float t) {
+    ApplyCurves(curves, event, &realIS, t);
     MapIntsySharp(true, devPara, &realIS, realIS.intensity, realIS.sharpness);
 }
 
@@ -58,7 +58,7 @@ int32_t TrimSamples(double trim, int32_t pos) {
 
 }  // namespace
 
-int32_t GenContinuous(const CvPara *cvPara, const HapEvent *event, int32_t maxLen,
+int32_t GenContinuous(const CurveSet *curves, const HapEvent *event, int32_t maxLen,
                       const DevPara *devPara, int32_t fs, float *buf) {
     const float fsf = static_cast<float>(fs);
     const float w = static_cast<float>(kTwoPi / static_cast<double>(fs));
@@ -66,13 +66,13 @@ int32_t GenContinuous(const CvPara *cvPara, const HapEvent *event, int32_t maxLe
     // First estimate from the frequency mapped without curves.
     int32_t periodLen = PeriodSamples(fsf / realIS.contFreq);
     float phase = 0.0f;
-    EvaluateAt(cvPara, event, devPara, event->start + 1.0f / realIS.contFreq);
+    EvaluateAt(curves, event, devPara, event->start + 1.0f / realIS.contFreq);
 
     while (PeriodFits(pos, periodLen, maxLen)) {
         const float prevFreq = realIS.contFreq;
         const float prevAmp = realIS.contAmp;
         // End of the coming period, estimated with the previous length.
-        EvaluateAt(cvPara, event, devPara, event->start + static_cast<float>(pos + periodLen) / fsf);
+        EvaluateAt(curves, event, devPara, event->start + static_cast<float>(pos + periodLen) / fsf);
         const float f = realIS.contFreq;
         const float a = realIS.contAmp;
         periodLen = PeriodSamples((2.0f * fsf) / (f + prevFreq));

@@ -351,11 +351,12 @@ TEST(InvalidOperationInput, TrimNeverReachesBeforeTheBuffer) {
     cv.sharpTime = times.data();
     cv.sharpValue = values.data();
     const HapEvent event{0.0f, 1.0f, 0.02f, 1.0f, 1.0f, {}};
+    const qvx::CurveSet curves(&cv);
     realIS = RealIS{};
     realIS.contFreq = 1524.0f;
     std::vector<float> buf(480 + 2 * kGuard, kCanary);
     std::fill(buf.begin() + kGuard, buf.end() - kGuard, 0.0f);
-    const int32_t len = qvx::GenContinuous(&cv, &event, 480, d.get(), 24000, buf.data() + kGuard);
+    const int32_t len = qvx::GenContinuous(&curves, &event, 480, d.get(), 24000, buf.data() + kGuard);
     EXPECT_EQ(len, 0);
     EXPECT_EQ(realIS.contFreq, 0.03f);
     for (size_t i = 0; i < kGuard; ++i) ASSERT_EQ(buf[i], kCanary) << i;

@@ -61,7 +61,8 @@ class ApplyCurvesTest : public ::testing::Test {
     }
     RealIS At(const HapEvent &e, float t) {
         RealIS r{};
-        ApplyCurves(&cv, &e, &r, t);
+        const qvx::CurveSet curves(&cv);
+        ApplyCurves(&curves, &e, &r, t);
         return r;
     }
     std::array<float, 2 * QVX_CURVE_SLOTS> intsyTime{}, intsyValue{}, sharpTime{}, sharpValue{};

@@ -159,10 +159,11 @@ std::vector<float> ContinuousChain(const Clip &clip, const DevPara &d, const Lmp
                          static_cast<float>(clip.events[4]) / 100.0f, {}};
     CvPara cv{};
     cv.fs = rate;
+    const qvx::CurveSet curves(&cv);
     qvx::MapIntsySharp(true, &d, &realIS, event.intensity, event.sharpness);
     const int32_t mLen = static_cast<int32_t>(std::floor(event.duration * static_cast<float>(rate)));
     std::vector<float> scratch(static_cast<size_t>(mLen), 0.0f);
-    const int32_t L = qvx::GenContinuous(&cv, &event, mLen, &d, rate, scratch.data());
+    const int32_t L = qvx::GenContinuous(&curves, &event, mLen, &d, rate, scratch.data());
     qvx::FadeInOut(scratch.data(), L, rate, &d);
     qvx::DispToVoltage(scratch.data(), L, &m, rate);
     const float fs = static_cast<float>(clip.fs);

@@ -31,7 +31,8 @@ Sweep Generate(const DevPara &d, int32_t fs, int32_t maxLen, float intensity = 1
     realIS = RealIS{};
     realIS.contFreq = static_cast<float>(d.contFreqLo);
     Sweep s{0, std::vector<float>(static_cast<size_t>(maxLen), 0.0f)};
-    s.length = GenContinuous(&cv, &event, maxLen, &d, fs, s.buf.data());
+    const qvx::CurveSet curves(&cv);
+    s.length = GenContinuous(&curves, &event, maxLen, &d, fs, s.buf.data());
     return s;
 }
 
@@ -85,7 +86,8 @@ TEST(GenContinuous, IntensityCurveRampsTheAmplitudeWithinAPeriod) {
     realIS = RealIS{};
     realIS.contFreq = 100.0f;
     std::vector<float> buf(2400, 0.0f);
-    GenContinuous(&cv, &event, 2400, d.get(), 24000, buf.data());
+    const qvx::CurveSet curves(&cv);
+    GenContinuous(&curves, &event, 2400, d.get(), 24000, buf.data());
     // A quarter into the second period the envelope is 3/4 of the way from the
     // period start's amplitude to its end's; both are below the first's.
     EXPECT_LT(std::fabs(buf[240 + 60]), std::fabs(buf[60]));
