@@ -12,6 +12,7 @@ packages=(
   android-liblog-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   nlohmann-json3-dev libcli11-dev libsndfile1-dev
+  libcairo2-dev
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
 )
 

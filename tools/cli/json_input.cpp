@@ -142,21 +142,74 @@ bool requireBool(const json& v, const std::string& where) {
     return v.get<bool>();
 }
 
+std::string formatFloat(float f) {
+    char buf[32];
+    if (f == std::floor(f) && std::fabs(f) < 1e9f) {
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(f));
+        return buf;
+    }
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
+}
+
 json floatToJson(float f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
     // Shortest decimal that reads back as this float; the JSON writer then
     // prints that double in its own shortest form, so 0.1f appears as 0.1.
-    char buf[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
-        if (std::strtof(buf, nullptr) == f) break;
-    }
-    double d = std::strtod(buf, nullptr);
+    double d = std::strtod(formatFloat(f).c_str(), nullptr);
     if (d == std::floor(d) && std::fabs(d) < 1e15 && !std::signbit(d)) {
         return static_cast<int64_t>(d);
     }
     return d;
+}
+
+}  // namespace qvx_cli
+
+namespace qvx_cli {
+
+static void dumpReadableInto(const json& v, int indent, std::string& out) {
+    const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+    if (v.is_object() && !v.empty()) {
+        out += "{\n";
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!first) out += ",\n";
+            first = false;
+            out += pad + json(it.key()).dump() + ": ";
+            dumpReadableInto(it.value(), indent + 2, out);
+        }
+        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+        return;
+    }
+    bool nested = v.is_array() && !v.empty();
+    if (nested) {
+        for (const auto& e : v) nested = nested && (e.is_array() || e.is_object());
+    }
+    if (nested) {
+        out += "[\n";
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ",\n";
+            out += pad;
+            if (v[i].is_object()) {
+                out += v[i].dump();
+            } else {
+                dumpReadableInto(v[i], indent + 2, out);
+            }
+        }
+        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
+        return;
+    }
+    out += v.dump();
+}
+
+std::string dumpReadable(const json& v) {
+    std::string out;
+    dumpReadableInto(v, 0, out);
+    return out + "\n";
 }
 
 }  // namespace qvx_cli

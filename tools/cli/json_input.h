@@ -10,7 +10,7 @@
 
 namespace qvx_cli {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Whole file as bytes; InputError when it is missing or unreadable.
 std::string readFileBytes(const std::string& path);
@@ -37,5 +37,12 @@ bool requireBool(const json& v, const std::string& where);
 json floatToJson(float f);
 
 std::string formatNumber(double v);  // for messages: 0.5, 40100, 1e-06
+std::string formatFloat(float v);    // shortest form that reads back as the same float
 
+}  // namespace qvx_cli
+
+namespace qvx_cli {
+// Objects one member per line, arrays of arrays one element per line, and
+// everything else compact: tables stay readable and waves stay one line each.
+std::string dumpReadable(const json& v);
 }  // namespace qvx_cli

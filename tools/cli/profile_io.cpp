@@ -1,5 +1,6 @@
 #include "profile_io.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <sstream>

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace qvx_cli {
+
+struct SignalStats {
+    double peak = 0;          // largest magnitude
+    std::size_t peakIndex = 0;
+    double rms = 0;
+};
+
+SignalStats signalStats(const std::vector<float>& v);
+
+}  // namespace qvx_cli
