@@ -1,0 +1,443 @@
+// Rendering benchmarks through the public entry point, beside plain-loop
+// floors of the least work the same outputs need. After the runs the ratios
+// the rendering path is held to are printed from the collected medians, so
+// one command gives both the timings and the verdicts.
+//
+// Every timed iteration re-zeroes the output buffer with memset before the
+// call: the caller must hand over a zero-filled buffer, so that is the host's
+// cost of a render and it stays inside the timing (HostZeroFill/* measures it
+// alone). The floors zero their output the same way.
+#include <benchmark/benchmark.h>
+#include <quorvantelix.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench_clips.h"
+#include "bench_device.h"
+#include "floor.h"
+#include "log_sink.h"
+
+namespace qvxbench {
+namespace {
+
+// ---------------------------------------------------------------- cases
+
+struct Case {
+    std::string name;
+    Clip clip;
+    benchmark::TimeUnit unit;
+};
+
+std::vector<Case> &Cases() {
+    static std::vector<Case> cases = {
+        {"Transient/24000Hz", SingleTransient(24000), benchmark::kMicrosecond},
+        {"Transient/48000Hz", SingleTransient(48000), benchmark::kMicrosecond},
+        {"Continuous300ms/2curves/48000Hz", Continuous300ms(), benchmark::kMicrosecond},
+        {"Continuous40.1s/48000Hz", Continuous40s(), benchmark::kMillisecond},
+        {"Mixed100events/48000Hz", Mixed100(), benchmark::kMillisecond},
+        {"Curves8x8/64points/48000Hz", ManyCurves(64), benchmark::kMillisecond},
+        {"Curves8x8/2points/48000Hz", ManyCurves(2), benchmark::kMillisecond},
+    };
+    return cases;
+}
+
+const Case &CaseNamed(const std::string &name) {
+    for (const Case &c : Cases()) {
+        if (c.name == name) return c;
+    }
+    std::fprintf(stderr, "no case %s\n", name.c_str());
+    std::abort();
+}
+
+// One untimed call with every line kept: the lines per call for the
+// counters, the parameters the floors need, and a check that the clip
+// renders whole (a benchmark of a refused clip would measure nothing).
+struct Rendered {
+    std::vector<std::string> lines;
+    std::vector<float> out;
+};
+
+Rendered RenderOnce(const Clip &clip) {
+    Rendered r;
+    r.out.assign(static_cast<size_t>(clip.OutputSamples()), 0.0f);
+    const HapSlicePara para = clip.Para();
+    ClearCapturedLines();
+    SetLogMode(LogMode::kCapture);
+    Vib_MoveX_Algo(&para, &BenchProfile(), &BenchMotor(), r.out.data());
+    SetLogMode(LogMode::kDiscard);
+    r.lines = CapturedLines();
+    ClearCapturedLines();
+    return r;
+}
+
+float PeakOf(const std::vector<float> &v) {
+    float peak = 0.0f;
+    for (float x : v) peak = std::max(peak, std::fabs(x));
+    return peak;
+}
+
+size_t CountPrefix(const std::vector<std::string> &lines, const char *prefix) {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string &l) {
+        return l.compare(0, std::strlen(prefix), prefix) == 0;
+    }));
+}
+
+bool CheckCase(const Case &c, bool show) {
+    const Rendered r = RenderOnce(c.clip);
+    const size_t events = c.clip.events.size() / 9;
+    const size_t rendered = CountPrefix(r.lines, "into Transient") + CountPrefix(r.lines, "into Continuous");
+    const bool whole = rendered == events && CountPrefix(r.lines, "Out Algo") == 1;
+    bool failed = false;
+    for (const char *bad : {"Refused", "evS + evD", "duration < 1T", "transient (evSPoint", "Event ", "ERROR"}) {
+        failed = failed || CountPrefix(r.lines, bad) > 0;
+    }
+    if (show || !whole || failed) {
+        std::fprintf(stderr, "%s: %zu log lines, %zu/%zu events rendered, output peak %.6f\n",
+                     c.name.c_str(), r.lines.size(), rendered, events, PeakOf(r.out));
+    }
+    if (show) {
+        for (const std::string &l : r.lines) std::fprintf(stderr, "  | %s\n", l.c_str());
+    }
+    return whole && !failed;
+}
+
+// ---------------------------------------------------------------- library
+
+void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
+    const HapSlicePara para = c->clip.Para();
+    const DevPara &profile = BenchProfile();
+    const LmpPara &motor = BenchMotor();
+    const size_t samples = static_cast<size_t>(c->clip.OutputSamples());
+    const double lines = static_cast<double>(RenderOnce(c->clip).lines.size());
+    std::vector<float> out(samples, 0.0f);
+    SetLogMode(mode);
+    for (auto _ : state) {
+        std::memset(out.data(), 0, samples * sizeof(float));
+        Vib_MoveX_Algo(&para, &profile, &motor, out.data());
+        benchmark::ClobberMemory();
+    }
+    SetLogMode(LogMode::kDiscard);
+    state.counters["samples/s"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["log_lines"] = lines;
+}
+
+void BenchZeroFill(benchmark::State &state, const Case *c) {
+    const size_t samples = static_cast<size_t>(c->clip.OutputSamples());
+    std::vector<float> out(samples, 0.0f);
+    for (auto _ : state) {
+        std::memset(out.data(), 0, samples * sizeof(float));
+        benchmark::ClobberMemory();
+    }
+    state.counters["samples/s"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ---------------------------------------------------------------- floors
+
+// Rate and sample counts of the clip's single continuous event, as the
+// library derives them: 8000 Hz processing for clips of 1.1 s or more.
+ContinuousFloorPlan PlanContinuous(const Clip &clip) {
+    ContinuousFloorPlan p{};
+    const float seconds = static_cast<float>(clip.totalTime) / 1000.0f;
+    p.rate = static_cast<double>(seconds) > 1.1 ? 8000 : 24000;
+    const float duration = static_cast<float>(clip.events[2]) / 1000.0f;
+    p.synthLen = static_cast<int32_t>(std::floor(duration * static_cast<float>(p.rate)));
+    p.fadeLen = static_cast<int32_t>(std::floor(static_cast<float>(p.rate) * 0.02f));
+    p.outRate = clip.fs;
+    p.outLen = static_cast<int32_t>(static_cast<float>(p.synthLen) *
+                                    (static_cast<float>(clip.fs) / static_cast<float>(p.rate)));
+    p.frequency = 170.0f;
+    p.amplitude = BenchProfile().contGainTable[5];
+    return p;
+}
+
+void BenchContinuousFloor(benchmark::State &state, const Case *c) {
+    const ContinuousFloorPlan plan = PlanContinuous(c->clip);
+    const size_t samples = static_cast<size_t>(c->clip.OutputSamples());
+    const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
+    std::vector<float> synth(static_cast<size_t>(plan.synthLen));
+    std::vector<float> out(samples, 0.0f);
+    for (auto _ : state) {
+        std::memset(out.data(), 0, samples * sizeof(float));
+        ContinuousFloor(plan, BenchMotor(), synth.data(), out.data() + start);
+        benchmark::ClobberMemory();
+    }
+    state.counters["samples/s"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["sinf"] = plan.synthLen;
+}
+
+// The transient's wave, stretch and span as the library chose them, read
+// from its log lines.
+TransientFloorPlan PlanTransient(const Clip &clip) {
+    const Rendered r = RenderOnce(clip);
+    int isAWave = -1, waveNum = 0, index = -1, waveLen = 0;
+    float limit = 0.0f, oldFreq = 0.0f, newFreq = 0.0f, intensity = 0.0f;
+    for (const std::string &l : r.lines) {
+        std::sscanf(l.c_str(), "isAWave = %d, WaveNum = %d, NearFreqIndex = %d, AwaveLen = %d, Limit = %f",
+                    &isAWave, &waveNum, &index, &waveLen, &limit);
+        std::sscanf(l.c_str(), "AwaveReSample - XXXXXXX!!!!!!, OldFreq: %f, NewFreq: %f", &oldFreq, &newFreq);
+        std::sscanf(l.c_str(), "UmaxMax_temp = %*f, LMP.X_limit = %*f, UwavMax = %*f , T_Intsy = %f", &intensity);
+    }
+    if (isAWave < 0 || index < 0 || newFreq <= 0.0f) {
+        std::fprintf(stderr, "transient floor: the library's lines did not name the wave\n");
+        std::abort();
+    }
+    const DevPara &d = BenchProfile();
+    TransientFloorPlan p{};
+    p.wave = d.awaveBank[isAWave][index];
+    p.storedLen = static_cast<int32_t>(d.awaveLen[isAWave][index]);
+    p.waveLen = waveLen;
+    p.stretchRate = static_cast<int32_t>(24000.0f * oldFreq / newFreq);
+    p.limit = limit;
+    p.outRate = clip.fs;
+    p.outLen = static_cast<int32_t>(static_cast<float>(waveLen) * (static_cast<float>(clip.fs) / 24000.0f));
+    p.intensity = intensity;
+    return p;
+}
+
+void BenchTransientFloor(benchmark::State &state, const Case *c) {
+    const TransientFloorPlan plan = PlanTransient(c->clip);
+    const size_t samples = static_cast<size_t>(c->clip.OutputSamples());
+    const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
+    std::vector<float> scratch(static_cast<size_t>(plan.waveLen));
+    std::vector<float> out(samples, 0.0f);
+    for (auto _ : state) {
+        std::memset(out.data(), 0, samples * sizeof(float));
+        TransientFloor(plan, BenchMotor(), scratch.data(), out.data() + start);
+        benchmark::ClobberMemory();
+    }
+    state.counters["samples/s"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ---------------------------------------------------------------- registry
+
+const char *const kFloorLong = "Floor/Continuous40.1s/48000Hz";
+const char *const kZeroFillLong = "HostZeroFill/Continuous40.1s/48000Hz";
+
+void RegisterAll() {
+    for (const Case &c : Cases()) {
+        const bool transient = c.name.rfind("Transient/", 0) == 0;
+        const std::string suffix = transient ? "/log:discard" : "";
+        benchmark::RegisterBenchmark((c.name + suffix).c_str(), BenchLibrary, &c, LogMode::kDiscard)
+            ->Unit(c.unit);
+        if (transient) {
+            benchmark::RegisterBenchmark((c.name + "/log:format").c_str(), BenchLibrary, &c,
+                                         LogMode::kFormat)
+                ->Unit(c.unit);
+            benchmark::RegisterBenchmark(("Floor/" + c.name).c_str(), BenchTransientFloor, &c)->Unit(c.unit);
+        }
+    }
+    const Case *mixed = &CaseNamed("Mixed100events/48000Hz");
+    benchmark::RegisterBenchmark("Mixed100events/48000Hz/log:format", BenchLibrary, mixed, LogMode::kFormat)
+        ->Unit(mixed->unit);
+    const Case *longClip = &CaseNamed("Continuous40.1s/48000Hz");
+    benchmark::RegisterBenchmark(kFloorLong, BenchContinuousFloor, longClip)->Unit(longClip->unit);
+    benchmark::RegisterBenchmark(kZeroFillLong, BenchZeroFill, longClip)->Unit(longClip->unit);
+}
+
+// ---------------------------------------------------------------- ratios
+
+// Console output as usual, and the median CPU time of every benchmark kept
+// (the median aggregate when there are repetitions, the median of the
+// reported runs otherwise), for the ratios printed at the end. CPU time,
+// because the machine may be shared: time spent descheduled is not ours.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    // Colour only on a terminal, so that a log file of a run stays plain.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred) continue;
+            const double ns = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") medians_[name] = ns;
+                // A percentage aggregate holds the plain fraction, not a time.
+                if (run.aggregate_name == "cv") cv_[name] = run.cpu_accumulated_time;
+            } else {
+                single_[name].push_back(ns);
+            }
+        }
+    }
+
+    void PrintRatios() const {
+        std::printf("\nMedians (CPU time%s) and ratios\n", medians_.empty() ? ", single runs" : " over repetitions");
+        const auto us = [](double ns) { return ns / 1e3; };
+        // Long continuous clip against its floor.
+        double lib, floor, zero;
+        if (Get("Continuous40.1s/48000Hz", &lib) && Get(kFloorLong, &floor)) {
+            std::printf("  40.1 s continuous clip: library %.3f ms%s, floor %.3f ms%s -> %.3fx (target <= 1.3x)\n",
+                        lib / 1e6, Noise("Continuous40.1s/48000Hz").c_str(), floor / 1e6, Noise(kFloorLong).c_str(),
+                        lib / floor);
+            if (Get(kZeroFillLong, &zero) && floor > zero) {
+                std::printf("    without the host's zero-fill (%.3f ms): %.3f ms vs %.3f ms -> %.3fx\n", zero / 1e6,
+                            (lib - zero) / 1e6, (floor - zero) / 1e6, (lib - zero) / (floor - zero));
+            }
+        }
+        double many, few;
+        if (Get("Curves8x8/64points/48000Hz", &many) && Get("Curves8x8/2points/48000Hz", &few)) {
+            std::printf("  8+8 curves, 64 points vs 2 points: %.3f ms%s vs %.3f ms%s -> %.3fx (target <= 1.2x)\n",
+                        many / 1e6, Noise("Curves8x8/64points/48000Hz").c_str(), few / 1e6,
+                        Noise("Curves8x8/2points/48000Hz").c_str(), many / few);
+        }
+        for (const char *rate : {"24000Hz", "48000Hz"}) {
+            const std::string base = std::string("Transient/") + rate;
+            double discard, format, tfloor;
+            if (Get(base + "/log:discard", &discard) && Get(base + "/log:format", &format)) {
+                std::printf("  single transient at %s: %.2f us with lines discarded (samples and work), "
+                            "+%.2f us to format its %s lines -> %.2f us\n",
+                            rate, us(discard), us(format - discard), Lines(base).c_str(), us(format));
+                if (Get("Floor/" + base, &tfloor)) {
+                    std::printf("    its floor %.2f us -> %.2fx the floor with lines discarded\n", us(tfloor),
+                                discard / tfloor);
+                }
+            }
+        }
+        double mixedD, mixedF;
+        if (Get("Mixed100events/48000Hz", &mixedD) && Get("Mixed100events/48000Hz/log:format", &mixedF)) {
+            std::printf("  100 mixed events: %.3f ms with lines discarded, +%.3f ms to format them\n",
+                        mixedD / 1e6, (mixedF - mixedD) / 1e6);
+        }
+    }
+
+    void SetLines(const std::string &name, size_t lines) { lines_[name] = lines; }
+
+  private:
+    bool Get(const std::string &name, double *ns) const {
+        const auto m = medians_.find(name);
+        if (m != medians_.end()) {
+            *ns = m->second;
+            return true;
+        }
+        const auto s = single_.find(name);
+        if (s == single_.end() || s->second.empty()) return false;
+        std::vector<double> v = s->second;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        *ns = v[v.size() / 2];
+        return true;
+    }
+    std::string Noise(const std::string &name) const {
+        const auto c = cv_.find(name);
+        if (c == cv_.end()) return "";
+        char buf[48];
+        std::snprintf(buf, sizeof buf, " (cv %.1f%%)", 100.0 * c->second);
+        return buf;
+    }
+    std::string Lines(const std::string &transientName) const {
+        const auto l = lines_.find(transientName);
+        return l == lines_.end() ? "its" : std::to_string(l->second);
+    }
+
+    std::map<std::string, double> medians_, cv_;
+    std::map<std::string, std::vector<double>> single_;
+    std::map<std::string, size_t> lines_;
+};
+
+// --qvx_digest prints, per case, a digest of the output samples' bits and
+// of the log lines: an optimisation of the rendering path must leave every
+// one of them as it was.
+uint64_t Fnv1a(const void *data, size_t size, uint64_t h) {
+    const unsigned char *p = static_cast<const unsigned char *>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+int PrintDigests() {
+    for (const Case &c : Cases()) {
+        const Rendered r = RenderOnce(c.clip);
+        const uint64_t out = Fnv1a(r.out.data(), r.out.size() * sizeof(float), 14695981039346656037ull);
+        uint64_t log = 14695981039346656037ull;
+        for (const std::string &l : r.lines) log = Fnv1a(l.c_str(), l.size() + 1, log);
+        std::printf("%-34s out %016llx  log %016llx  (%zu samples, %zu lines)\n", c.name.c_str(),
+                    static_cast<unsigned long long>(out), static_cast<unsigned long long>(log), r.out.size(),
+                    r.lines.size());
+    }
+    return 0;
+}
+
+// --qvx_once=NAME renders one case (for profilers), --qvx_repeat=N times
+// with the output re-zeroed each time; --qvx_once=floor runs the long
+// clip's floor instead.
+int RunOnce(const std::string &name, int repeat) {
+    if (name == "floor") {
+        const Case &c = CaseNamed("Continuous40.1s/48000Hz");
+        const ContinuousFloorPlan plan = PlanContinuous(c.clip);
+        std::vector<float> synth(static_cast<size_t>(plan.synthLen));
+        std::vector<float> out(static_cast<size_t>(c.clip.OutputSamples()), 0.0f);
+        const size_t start = static_cast<size_t>(c.clip.events[0]) * static_cast<size_t>(c.clip.fs) / 1000;
+        for (int i = 0; i < repeat; ++i) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            ContinuousFloor(plan, BenchMotor(), synth.data(), out.data() + start);
+        }
+        std::printf("floor peak %f\n", PeakOf(out));
+        return 0;
+    }
+    const Case &c = CaseNamed(name);
+    const HapSlicePara para = c.clip.Para();
+    std::vector<float> out(static_cast<size_t>(c.clip.OutputSamples()), 0.0f);
+    for (int i = 0; i < repeat; ++i) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        Vib_MoveX_Algo(&para, &BenchProfile(), &BenchMotor(), out.data());
+    }
+    std::printf("%s peak %f\n", name.c_str(), PeakOf(out));
+    return 0;
+}
+
+}  // namespace
+}  // namespace qvxbench
+
+int main(int argc, char **argv) {
+    using namespace qvxbench;
+    bool showLog = false;
+    std::string once;
+    int repeat = 1;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--qvx_show_log") {
+            showLog = true;
+        } else if (arg == "--qvx_digest") {
+            return PrintDigests();
+        } else if (arg.rfind("--qvx_once=", 0) == 0) {
+            once = arg.substr(11);
+        } else if (arg.rfind("--qvx_repeat=", 0) == 0) {
+            repeat = std::max(1, std::atoi(arg.c_str() + 13));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    if (!once.empty()) return RunOnce(once, repeat);
+
+    bool allRender = true;
+    for (const Case &c : Cases()) allRender = CheckCase(c, showLog) && allRender;
+    if (!allRender) {
+        std::fprintf(stderr, "a clip does not render whole with the bench profile: fix bench/ first\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterAll();
+    RatioReporter reporter;
+    for (const Case &c : Cases()) reporter.SetLines(c.name, RenderOnce(c.clip).lines.size());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
