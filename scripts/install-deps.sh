@@ -8,7 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
   android-liblog-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   nlohmann-json3-dev libcli11-dev libsndfile1-dev
