@@ -12,8 +12,9 @@ void ReSampleMix(const float *source, float *dest, int32_t count, uint32_t destC
                  int32_t oldSampleRate, int32_t newSampleRate);
 void ZeroPhaseLowPass(float *samples, int32_t count, int32_t fs);
 
-void NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_Intsy);
-void NormContinuous(float *samples, int32_t count, const LmpPara *LMP);
+// Both return whether every sample of the span came out finite.
+bool NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_Intsy);
+bool NormContinuous(float *samples, int32_t count, const LmpPara *LMP);
 
 }  // namespace qvx
 

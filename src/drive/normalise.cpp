@@ -1,6 +1,7 @@
 // Scaling of an event's span of the output against the motor's limits. Both
 // operations measure and divide the whole span with whatever it holds, so
 // what earlier overlapping events left there is scaled along.
+#include <float.h>
 #include <math.h>
 
 #include "drive/drive.h"
@@ -20,8 +21,16 @@ float PeakOf(const float *samples, int32_t count) {
     return peak;
 }
 
-void DivideBy(float *samples, int32_t count, float divisor) {
-    for (int32_t i = 0; i < count; ++i) samples[i] = samples[i] / divisor;
+// Returns whether every quotient is finite. The test folds into the pass
+// that divides anyway, instead of a separate pass over the span.
+bool DivideBy(float *samples, int32_t count, float divisor) {
+    bool finite = true;
+    for (int32_t i = 0; i < count; ++i) {
+        const float q = samples[i] / divisor;
+        samples[i] = q;
+        finite &= fabsf(q) <= FLT_MAX;  // false for infinities and NaN
+    }
+    return finite;
 }
 
 // The 0.95 drive level is a double constant: the comparison widens both sides.
@@ -31,7 +40,7 @@ bool ReachesDriveLevel(float peak, float Umax) {
 
 }  // namespace
 
-void NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_Intsy) {
+bool NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_Intsy) {
     float UwavMax = PeakOf(samples, count);
     float UmaxMax_temp = 1.0f;
     if (UwavMax >= LMP->X_limit) {
@@ -48,25 +57,25 @@ void NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_In
     QVX_LOG("UmaxMax_temp = %f, LMP.X_limit = %f, UwavMax = %f , T_Intsy = %f",
             static_cast<double>(UmaxMax_temp), static_cast<double>(LMP->X_limit),
             static_cast<double>(UwavMax), static_cast<double>(T_Intsy));
-    DivideBy(samples, count, UmaxMax_temp);
+    return DivideBy(samples, count, UmaxMax_temp);
 }
 
-void NormContinuous(float *samples, int32_t count, const LmpPara *LMP) {
+bool NormContinuous(float *samples, int32_t count, const LmpPara *LMP) {
     const float UwavMax = PeakOf(samples, count);
     const double scaledPeak = static_cast<double>(UwavMax) / 0.95;
     QVX_LOG("UwavMax = %f , UmaxMax_temp = %f, LMP.Umax = %f", static_cast<double>(UwavMax),
             scaledPeak, static_cast<double>(LMP->Umax));
     const bool reaches = ReachesDriveLevel(UwavMax, LMP->Umax);
     if (reaches && UwavMax <= LMP->Umax * 2.0f) {
-        DivideBy(samples, count, static_cast<float>(scaledPeak));
-    } else if (static_cast<double>(UwavMax) < static_cast<double>(LMP->Umax) * 0.95) {
-        DivideBy(samples, count, LMP->Umax);
-    } else {
-        // Over twice the motor's maximum: reported, then normalised all the same.
-        QVX_LOG("UwavMax = %f", static_cast<double>(UwavMax));
-        QVX_LOG("ERROR: UwavMax exceeds 2 times LMP.Umax");
-        DivideBy(samples, count, static_cast<float>(scaledPeak));
+        return DivideBy(samples, count, static_cast<float>(scaledPeak));
     }
+    if (static_cast<double>(UwavMax) < static_cast<double>(LMP->Umax) * 0.95) {
+        return DivideBy(samples, count, LMP->Umax);
+    }
+    // Over twice the motor's maximum: reported, then normalised all the same.
+    QVX_LOG("UwavMax = %f", static_cast<double>(UwavMax));
+    QVX_LOG("ERROR: UwavMax exceeds 2 times LMP.Umax");
+    return DivideBy(samples, count, static_cast<float>(scaledPeak));
 }
 
 }  // namespace qvx

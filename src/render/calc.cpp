@@ -70,11 +70,11 @@ float *TakeScratch(int64_t samples, int32_t eventIndex) {
     return scratch;
 }
 
-// Conditioning shared by both event kinds after mixing: span check for
-// non-finite samples. Returns false when the walk must end.
-bool SpanStayedFinite(float *span, int32_t n, int32_t eventIndex) {
+// The normalisation reports whether its span came out finite; one that did
+// not has those samples set to 0, and the walk ends there.
+bool SpanStayedFinite(bool normalisedFinite, float *span, int32_t n, int32_t eventIndex) {
+    if (normalisedFinite) return true;
     const int32_t replaced = ZeroNonFinite(span, n);
-    if (replaced == 0) return true;
     QVX_LOG("Event %d: %d drive samples were not finite and are set to 0; walk ended", eventIndex,
             replaced);
     return false;
@@ -180,8 +180,8 @@ bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span
                 hapSlicePara->fs);
     free(scratch);
     ZeroPhaseLowPass(span_out, spanLen, hapSlicePara->fs);
-    NormTransient(span_out, spanLen, LMP, realIS->intensity);
-    return SpanStayedFinite(span_out, spanLen, index);
+    const bool finite = NormTransient(span_out, spanLen, LMP, realIS->intensity);
+    return SpanStayedFinite(finite, span_out, spanLen, index);
 }
 
 bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &span, const CurveSet *curves,
@@ -219,8 +219,8 @@ bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &spa
     if (static_cast<double>(L) <= static_cast<double>(rate) * 1.1) {
         ZeroPhaseLowPass(span_out, n, hapSlicePara->fs);
     }
-    NormContinuous(span_out, n, LMP);
-    return SpanStayedFinite(span_out, n, index);
+    const bool finite = NormContinuous(span_out, n, LMP);
+    return SpanStayedFinite(finite, span_out, n, index);
 }
 
 }  // namespace
