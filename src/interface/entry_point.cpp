@@ -42,12 +42,10 @@ struct WorkingArrays {
     bool Allocate(const HapSlicePara *clip) {
         const size_t intsySlots = static_cast<size_t>(clip->intsyCurveNum) * QVX_CURVE_SLOTS;
         const size_t sharpSlots = static_cast<size_t>(clip->sharpCurveNum) * QVX_CURVE_SLOTS;
-        events = Zeroed(static_cast<size_t>(clip->eventNum) * 9);
-        intsyTime = Zeroed(intsySlots);
-        intsyValue = Zeroed(intsySlots);
-        sharpTime = Zeroed(sharpSlots);
-        sharpValue = Zeroed(sharpSlots);
-        return events && intsyTime && intsyValue && sharpTime && sharpValue;
+        const size_t eventWords = static_cast<size_t>(clip->eventNum) * 9;
+        return Zeroed(eventWords, &events) && Zeroed(intsySlots, &intsyTime) &&
+               Zeroed(intsySlots, &intsyValue) && Zeroed(sharpSlots, &sharpTime) &&
+               Zeroed(sharpSlots, &sharpValue);
     }
     ~WorkingArrays() {
         free(events);
@@ -58,8 +56,12 @@ struct WorkingArrays {
     }
 
   private:
-    // calloc(0) may return null; one element keeps "no data" distinct from failure.
-    static float *Zeroed(size_t n) { return static_cast<float *>(calloc(n ? n : 1, sizeof(float))); }
+    // An empty array stays null (a count of 0 is never read); false: out of memory.
+    static bool Zeroed(size_t n, float **array) {
+        if (n == 0) return true;
+        *array = static_cast<float *>(calloc(n, sizeof(float)));
+        return *array != nullptr;
+    }
 };
 
 // Divisions, not multiplications by a reciprocal: the rounding is part of the result.

@@ -42,9 +42,10 @@ float Interp1(int32_t count, const float *xs, const float *ys, float x) {
 
 namespace {
 
+// Null for no curves: nothing to count and nothing is read.
 int32_t *CountPoints(int32_t curveNum, const float *times) {
-    const size_t count = curveNum > 0 ? static_cast<size_t>(curveNum) : 1;
-    int32_t *last = static_cast<int32_t *>(calloc(count, sizeof(int32_t)));
+    if (curveNum <= 0) return nullptr;
+    int32_t *last = static_cast<int32_t *>(calloc(static_cast<size_t>(curveNum), sizeof(int32_t)));
     if (!last) return nullptr;
     for (int32_t c = 0; c < curveNum; ++c) {
         last[c] = CurveLength(times + static_cast<size_t>(QVX_CURVE_SLOTS) * c);

@@ -23,7 +23,10 @@ struct CurveSet {
     ~CurveSet();
     CurveSet(const CurveSet &) = delete;
     CurveSet &operator=(const CurveSet &) = delete;
-    bool Counted() const { return intsyLast && sharpLast; }  // false: out of memory
+    // false: out of memory
+    bool Counted() const {
+        return (intsyLast || cvPara->intsyCurveNum <= 0) && (sharpLast || cvPara->sharpCurveNum <= 0);
+    }
 };
 
 // Intensity and sharpness of an event at clip time t, curves applied, limited to -1..1.

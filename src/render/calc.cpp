@@ -64,8 +64,8 @@ int32_t ZeroNonFinite(float *samples, int32_t count) {
 
 // Zero-filled scratch; a failed allocation ends the walk.
 float *TakeScratch(int64_t samples, int32_t eventIndex) {
-    float *scratch = static_cast<float *>(calloc(static_cast<size_t>(samples > 0 ? samples : 1),
-                                                 sizeof(float)));
+    float *scratch = static_cast<float *>(
+        calloc(static_cast<size_t>(samples > 0 ? samples : 1), sizeof(float)));
     if (!scratch) QVX_LOG("Event %d: not enough memory for its waveform; walk ended", eventIndex);
     return scratch;
 }
