@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine and runs every test: the release build, the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the arm64 build under emulation.
+# the arm64 build under emulation, then a short fixed fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -17,3 +17,4 @@ run_preset() {
 run_preset release
 run_preset sanitize
 run_preset aarch64
+./scripts/fuzz-smoke.sh
