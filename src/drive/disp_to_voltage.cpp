@@ -18,8 +18,8 @@ InverseModel ModelOf(const LmpPara *LMP, int32_t fs) {
     const double fourM = static_cast<double>(model.m * 4.0f);
     model.k = static_cast<float>(fourM * 3.14159265359 * 3.14159265359 *
                                  static_cast<double>(LMP->F0) * static_cast<double>(LMP->F0));
-    model.c = static_cast<float>(static_cast<double>(model.m * LMP->dampF) * 6.28318530718 /
-                                 27.28753);
+    model.c =
+        static_cast<float>(static_cast<double>(model.m * LMP->dampF) * 6.28318530718 / 27.28753);
     model.r = static_cast<float>(fs) * 0.5f;
     model.h = LMP->blK / 2.0f;
     model.o = (LMP->blK * LMP->blX0) * LMP->blX0;

@@ -22,8 +22,8 @@ bool RefuseClip(const HapSlicePara *clip) {
     }
     const float seconds = static_cast<float>(clip->totalTime) / 1000.0f;
     if (TotalTimeLenOf(seconds, clip->fs) > static_cast<double>(INT32_MAX)) {
-        QVX_LOG("Refused: %d ms at %d Hz is more than 2147483647 output samples",
-                clip->totalTime, clip->fs);
+        QVX_LOG("Refused: %d ms at %d Hz is more than 2147483647 output samples", clip->totalTime,
+                clip->fs);
         return true;
     }
     return false;
@@ -50,8 +50,9 @@ bool RefuseStoredLengths(const DevPara *d, int32_t firstClass, int32_t lastClass
         for (int32_t i = 0; i < d->WaveNum; ++i) {
             const float len = d->awaveLen[c][i];
             if (!(len >= 0.0f && len <= static_cast<float>(QVX_BANK_WAVE_LEN))) {
-                QVX_LOG("Refused: device profile awaveLen[%d][%d] = %f is not a length from 0 to 1000",
-                        c, i, static_cast<double>(len));
+                QVX_LOG(
+                    "Refused: device profile awaveLen[%d][%d] = %f is not a length from 0 to 1000",
+                    c, i, static_cast<double>(len));
                 return true;
             }
         }
@@ -65,9 +66,10 @@ bool RefuseBankFrequencies(const DevPara *d) {
     for (int32_t i = 0; i < d->WaveNum; ++i) {
         const float f = d->awaveFreq[i];
         if (!(f > previous) || !isfinite(f)) {
-            QVX_LOG("Refused: device profile awaveFreq[%d] = %f Hz is not finite, positive and "
-                    "above the entry before it",
-                    i, static_cast<double>(f));
+            QVX_LOG(
+                "Refused: device profile awaveFreq[%d] = %f Hz is not finite, positive and "
+                "above the entry before it",
+                i, static_cast<double>(f));
             return true;
         }
         previous = f;
@@ -79,9 +81,10 @@ bool RefuseBankFrequencies(const DevPara *d) {
 
 bool RefuseProfile(const DevPara *d) {
     if (d->transFreqLo <= 0 || d->transFreqHi <= 0 || d->contFreqLo <= 0 || d->contFreqHi <= 0) {
-        QVX_LOG("Refused: device profile frequency bounds must be positive (transient %d to %d Hz, "
-                "continuous %d to %d Hz)",
-                d->transFreqLo, d->transFreqHi, d->contFreqLo, d->contFreqHi);
+        QVX_LOG(
+            "Refused: device profile frequency bounds must be positive (transient %d to %d Hz, "
+            "continuous %d to %d Hz)",
+            d->transFreqLo, d->transFreqHi, d->contFreqLo, d->contFreqHi);
         return true;
     }
     const bool bankMode = BankMode(d);
@@ -105,12 +108,14 @@ bool RefuseMotor(const LmpPara *m) {
         const char *name;
         float value;
         bool mustBePositive;
-    } fields[] = {{"mass", m->mass, true},     {"F0", m->F0, false},       {"dampF", m->dampF, false},
-                  {"Re", m->Re, true},         {"X_limit", m->X_limit, true}, {"Bl", m->Bl, false},
-                  {"blX0", m->blX0, false},    {"blK", m->blK, false},     {"Umax", m->Umax, true}};
+    } fields[] = {
+        {"mass", m->mass, true},  {"F0", m->F0, false},          {"dampF", m->dampF, false},
+        {"Re", m->Re, true},      {"X_limit", m->X_limit, true}, {"Bl", m->Bl, false},
+        {"blX0", m->blX0, false}, {"blK", m->blK, false},        {"Umax", m->Umax, true}};
     for (const auto &f : fields) {
         if (!isfinite(f.value) || (f.mustBePositive && !(f.value > 0.0f))) {
-            QVX_LOG("Refused: motor record %s = %f must be %s", f.name, static_cast<double>(f.value),
+            QVX_LOG("Refused: motor record %s = %f must be %s", f.name,
+                    static_cast<double>(f.value),
                     f.mustBePositive ? "positive and finite" : "finite");
             return true;
         }

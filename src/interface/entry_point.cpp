@@ -106,14 +106,12 @@ void ChooseProcessingRate(const HapSlicePara *clip) {
     }
 }
 
-
 }  // namespace
 
 }  // namespace qvx
 
-extern "C" QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara,
-                                          const DevPara *devPara, const LmpPara *LMP,
-                                          float *out) {
+extern "C" QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara, const DevPara *devPara,
+                                          const LmpPara *LMP, float *out) {
     using namespace qvx;
     QVX_LOG("Enter Quorvantelix3.0, totalTime: %d, Fs: %d", hapSlicePara->totalTime,
             hapSlicePara->fs);

@@ -17,11 +17,11 @@ struct Variant {
 
 Variant VariantOf(bool isContinuous, const DevPara *d) {
     if (isContinuous) {
-        return {d->contSharpHi, d->contSharpLo, d->contFreqLo, d->contFreqHi, d->contIntsyGain,
-                d->contIntsyExp};
+        return {d->contSharpHi, d->contSharpLo,   d->contFreqLo,
+                d->contFreqHi,  d->contIntsyGain, d->contIntsyExp};
     }
-    return {d->transSharpHi, d->transSharpLo, d->transFreqLo, d->transFreqHi, d->transIntsyGain,
-            d->transIntsyExp};
+    return {d->transSharpHi, d->transSharpLo,   d->transFreqLo,
+            d->transFreqHi,  d->transIntsyGain, d->transIntsyExp};
 }
 
 // Geometric interpolation between the frequency bounds.
@@ -61,10 +61,12 @@ void MapIntsySharp(bool isContinuous, const DevPara *devPara, RealIS *realIS, fl
     if (isContinuous) {
         realIS->contGain = Interp1(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable, mappedSharp);
     } else if (BankMode(devPara)) {
-        const int32_t entry = ClampBankIndex(SharpToBankIndex(devPara, mappedSharp), devPara->WaveNum);
+        const int32_t entry =
+            ClampBankIndex(SharpToBankIndex(devPara, mappedSharp), devPara->WaveNum);
         realIS->limit = devPara->limitTable[isAWave][entry];
     } else {
-        realIS->limit = Interp1(QVX_BANK_SIZE, sharpGrid, devPara->limitTable[isAWave], mappedSharp);
+        realIS->limit =
+            Interp1(QVX_BANK_SIZE, sharpGrid, devPara->limitTable[isAWave], mappedSharp);
     }
 
     const float sign = (intensity < 0.0f || isnan(intensity)) ? -1.0f : 1.0f;

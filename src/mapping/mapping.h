@@ -25,7 +25,8 @@ struct CurveSet {
     CurveSet &operator=(const CurveSet &) = delete;
     // false: out of memory
     bool Counted() const {
-        return (intsyLast || cvPara->intsyCurveNum <= 0) && (sharpLast || cvPara->sharpCurveNum <= 0);
+        return (intsyLast || cvPara->intsyCurveNum <= 0) &&
+               (sharpLast || cvPara->sharpCurveNum <= 0);
     }
 };
 

@@ -10,6 +10,8 @@
 #include "interface/log.h"
 #include "interface/numeric.h"
 #include "mapping/mapping.h"
+#include "render/event_guards.h"
+#include "render/event_log.h"
 #include "render/render.h"
 #include "synth/synth.h"
 
@@ -17,107 +19,10 @@ namespace qvx {
 
 namespace {
 
-// Sample positions are held in 64 bits and saturate there, so a start or a
-// duration whose product with the rate leaves the int32 range still lands
-// beyond the clip and fails its check, whatever its size.
-struct EventSpan {
-    int64_t evS;  // first output sample
-    int64_t evD;  // nominal span, for the first clip-length check
-};
-
-EventSpan SpanOf(const HapEvent *event, float fs) {
-    EventSpan span;
-    span.evS = TruncToInt64(floorf(event->start * fs));
-    // A type-0 transient is given a nominal 40 ms.
-    span.evD = static_cast<double>(event->type) > 0.000001
-                   ? TruncToInt64(floorf(event->duration * fs))
-                   : TruncToInt64(floorf(fs * 0.04f));
-    return span;
-}
-
-bool SpanExceedsClip(const EventSpan &span, int32_t totalTimeLen) {
-    // evS is at least 0 here and evD at most 2^63 - 1: the sum cannot wrap.
-    return span.evD > static_cast<int64_t>(totalTimeLen) - span.evS;
-}
-
-// An event drive that is not finite (a force factor reaching zero for the
-// displacement, values beyond the float range) must not reach the output.
-bool AllFinite(const float *samples, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        if (!isfinite(samples[i])) return false;
-    }
-    return true;
-}
-
-// Last line of defence after normalisation: a divisor that underflows or a
-// sum that overflows can still leave a non-finite sample in the span.
-int32_t ZeroNonFinite(float *samples, int32_t count) {
-    int32_t replaced = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        if (!isfinite(samples[i])) {
-            samples[i] = 0.0f;
-            ++replaced;
-        }
-    }
-    return replaced;
-}
-
-// Zero-filled scratch; a failed allocation ends the walk.
-float *TakeScratch(int64_t samples, int32_t eventIndex) {
-    float *scratch = static_cast<float *>(
-        calloc(static_cast<size_t>(samples > 0 ? samples : 1), sizeof(float)));
-    if (!scratch) QVX_LOG("Event %d: not enough memory for its waveform; walk ended", eventIndex);
-    return scratch;
-}
-
-// The normalisation reports whether its span came out finite; one that did
-// not has those samples set to 0, and the walk ends there.
-bool SpanStayedFinite(bool normalisedFinite, float *span, int32_t n, int32_t eventIndex) {
-    if (normalisedFinite) return true;
-    const int32_t replaced = ZeroNonFinite(span, n);
-    QVX_LOG("Event %d: %d drive samples were not finite and are set to 0; walk ended", eventIndex,
-            replaced);
-    return false;
-}
-
-bool VoltageIsFinite(const float *scratch, int32_t count, int32_t eventIndex) {
-    if (AllFinite(scratch, count)) return true;
-    QVX_LOG("Event %d: drive voltage is not finite (force factor reaches zero?); walk ended",
-            eventIndex);
-    return false;
-}
-
-void LogEvent(const HapEvent *e) {
-    QVX_LOG("evPara\xEF\xBC\x9A %f, %f, %f, %f, %f,", static_cast<double>(e->start),
-            static_cast<double>(e->type), static_cast<double>(e->duration),
-            static_cast<double>(e->intensity), static_cast<double>(e->sharpness));
-}
-
-#define QVX_EIGHT(a) (double)(a)[0], (double)(a)[1], (double)(a)[2], (double)(a)[3], \
-                     (double)(a)[4], (double)(a)[5], (double)(a)[6], (double)(a)[7]
-
-// First eight points of every curve, repeated for every event.
-void LogCurves(const CvPara *cv) {
-    for (int32_t j = 0; j < cv->intsyCurveNum; ++j) {
-        const float *t = cv->intsyTime + static_cast<size_t>(QVX_CURVE_SLOTS) * j;
-        const float *v = cv->intsyValue + static_cast<size_t>(QVX_CURVE_SLOTS) * j;
-        QVX_LOG("Time\xEF\xBC\x9A%f, %f, %f, %f, %f, %f, %f, %f \nIntsy: %f, %f, %f, %f, %f, %f, %f, %f",
-                QVX_EIGHT(t), QVX_EIGHT(v));
-    }
-    for (int32_t j = 0; j < cv->sharpCurveNum; ++j) {
-        const float *t = cv->sharpTime + static_cast<size_t>(QVX_CURVE_SLOTS) * j;
-        const float *v = cv->sharpValue + static_cast<size_t>(QVX_CURVE_SLOTS) * j;
-        QVX_LOG("Time: %f, %f, %f, %f, %f, %f, %f, %f \nSharp: %f, %f, %f, %f, %f, %f, %f, %f",
-                QVX_EIGHT(t), QVX_EIGHT(v));
-    }
-}
-
-#undef QVX_EIGHT
-
 // Returns false when the event ends the walk.
-bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span, const CurveSet *curves,
-                     const HapSlicePara *hapSlicePara, const LmpPara *LMP, RealIS *realIS,
-                     const DevPara *devPara, float *out, int32_t totalTimeLen) {
+bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span,
+                     const CurveSet *curves, const HapSlicePara *hapSlicePara, const LmpPara *LMP,
+                     RealIS *realIS, const DevPara *devPara, float *out, int32_t totalTimeLen) {
     QVX_LOG("into Transient");
     if (SpanExceedsClip(span, totalTimeLen)) {
         QVX_LOG("evS + evD > totalTimeLen");
@@ -133,7 +38,8 @@ bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span
     int32_t AwaveLen;
     if (bankMode) {
         isAWave = 1;
-        NearFreqIndex = ClampBankIndex(SharpToBankIndex(devPara, realIS->sharpness), devPara->WaveNum);
+        NearFreqIndex =
+            ClampBankIndex(SharpToBankIndex(devPara, realIS->sharpness), devPara->WaveNum);
         AwaveLen = TruncToInt32(roundf(devPara->awaveLen[1][NearFreqIndex]));
     } else {
         isAWave = GetAwaveType(event->duration);
@@ -184,9 +90,9 @@ bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span
     return SpanStayedFinite(finite, span_out, spanLen, index);
 }
 
-bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &span, const CurveSet *curves,
-                      const HapSlicePara *hapSlicePara, const LmpPara *LMP, RealIS *realIS,
-                      const DevPara *devPara, float *out, int32_t totalTimeLen) {
+bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &span,
+                      const CurveSet *curves, const HapSlicePara *hapSlicePara, const LmpPara *LMP,
+                      RealIS *realIS, const DevPara *devPara, float *out, int32_t totalTimeLen) {
     QVX_LOG("into Continuous");
     // The event's own values, without curves: GenContinuous applies those per period.
     MapIntsySharp(true, devPara, realIS, event->intensity, event->sharpness);
@@ -209,9 +115,9 @@ bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &spa
     const float fs = static_cast<float>(hapSlicePara->fs);
     // n stays within evD because L < m; held to the clip as well in case the
     // rate quotient's rounding says otherwise at extreme rates.
-    const int32_t n = static_cast<int32_t>(std::min<int64_t>(
-        TruncToInt64(static_cast<float>(L) * (fs / static_cast<float>(rate))),
-        static_cast<int64_t>(totalTimeLen) - span.evS));
+    const int32_t n = static_cast<int32_t>(
+        std::min<int64_t>(TruncToInt64(static_cast<float>(L) * (fs / static_cast<float>(rate))),
+                          static_cast<int64_t>(totalTimeLen) - span.evS));
     float *span_out = out + span.evS;
     ReSampleMix(scratch, span_out, L, static_cast<uint32_t>(n), rate, hapSlicePara->fs);
     free(scratch);
@@ -244,12 +150,11 @@ void Calc(const CvPara *cvPara, const EvPara *evPara, const HapSlicePara *hapSli
                     static_cast<double>(event->start));
             return;
         }
-        const bool rendered =
-            IsContinuousType(event->type)
-                ? RenderContinuous(i, event, span, &curves, hapSlicePara, LMP, realIS, devPara, out,
-                                   totalTimeLen)
-                : RenderTransient(i, event, span, &curves, hapSlicePara, LMP, realIS, devPara, out,
-                                  totalTimeLen);
+        const bool rendered = IsContinuousType(event->type)
+                                  ? RenderContinuous(i, event, span, &curves, hapSlicePara, LMP,
+                                                     realIS, devPara, out, totalTimeLen)
+                                  : RenderTransient(i, event, span, &curves, hapSlicePara, LMP,
+                                                    realIS, devPara, out, totalTimeLen);
         if (!rendered) return;
     }
 }

@@ -22,7 +22,8 @@ void AwaveReSample(float *scratch, int32_t AwaveLen, int32_t sampleRate, int32_t
         QVX_LOG("AwaveReSample - XXXXXXX!!!!!!, OldFreq: %f, NewFreq: %f",
                 static_cast<double>(oldFreq), static_cast<double>(NewFreq));
     } else {
-        ReSampleMix(source, scratch, count, static_cast<uint32_t>(AwaveLen), sampleRate, sampleRate);
+        ReSampleMix(source, scratch, count, static_cast<uint32_t>(AwaveLen), sampleRate,
+                    sampleRate);
         QVX_LOG("AwaveReSample - ZZZZZZZ!!!!!!");
     }
     for (int32_t i = 0; i < AwaveLen; ++i) scratch[i] *= Limit;

@@ -72,7 +72,8 @@ int32_t GenContinuous(const CurveSet *curves, const HapEvent *event, int32_t max
         const float prevFreq = realIS.contFreq;
         const float prevAmp = realIS.contAmp;
         // End of the coming period, estimated with the previous length.
-        EvaluateAt(curves, event, devPara, event->start + static_cast<float>(pos + periodLen) / fsf);
+        EvaluateAt(curves, event, devPara,
+                   event->start + static_cast<float>(pos + periodLen) / fsf);
         const float f = realIS.contFreq;
         const float a = realIS.contAmp;
         periodLen = PeriodSamples((2.0f * fsf) / (f + prevFreq));
@@ -81,17 +82,18 @@ int32_t GenContinuous(const CurveSet *curves, const HapEvent *event, int32_t max
         WritePeriod(buf + pos, periodLen, w, prevFreq, f, prevAmp, a, phase);
         // Rounding periodLen up leaves a little more than a cycle per period;
         // the excess collects in the phase so the next period starts where this one ended.
-        const float advanced = phase + w * (((f + prevFreq) / 2.0f) * static_cast<float>(periodLen));
+        const float advanced =
+            phase + w * (((f + prevFreq) / 2.0f) * static_cast<float>(periodLen));
         phase = static_cast<float>(fmod(static_cast<double>(advanced), kTwoPi));
         pos += periodLen;
     }
 
     // Cut back to the last zero crossing of the sine.
     const float p = static_cast<float>(fmod(static_cast<double>(phase), kPi));
-    const int32_t trimLen = TrimSamples(
-        static_cast<double>(p) / (kTwoPi * static_cast<double>(realIS.contFreq)) *
-            static_cast<double>(fs),
-        pos);
+    const int32_t trimLen =
+        TrimSamples(static_cast<double>(p) / (kTwoPi * static_cast<double>(realIS.contFreq)) *
+                        static_cast<double>(fs),
+                    pos);
     for (int32_t i = pos - trimLen; i < pos; ++i) buf[i] = 0.0f;
     return pos - trimLen;
 }
