@@ -4,58 +4,6 @@
 
 namespace qvxcorpus {
 
-Clip &Clip::Event(int32_t startMs, int32_t type, int32_t durationMs, int32_t intensity,
-                  int32_t sharpness) {
-    events.insert(events.end(), {startMs, type, durationMs, intensity, sharpness, 0, 0, 0, 0});
-    return *this;
-}
-
-namespace {
-
-void AddCurve(const Points &points, std::vector<int32_t> &times, std::vector<int32_t> &values) {
-    const size_t base = times.size();
-    times.resize(base + QVX_CURVE_SLOTS, 0);
-    values.resize(base + QVX_CURVE_SLOTS, 0);
-    for (size_t k = 0; k < points.size() && k < QVX_CURVE_SLOTS; ++k) {
-        times[base + k] = points[k].first;
-        values[base + k] = points[k].second;
-    }
-}
-
-}  // namespace
-
-Clip &Clip::IntensityCurve(const Points &points) {
-    AddCurve(points, intsyTime, intsyValue);
-    return *this;
-}
-
-Clip &Clip::SharpnessCurve(const Points &points) {
-    AddCurve(points, sharpTime, sharpValue);
-    return *this;
-}
-
-HapSlicePara Clip::Para() const {
-    HapSlicePara p{};
-    p.events = const_cast<int32_t *>(events.data());
-    p.eventNum = forceEventNum ? eventNum : static_cast<int32_t>(events.size() / 9);
-    p.intsyCurveNum = static_cast<int32_t>(intsyTime.size() / QVX_CURVE_SLOTS);
-    p.sharpCurveNum = static_cast<int32_t>(sharpTime.size() / QVX_CURVE_SLOTS);
-    p.intsyCurveTime = const_cast<int32_t *>(intsyTime.data());
-    p.intsyCurveValue = const_cast<int32_t *>(intsyValue.data());
-    p.sharpCurveTime = const_cast<int32_t *>(sharpTime.data());
-    p.sharpCurveValue = const_cast<int32_t *>(sharpValue.data());
-    p.totalTime = totalTime;
-    p.fs = fs;
-    return p;
-}
-
-int32_t OutputLength(const HapSlicePara &clip) {
-    if (clip.eventNum >= 1 && clip.events[1] == 10000) return 36000;
-    const float seconds = static_cast<float>(clip.totalTime) / 1000.0f;
-    const double samples = std::ceil((static_cast<double>(seconds) - 0.0005) * clip.fs);
-    return samples > 0.0 ? static_cast<int32_t>(samples) : 0;
-}
-
 namespace {
 
 // ---- Waveform arithmetic without libm ------------------------------------

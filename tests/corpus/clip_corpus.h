@@ -11,6 +11,8 @@
 
 #include <quorvantelix.h>
 
+#include "support/clip_builder.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,30 +20,9 @@
 
 namespace qvxcorpus {
 
-using Points = std::vector<std::pair<int32_t, int32_t>>;  // (ms, percent)
-
-struct Clip {
-    std::vector<int32_t> events;  // 9 raw words per event
-    std::vector<int32_t> intsyTime, intsyValue, sharpTime, sharpValue;
-    int32_t totalTime = 100;
-    int32_t fs = 24000;
-    // Overrides the count derived from the events (calls the library guards).
-    bool forceEventNum = false;
-    int32_t eventNum = 0;
-
-    Clip &Event(int32_t startMs, int32_t type, int32_t durationMs, int32_t intensity,
-                int32_t sharpness);
-    Clip &Transient(int32_t startMs, int32_t durationMs, int32_t intensity, int32_t sharpness) {
-        return Event(startMs, 0, durationMs, intensity, sharpness);
-    }
-    Clip &Continuous(int32_t startMs, int32_t durationMs, int32_t intensity, int32_t sharpness) {
-        return Event(startMs, 1, durationMs, intensity, sharpness);
-    }
-    // Up to 64 points; the unused slots stay zero, which ends the curve.
-    Clip &IntensityCurve(const Points &points);
-    Clip &SharpnessCurve(const Points &points);
-    HapSlicePara Para() const;
-};
+using qvxtest::Clip;
+using qvxtest::OutputLength;
+using qvxtest::Points;
 
 enum class Prefill { Zero, Ramp };
 
@@ -60,10 +41,6 @@ struct Corpus {
 };
 
 Corpus BuildCorpus();
-
-// Output samples the call may write: the clip length in output samples, or
-// 36000 on the fixed-wave path; 0 for a clip length that gives none.
-int32_t OutputLength(const HapSlicePara &clip);
 
 }  // namespace qvxcorpus
 

@@ -37,11 +37,11 @@ struct ExportedState {
 };
 
 TEST_F(EntryPointTest, RefusedClipLengthsChangeNothing) {
-    Run(Clip{}.Transient(10, 80, 50));  // leave some state behind
+    Run(Clip{}.Transient(10, 0, 80, 50));  // leave some state behind
     for (int32_t totalTime : {0, 40101, -5}) {
         Clip clip;
         clip.totalTime = totalTime;
-        clip.Transient(0, 100, 100);
+        clip.Transient(0, 0, 100, 100);
         const ExportedState before = ExportedState::Now();
         std::vector<float> out(64, 0.25f);
         const HapSlicePara para = clip.Para();
@@ -119,7 +119,7 @@ TEST_F(EntryPointTest, EventWordsAndCurvesAreConverted) {
 
 TEST_F(EntryPointTest, SpareWordsAndUnusedMotorWordsChangeNothing) {
     Clip plain;
-    plain.Transient(10, 80, 40).Continuous(100, 300, 70, 30);
+    plain.Transient(10, 0, 80, 40).Continuous(100, 300, 70, 30);
     Clip spare = plain;
     for (size_t e = 0; e < 2; ++e) {
         for (size_t w = 5; w < 9; ++w) spare.events[9 * e + w] = 12345 * static_cast<int32_t>(w);
@@ -136,7 +136,7 @@ TEST_F(EntryPointTest, SpareWordsAndUnusedMotorWordsChangeNothing) {
 
 TEST_F(EntryPointTest, OnlyBitZeroOfTheFlagsByteIsBankMode) {
     Clip clip;
-    clip.Transient(10, 80, 40, 3);
+    clip.Transient(10, 3, 80, 40);
     std::vector<std::vector<float>> outs;
     for (uint8_t flags : {0, 2, 1, 3}) {
         profile->flags = flags;
@@ -155,7 +155,7 @@ TEST_F(EntryPointTest, FixedWavePathWritesSilence) {
             isAWave = 3;
             Clip clip;
             clip.totalTime = totalTime;
-            clip.Event(0, 10000, 100, 100, 100).Transient(200, 100, 100);
+            clip.Event(0, 10000, 100, 100, 100).Transient(200, 0, 100, 100);
             const HapSlicePara para = clip.Para();
             std::vector<float> out(36000, 0.5f);
             qvxtest::ClearLog();
@@ -175,7 +175,7 @@ TEST_F(EntryPointTest, FixedWavePathWritesSilence) {
 
 TEST_F(EntryPointTest, FixedWaveCodeOnALaterEventIsATransient) {
     Clip clip;
-    clip.Transient(10, 80, 40).Event(200, 10000, 0, 80, 40);
+    clip.Transient(10, 0, 80, 40).Event(200, 10000, 0, 80, 40);
     const auto r = Run(clip);
     EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "into Transient"), 2);
     EXPECT_EQ(r.log.back(), "Out Algo");
@@ -183,7 +183,7 @@ TEST_F(EntryPointTest, FixedWaveCodeOnALaterEventIsATransient) {
 
 TEST_F(EntryPointTest, NonZeroOutputIsAddedToAndOutsideSpansKept) {
     Clip clip;
-    clip.Transient(100, 80, 40);
+    clip.Transient(100, 0, 80, 40);
     const HapSlicePara para = clip.Para();
     const size_t len = static_cast<size_t>(qvxtest::OutputLength(para));
     std::vector<float> zero(len, 0.0f), prefilled(len, 0.01f);

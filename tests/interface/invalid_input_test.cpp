@@ -97,19 +97,19 @@ class InvalidInputTest : public ::testing::Test {
 
 TEST_F(InvalidInputTest, ClipsThatCannotBeServedAreRefused) {
     Run(Clip{}.Continuous(0, 300, 80, 40));  // state to keep
-    Clip zeroRate = Clip{}.Transient(0, 100, 50);
+    Clip zeroRate = Clip{}.Transient(0, 0, 100, 50);
     zeroRate.fs = 0;
     ExpectRefused(zeroRate, "Refused: output rate fs = 0 Hz is not positive");
     Clip negativeRate = zeroRate;
     negativeRate.fs = -48000;
     ExpectRefused(negativeRate, "Refused: output rate fs = -48000 Hz is not positive");
-    Clip huge = Clip{}.Transient(0, 100, 50);
+    Clip huge = Clip{}.Transient(0, 0, 100, 50);
     huge.totalTime = 40100;
     huge.fs = 60000000;
     ExpectRefused(huge, "Refused: 40100 ms at 60000000 Hz is more than 2147483647 output samples");
 
     Clip negativeCount;
-    negativeCount.Transient(0, 100, 50);
+    negativeCount.Transient(0, 0, 100, 50);
     HapSlicePara para = negativeCount.Para();
     for (int which = 0; which < 3; ++which) {
         HapSlicePara p = para;
@@ -124,7 +124,7 @@ TEST_F(InvalidInputTest, ClipsThatCannotBeServedAreRefused) {
 }
 
 TEST_F(InvalidInputTest, DamagedProfilesAreRefused) {
-    const Clip clip = Clip{}.Transient(10, 100, 50);
+    const Clip clip = Clip{}.Transient(10, 0, 100, 50);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         const char *name;
@@ -171,7 +171,7 @@ TEST_F(InvalidInputTest, DamagedProfilesAreRefused) {
 }
 
 TEST_F(InvalidInputTest, MotorsThatCannotBeModelledAreRefused) {
-    const Clip clip = Clip{}.Transient(10, 100, 50);
+    const Clip clip = Clip{}.Transient(10, 0, 100, 50);
     const struct {
         float LmpPara::*field;
         float value;
@@ -192,15 +192,15 @@ TEST_F(InvalidInputTest, MotorsThatCannotBeModelledAreRefused) {
 }
 
 TEST_F(InvalidInputTest, EventsThatCannotBePlacedEndTheWalk) {
-    const Clip first = Clip{}.Transient(100, 100, 40);
+    const Clip first = Clip{}.Transient(100, 0, 100, 40);
     const Outcome alone = Run(first);
     const struct {
         const char *name;
         Clip failing;
         const char *line;
     } cases[] = {
-        {"negative start", Clip{}.Transient(-1, 100, 40), "Event 1 starts before the clip (start -0.001000 s); walk ended"},
-        {"start far beyond", Clip{}.Transient(INT32_MAX, 100, 40), "evS + evD > totalTimeLen"},
+        {"negative start", Clip{}.Transient(-1, 0, 100, 40), "Event 1 starts before the clip (start -0.001000 s); walk ended"},
+        {"start far beyond", Clip{}.Transient(INT32_MAX, 0, 100, 40), "evS + evD > totalTimeLen"},
         {"type-2 duration overflowing", Clip{}.Event(10, 2, INT32_MAX, 100, 40), "evS + evD > totalTimeLen"},
         {"continuous duration overflowing", Clip{}.Continuous(10, INT32_MAX, 100, 40),
          "duration < 1T or evS + evD > totalTimeLen"},
@@ -210,7 +210,7 @@ TEST_F(InvalidInputTest, EventsThatCannotBePlacedEndTheWalk) {
     for (const auto &c : cases) {
         Clip clip = first;
         clip.events.insert(clip.events.end(), c.failing.events.begin(), c.failing.events.end());
-        clip.Transient(300, 100, 40);
+        clip.Transient(300, 0, 100, 40);
         const Outcome o = Run(clip);
         EXPECT_EQ(o.out, alone.out) << c.name;
         EXPECT_EQ(Count(o.log, c.line), 1u) << c.name;
@@ -242,17 +242,17 @@ TEST_F(InvalidInputTest, WavesLongerThanFortyMillisecondsPlayWhole) {
 TEST_F(InvalidInputTest, BankIndicesOutsideTheBankAreClamped) {
     // A transient frequency range reaching past the bank's last entry (300 Hz).
     profile->transFreqHi = 600;
-    Outcome o = Run(Clip{}.Transient(100, 100, 100));
+    Outcome o = Run(Clip{}.Transient(100, 0, 100, 100));
     EXPECT_TRUE(Contains(o.log, "isAWave = 0, WaveNum = 11, NearFreqIndex = 10, AwaveLen = 40,"));
     // Bank mode with a sharpness map beyond 1 and below 0.
     profile = qvxtest::TestProfile(true);
     profile->transSharpHi = 3.0f;
-    o = Run(Clip{}.Transient(100, 100, 100));
+    o = Run(Clip{}.Transient(100, 0, 100, 100));
     EXPECT_TRUE(Contains(o.log, "isAWave = 1, WaveNum = 11, NearFreqIndex = 10,"));
     EXPECT_EQ(realIS.limit, profile->limitTable[1][10]);
     profile->transSharpLo = -2.0f;
     profile->transSharpHi = -2.0f;
-    o = Run(Clip{}.Transient(100, 100, 100));
+    o = Run(Clip{}.Transient(100, 0, 100, 100));
     EXPECT_TRUE(Contains(o.log, "isAWave = 1, WaveNum = 11, NearFreqIndex = 0,"));
 }
 
@@ -261,13 +261,13 @@ TEST_F(InvalidInputTest, FractionalStoredLengthsKeepTheirTwoCounts) {
     profile = qvxtest::TestProfile(true);
     profile->WaveNum = 1;
     profile->awaveLen[1][0] = 150.5f;
-    const Outcome o = Run(Clip{}.Transient(100, 100, 0));
+    const Outcome o = Run(Clip{}.Transient(100, 0, 100, 0));
     EXPECT_TRUE(Contains(o.log, "isAWave = 1, WaveNum = 1, NearFreqIndex = 0, AwaveLen = 151,"));
 }
 
 TEST_F(InvalidInputTest, ExtremeIntensityAndSharpnessStayBounded) {
     for (int32_t value : {INT32_MAX, INT32_MIN, 100000, -100000}) {
-        const Outcome t = Run(Clip{}.Transient(100, value, value));
+        const Outcome t = Run(Clip{}.Transient(100, 0, value, value));
         EXPECT_EQ(t.log.back(), "Out Algo") << value;
         const Outcome c = Run(Clip{}.Continuous(100, 300, value, value));
         EXPECT_EQ(c.log.back(), "Out Algo") << value;
@@ -278,7 +278,7 @@ TEST_F(InvalidInputTest, ExtremeIntensityAndSharpnessStayBounded) {
     // Gains that overflow the amplitude are caught before they reach the output.
     profile->contIntsyGain = 3e38f;
     profile->contIntsyExp = -10.0f;
-    o = Run(Clip{}.Continuous(100, 300, 100, 50).Transient(600, 100, 40));
+    o = Run(Clip{}.Continuous(100, 300, 100, 50).Transient(600, 0, 100, 40));
     EXPECT_TRUE(Contains(o.log, "Event 0: "));
     EXPECT_EQ(o.log.back(), "Out Algo");
 }
@@ -288,13 +288,13 @@ TEST_F(InvalidInputTest, ForceFactorReachingZeroEndsTheWalkBeforeTheOutput) {
     // x^2 / 2 vanishes beside 1, as it does at the faded start of the wave.
     motor.blK = 1.0f;
     motor.blX0 = 1.0f;
-    const Outcome o = Run(Clip{}.Transient(100, 100, 40).Transient(300, 100, 40));
+    const Outcome o = Run(Clip{}.Transient(100, 0, 100, 40).Transient(300, 0, 100, 40));
     EXPECT_EQ(Count(o.log, "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended"), 1u);
     EXPECT_EQ(o.out, std::vector<float>(o.out.size(), 0.0f));
 }
 
 TEST_F(InvalidInputTest, ZeroIntensityTransientSilencesItsSpan) {
-    const Outcome o = Run(Clip{}.Continuous(90, 300, 100, 50).Transient(100, 0, 40));
+    const Outcome o = Run(Clip{}.Continuous(90, 300, 100, 50).Transient(100, 0, 0, 40));
     EXPECT_TRUE(Contains(o.log, "UmaxMax_temp = inf, "));
     for (size_t i = 2400; i < 2400 + 155; ++i) ASSERT_EQ(o.out[i], 0.0f) << i;
     EXPECT_NE(o.out[2200], 0.0f);  // the continuous event before the span keeps its samples
@@ -309,7 +309,7 @@ TEST_F(InvalidInputTest, VeryHighRatesNeverWritePastTheClip) {
     Clip clip;
     clip.totalTime = 21800;
     clip.fs = 825000;
-    clip.Transient(21759, 100, 0);
+    clip.Transient(21759, 0, 100, 0);
     const Outcome o = Run(clip);
     EXPECT_EQ(o.out.size(), 17984587u);
     EXPECT_EQ(Count(o.log, "transient (evSPoint + AwaveLen) > totalTimeLen"), 1u);

@@ -55,7 +55,7 @@ class CalcTest : public ::testing::Test {
 
 TEST_F(CalcTest, TransientInFrequencyModeLogsEveryStage) {
     Clip clip;
-    clip.Transient(100, 100, 40);  // sharpness 0.4: 100 * 3^0.4 = 155.18 Hz
+    clip.Transient(100, 0, 100, 40);  // sharpness 0.4: 100 * 3^0.4 = 155.18 Hz
     const auto r = Run(clip);
     // Nearest bank entry 160 Hz (index 3); 150 stored samples stretched by 160/155.18.
     EXPECT_EQ(realIS.transFreq, 155.18f);
@@ -85,8 +85,8 @@ TEST_F(CalcTest, TransientInFrequencyModeLogsEveryStage) {
 }
 
 TEST_F(CalcTest, IntensitySetsLevelAndPolarityOfATransient) {
-    const auto full = Run(Clip{}.Transient(100, 100, 40));
-    const auto half = Run(Clip{}.Transient(100, -50, 40));
+    const auto full = Run(Clip{}.Transient(100, 0, 100, 40));
+    const auto half = Run(Clip{}.Transient(100, 0, -50, 40));
     for (size_t i = 2400; i < 2400 + 155; ++i) {
         ASSERT_FLOAT_EQ(half.out[i], -0.5f * full.out[i]) << i;
     }
@@ -99,7 +99,7 @@ TEST_F(CalcTest, WaveClassFollowsDurationUnlessBankMode) {
         int32_t wave;
     } cases[] = {{3, 3}, {4, 2}, {5, 0}, {6, 1}, {0, 0}};
     for (const auto &c : cases) {
-        const auto r = Run(Clip{}.Transient(10, 100, 40, c.durationMs));
+        const auto r = Run(Clip{}.Transient(10, c.durationMs, 100, 40));
         EXPECT_EQ(isAWave, c.wave) << c.durationMs;
         const std::string prefix = "isAWave = " + std::to_string(c.wave) + ",";
         EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(),
@@ -107,7 +107,7 @@ TEST_F(CalcTest, WaveClassFollowsDurationUnlessBankMode) {
     }
     profile = qvxtest::TestProfile(true);
     for (const auto &c : cases) {
-        const auto r = Run(Clip{}.Transient(10, 100, 40, c.durationMs));
+        const auto r = Run(Clip{}.Transient(10, c.durationMs, 100, 40));
         EXPECT_EQ(isAWave, 1) << c.durationMs;
         EXPECT_EQ(Count(r.log, "AwaveReSample - ZZZZZZZ!!!!!!"), 1u);
     }
@@ -116,7 +116,7 @@ TEST_F(CalcTest, WaveClassFollowsDurationUnlessBankMode) {
 TEST_F(CalcTest, BankModeTakesTheEntryFromSharpness) {
     profile = qvxtest::TestProfile(true);
     profile->WaveNum = 10;
-    const auto r = Run(Clip{}.Transient(10, 100, 25));  // 2.5 lies in bin 2
+    const auto r = Run(Clip{}.Transient(10, 0, 100, 25));  // 2.5 lies in bin 2
     // Stored length of class 1, entry 2 (140 Hz): round(24000 * 1.5 / 140) = 257.
     EXPECT_EQ(Count(r.log, Format("isAWave = 1, WaveNum = 10, NearFreqIndex = 2, AwaveLen = 257, "
                                   "Limit = %f",
@@ -135,7 +135,7 @@ TEST_F(CalcTest, OutputRatesScaleTheTransientSpan) {
     for (const auto &c : cases) {
         Clip clip;
         clip.fs = c.fs;
-        clip.Transient(100, 100, 40);
+        clip.Transient(100, 0, 100, 40);
         const auto r = Run(clip);
         EXPECT_EQ(Count(r.log, c.mix), 1u) << c.fs;
         const size_t evS = static_cast<size_t>(std::floor(0.1f * static_cast<float>(c.fs)));
@@ -198,7 +198,7 @@ TEST_F(CalcTest, ContinuousEventsAreSmoothedOnlyUpToOnePointOneSeconds) {
 
 TEST_F(CalcTest, CurvesShapeContinuousEventsOnly) {
     Clip curved;
-    curved.Continuous(0, 400, 100, 50).Transient(500, 100, 50);
+    curved.Continuous(0, 400, 100, 50).Transient(500, 0, 100, 50);
     curved.IntensityCurve({{0, 100}, {200, 20}, {400, 100}});
     curved.SharpnessCurve({{0, -50}, {400, 50}});
     Clip plain = curved;
@@ -225,7 +225,7 @@ TEST_F(CalcTest, CurvesShapeContinuousEventsOnly) {
 }
 
 TEST_F(CalcTest, EachClipLengthCheckEndsTheWalkAndEarlierEventsStay) {
-    const Clip first = Clip{}.Transient(100, 100, 40);
+    const Clip first = Clip{}.Transient(100, 0, 100, 40);
     const auto alone = Run(first);
     const struct {
         const char *name;
@@ -233,7 +233,7 @@ TEST_F(CalcTest, EachClipLengthCheckEndsTheWalkAndEarlierEventsStay) {
         const char *line;
     } cases[] = {
         // 40 ms nominal span from 970 ms passes the clip's 23988 samples
-        {"type-0 transient near the end", Clip{}.Transient(970, 100, 40),
+        {"type-0 transient near the end", Clip{}.Transient(970, 0, 100, 40),
          "evS + evD > totalTimeLen"},
         // a 1 ms type-2 span fits, its 155-sample wave does not
         {"wave past the end", Clip{}.Event(995, 2, 1, 100, 40),
@@ -247,7 +247,7 @@ TEST_F(CalcTest, EachClipLengthCheckEndsTheWalkAndEarlierEventsStay) {
     for (const auto &c : cases) {
         Clip clip = first;
         clip.events.insert(clip.events.end(), c.failing.events.begin(), c.failing.events.end());
-        clip.Transient(300, 100, 40);  // after the failure in stored order: dropped
+        clip.Transient(300, 0, 100, 40);  // after the failure in stored order: dropped
         const auto r = Run(clip);
         EXPECT_EQ(r.out, alone.out) << c.name;
         EXPECT_EQ(Count(r.log, c.line), 1u) << c.name;
@@ -267,9 +267,9 @@ TEST_F(CalcTest, TransientOfTypeTwoUsesItsOwnDurationForTheFirstCheck) {
 }
 
 TEST_F(CalcTest, EventsRenderInStoredOrderAndOverlapsSum) {
-    const auto later = Run(Clip{}.Transient(105, 100, 40));
-    const auto earlierAlone = Run(Clip{}.Transient(100, 100, 40));
-    const auto both = Run(Clip{}.Transient(105, 100, 40).Transient(100, 100, 40));
+    const auto later = Run(Clip{}.Transient(105, 0, 100, 40));
+    const auto earlierAlone = Run(Clip{}.Transient(100, 0, 100, 40));
+    const auto both = Run(Clip{}.Transient(105, 0, 100, 40).Transient(100, 0, 100, 40));
     const auto first = std::find_if(both.log.begin(), both.log.end(), [](const std::string &l) {
         return l.rfind("evPara", 0) == 0;
     });
@@ -294,7 +294,7 @@ TEST_F(CalcTest, NoEventsRenderNothing) {
 TEST_F(CalcTest, CallsInARowCarryNothingButTheExportedState) {
     Clip clip;
     clip.totalTime = 800;
-    clip.Continuous(0, 300, 80, 30).Transient(400, 60, 70, 3);
+    clip.Continuous(0, 300, 80, 30).Transient(400, 3, 60, 70);
     const auto a = Run(clip);
     const RealIS afterA = realIS;
     EXPECT_EQ(isAWave, 3);
