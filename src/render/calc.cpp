@@ -96,7 +96,9 @@ bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &spa
     QVX_LOG("into Continuous");
     // The event's own values, without curves: GenContinuous applies those per period.
     MapIntsySharp(true, devPara, realIS, event->intensity, event->sharpness);
-    if (event->duration < 1.0f / realIS->contFreq || SpanExceedsClip(span, totalTimeLen)) {
+    // Written so that a period that is not a number fails too: nothing after
+    // the check could place such an event.
+    if (!(event->duration >= 1.0f / realIS->contFreq) || SpanExceedsClip(span, totalTimeLen)) {
         QVX_LOG("duration < 1T or evS + evD > totalTimeLen");
         return false;
     }

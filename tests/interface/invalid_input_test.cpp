@@ -218,6 +218,17 @@ TEST_F(InvalidInputTest, EventsThatCannotBePlacedEndTheWalk) {
     }
 }
 
+TEST_F(InvalidInputTest, ContinuousPeriodThatIsNotANumberEndsTheWalk) {
+    // A sharpness map whose span overflows makes the mapped sharpness
+    // inf * 0 = NaN; with a negative duration from beyond the clip's end, the
+    // span check alone would let the event through.
+    profile->contSharpHi = 3e38f;
+    profile->contSharpLo = -3e38f;
+    const Outcome o = Run(Clip{}.Continuous(2000, -5000, 100, 0));
+    EXPECT_TRUE(std::isnan(realIS.contFreq));
+    EXPECT_EQ(Count(o.log, "duration < 1T or evS + evD > totalTimeLen"), 1u);
+}
+
 TEST_F(InvalidInputTest, WavesLongerThanFortyMillisecondsPlayWhole) {
     // Bank mode: a stored length of 1000 samples.
     profile = qvxtest::TestProfile(true);
