@@ -13,12 +13,7 @@ struct Imported {
 
 Imported importText(const std::string& name, const std::string& text) {
     Imported r;
-    const json doc = parseJsonText(text, name);
-    switch (detectClipFormat(name, doc)) {
-        case ClipFormat::Project: r.clip = importProjectClip(doc, name, r.report); break;
-        case ClipFormat::Ahap: r.clip = importAhap(doc, name, r.report); break;
-        case ClipFormat::Haptic: r.clip = importHaptic(doc, name, r.report); break;
-    }
+    r.clip = importClip(parseJsonText(text, name), name, r.report);
     finishClip(r.clip, name, {}, r.report);
     return r;
 }
@@ -72,6 +67,27 @@ TEST(AhapImport, ReadsControlPointsWrittenAtAbsoluteTimesAndWarns) {
     EXPECT_EQ(r.clip.intensityCurves[0][1].time, 950);
     ASSERT_EQ(r.report.warnings.size(), 1u);
     EXPECT_NE(r.report.warnings[0].find("absolute clip times"), std::string::npos);
+}
+
+// Authoring tools write long curves as consecutive curves sharing their end
+// times; left apart, the shared instant would belong to neither.
+TEST(AhapImport, JoinsCurvesThatStartWhereTheOneBeforeEnds) {
+    auto r = importText("a.ahap", R"({"Pattern":[
+      {"Event":{"Time":0,"EventType":"HapticContinuous","EventDuration":1.0}},
+      {"ParameterCurve":{"ParameterID":"HapticIntensityControl","Time":0,
+        "ParameterCurveControlPoints":[{"Time":0,"ParameterValue":0.2},{"Time":0.3,"ParameterValue":0.4}]}},
+      {"ParameterCurve":{"ParameterID":"HapticIntensityControl","Time":0.3,
+        "ParameterCurveControlPoints":[{"Time":0,"ParameterValue":0.5},{"Time":0.2,"ParameterValue":0.9}]}},
+      {"ParameterCurve":{"ParameterID":"HapticIntensityControl","Time":0.7,
+        "ParameterCurveControlPoints":[{"Time":0,"ParameterValue":1},{"Time":0.2,"ParameterValue":0}]}}]})");
+    ASSERT_EQ(r.clip.intensityCurves.size(), 2u);
+    const Curve& joined = r.clip.intensityCurves[0];
+    ASSERT_EQ(joined.size(), 3u);
+    EXPECT_EQ(joined[1].time, 300);
+    EXPECT_EQ(joined[1].value, 50);  // the later curve's value at the shared instant
+    EXPECT_EQ(joined[2].time, 500);
+    EXPECT_EQ(r.clip.intensityCurves[1].front().time, 700);  // a gap before it: kept apart
+    EXPECT_NE(allText(r.report.notes).find("1 curve(s) starting where"), std::string::npos);
 }
 
 TEST(AhapImport, NamesEverythingSkippedInOneWarningAndNotesCurvesUnderTransients) {
@@ -130,6 +146,21 @@ TEST(HapticImport, EnvelopesBecomeOneContinuousEventWithSquareRootCurves) {
     EXPECT_EQ(r.clip.sharpnessCurves[0][1].value, 100);
 }
 
+// Beyond its last breakpoint the frequency envelope holds, rather than leave
+// the continuous event at sharpness 0.
+TEST(HapticImport, FrequencyEnvelopeHoldsOverTheWholeAmplitudeEnvelope) {
+    auto r = importText("a.haptic", R"({"signals":{"continuous":{"envelopes":{
+      "amplitude":[{"time":0,"amplitude":1},{"time":1.0,"amplitude":1}],
+      "frequency":[{"time":0.1,"frequency":0.25},{"time":0.2,"frequency":0.64}]}}}})");
+    ASSERT_EQ(r.clip.sharpnessCurves.size(), 1u);
+    const Curve& c = r.clip.sharpnessCurves[0];
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c.front().time, 0);
+    EXPECT_EQ(c.front().value, 50);
+    EXPECT_EQ(c.back().time, 1000);
+    EXPECT_EQ(c.back().value, 80);
+}
+
 TEST(ProjectClip, RoundTripsThroughItsJsonForm) {
     auto r = importText("a.json", R"({"totalTime":900,"fs":48000,"events":[
       {"start":0,"type":"continuous","duration":300,"intensity":-40,"sharpness":70},
@@ -150,7 +181,7 @@ TEST(ClipImport, RefusesBadInputWithTheFieldAndItsRange) {
     } cases[] = {
         {"a.json", "{\"events\": [\n  {\"start\": 0,,}]}", "a.json:2:15: malformed JSON"},
         {"a.json", R"({"events":[{"start":0,"type":"bump","intensity":1,"sharpness":1}]})", "a.json: events[0].type: unknown type \"bump\""},
-        {"a.json", R"({"events":[{"start":0,"type":0,"intensity":"loud","sharpness":1}]})", "events[0].intensity: expected an integer, got a string"},
+        {"a.json", R"({"events":[{"start":0,"type":0,"intensity":"loud","sharpness":1}]})", "events[0].intensity: expected an integer from -100 to 100, got a string"},
         {"a.json", R"({"events":[{"start":0,"type":0,"intensity":100,"sharpness":101}]})", "events[0].sharpness: 101 is out of range; valid range -100 to 100"},
         {"a.json", R"({"events":[{"start":0,"type":"continuous","intensity":1,"sharpness":1}]})", "events[0].duration: missing"},
         {"a.json", R"({"events":[],"intensityCurves":[[{"time":5,"value":1},{"time":5,"value":2}]]})", "intensityCurves[0][1].time: 5 does not rise"},

@@ -3,6 +3,9 @@
 #include "curve_split.h"
 
 namespace qvx_cli {
+
+bool operator==(const CurvePoint& a, const CurvePoint& b) { return a.time == b.time && a.value == b.value; }
+
 namespace {
 
 Curve rising(std::size_t n) {
@@ -34,6 +37,14 @@ TEST(CurveSplit, KeepsEveryPointAndLeavesNoInstantBetweenPieces) {
             ASSERT_TRUE(inside) << "instant " << t << " ms falls between pieces";
         }
     }
+}
+
+TEST(CurveSplit, JoinsOnlyCurvesThatStartWhereTheOneBeforeEnds) {
+    std::vector<Curve> curves{{{0, 10}, {5, 20}}, {{5, 30}, {9, 40}}, {{10, 50}, {12, 60}}, {{12, 70}, {20, 80}}};
+    EXPECT_EQ(joinAbuttingCurves(curves), 2u);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0], (Curve{{0, 10}, {5, 30}, {9, 40}}));
+    EXPECT_EQ(curves[1], (Curve{{10, 50}, {12, 70}, {20, 80}}));
 }
 
 TEST(CurveSplit, MergesPointsOnTheSameMillisecondIntoTheLatestValue) {

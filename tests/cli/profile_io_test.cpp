@@ -103,5 +103,29 @@ TEST(ProfileCheck, ReportsEachBreachOfTheContract) {
     }
 }
 
+// One breach each, starting from the default motor.
+TEST(MotorCheck, ReportsEachBreachOfTheContract) {
+    const struct {
+        const char* what;
+        void (*breach)(LmpPara&);
+        const char* message;
+    } cases[] = {
+        {"mass zero", [](LmpPara& m) { m.mass = 0; }, "mass = 0: must be positive"},
+        {"Re negative", [](LmpPara& m) { m.Re = -12; }, "Re = -12: must be positive"},
+        {"Umax not finite", [](LmpPara& m) { m.Umax = std::numeric_limits<float>::infinity(); }, "Umax = inf: must be positive"},
+        {"blK not finite", [](LmpPara& m) { m.blK = std::numeric_limits<float>::quiet_NaN(); }, "blK is not a finite number"},
+        {"Bl zero", [](LmpPara& m) { m.Bl = 0; }, "force factor at rest"},
+        {"force factor zero at rest", [](LmpPara& m) { m.blK = 1; m.blX0 = 1; }, "force factor at rest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LmpPara m = defaultMotor();
+        c.breach(m);
+        auto v = checkMotor(m);
+        ASSERT_EQ(v.size(), 1u) << (v.empty() ? "" : v[0] + (v.size() > 1 ? " | " + v[1] : ""));
+        EXPECT_NE(v[0].find(c.message), std::string::npos) << v[0];
+    }
+}
+
 }  // namespace
 }  // namespace qvx_cli

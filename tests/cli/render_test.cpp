@@ -6,6 +6,7 @@
 #include "default_actuator.h"
 #include "output_files.h"
 #include "render.h"
+#include "signal_stats.h"
 
 namespace qvx_cli {
 namespace {
@@ -28,15 +29,42 @@ TEST(OutputLength, FollowsTheLibrarysArithmetic) {
     }
 }
 
+// Lines as the library writes them: each event's "evPara" line comes before
+// anything the walk does with it.
 TEST(WalkReport, CountsRenderedEventsAndTheReasonTheWalkEnded) {
-    const std::vector<std::string> log = {"Enter Quorvantelix3.0, totalTime: 300, Fs: 24000", "into Transient",
-                                          "into Continuous", "into Transient", "evS + evD > totalTimeLen", "Out Calc"};
-    WalkReport w = analyseLog(log, 5);
-    EXPECT_EQ(w.eventsEntered, 3);
-    EXPECT_EQ(w.eventsRendered, 2);
-    EXPECT_TRUE(w.ended);
-    EXPECT_EQ(w.endedAtEvent, 2);
-    EXPECT_EQ(w.endReason, "evS + evD > totalTimeLen");
+    const std::string ev = "evPara\xEF\xBC\x9A 0.000000, 0.000000, 0.000000, 1.000000, 0.500000,";
+    const struct {
+        const char* what;
+        std::vector<std::string> log;
+        int rendered;
+        bool ended;
+        int endedAt;
+        bool refused;
+        const char* reason;
+    } cases[] = {
+        {"all rendered", {ev, "into Transient", ev, "into Continuous", "Out Calc"}, 2, false, -1, false, ""},
+        {"clip-length check", {ev, "into Transient", ev, "into Continuous", ev, "into Transient", "evS + evD > totalTimeLen", "Out Calc"},
+         2, true, 2, false, "evS + evD > totalTimeLen"},
+        {"event before the clip", {ev, "into Transient", ev, "Event 1 starts before the clip (start -0.100000 s); walk ended"},
+         1, true, 1, false, "Event 1 starts before the clip (start -0.100000 s); walk ended"},
+        {"drive not finite", {ev, "into Continuous", "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended"},
+         0, true, 0, false, "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended"},
+        {"curve counts", {"Not enough memory to count the curve points; walk ended"}, 0, true, -1, false,
+         "Not enough memory to count the curve points; walk ended"},
+        {"refused length", {"Enter Quorvantelix3.0, totalTime: 50000, Fs: 24000", "The totalTime exceeds the valid range"}, 0, false, -1, true,
+         "The totalTime exceeds the valid range"},
+        {"refused profile", {"Refused: device profile WaveNum = 12 is outside 2 to 11"}, 0, false, -1, true,
+         "Refused: device profile WaveNum = 12 is outside 2 to 11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WalkReport w = analyseLog(c.log);
+        EXPECT_EQ(w.eventsRendered, c.rendered);
+        EXPECT_EQ(w.ended, c.ended);
+        EXPECT_EQ(w.endedAtEvent, c.endedAt);
+        EXPECT_EQ(w.refused, c.refused);
+        EXPECT_EQ(w.endReason, c.reason);
+    }
 }
 
 // The clip length taken from the last event must hold that event: a
@@ -52,6 +80,33 @@ TEST(Render, ClipLengthFromTheLastEventHoldsIt) {
         RenderResult r = renderClip(clip, *defaultProfile(), defaultMotor(), false);
         EXPECT_FALSE(r.walk.ended) << rate << ": " << r.walk.endReason;
         EXPECT_EQ(r.walk.eventsRendered, 2) << rate;
+    }
+}
+
+// The built-in actuator: full intensity reaches the 0.95 drive level at
+// every sharpness, for transients of each wave class and for continuous
+// events, while sharpness moves the frequency over the profile's range.
+TEST(DefaultActuator, FullIntensityReachesTheDriveLevelAcrossTheSharpnessRange) {
+    const struct {
+        int32_t type, duration, sharpness;
+        float frequency;  // Hz, from the mapping
+    } cases[] = {
+        {kTypeTransient, 0, 0, 130.0f},     {kTypeTransient, 0, 50, 197.48f},   {kTypeTransient, 0, 100, 300.0f},
+        {kTypeTransient, 3, 100, 300.0f},   {kTypeTransient, 4, 0, 130.0f},     {kTypeTransient, 6, 50, 197.48f},
+        {kTypeContinuous, 300, 0, 130.0f},  {kTypeContinuous, 300, 50, 180.28f}, {kTypeContinuous, 300, 100, 250.0f},
+        {kTypeContinuous, 1500, 100, 250.0f},
+    };
+    const ProfilePtr profile = defaultProfile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " of " + std::to_string(c.duration) + " ms at sharpness " + std::to_string(c.sharpness));
+        Clip clip;
+        clip.events = {{0, c.type, c.duration, 100, c.sharpness}};
+        ImportReport report;
+        finishClip(clip, "c", {}, report);
+        RenderResult r = renderClip(clip, *profile, defaultMotor(), false);
+        EXPECT_FALSE(r.walk.ended) << r.walk.endReason;
+        EXPECT_NEAR(signalStats(r.samples).peak, 0.95, 1e-6);
+        EXPECT_FLOAT_EQ(c.type == kTypeTransient ? realIS.transFreq : realIS.contFreq, c.frequency);
     }
 }
 

@@ -1,6 +1,5 @@
 // AHAP: events and parameter curves in seconds and 0..1 values.
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,6 @@
 namespace qvx_cli {
 
 namespace {
-
-// A clip-time limit far past the longest clip; it only keeps the conversion
-// to whole milliseconds inside 32 bits. The clip length check comes later.
-constexpr double kMaxSeconds = 1.0e6;
 
 struct RawCurve {
     bool intensity = true;
@@ -123,11 +118,7 @@ Clip importAhap(const json& doc, const std::string& path, ImportReport& report) 
                 const json& p = requireObject(points[k], kpath);
                 double t = requireNumber(requireMember(p, "Time", kpath), childPath(kpath, "Time"), 0, kMaxSeconds);
                 double v = raw.intensity ? readValue(p, kpath, 0, 1) : readValue(p, kpath, -1, 1);
-                if (!raw.points.empty() && t < raw.points.back().first) {
-                    throw InputError(childPath(kpath, "Time") + ": " + formatNumber(t) +
-                                     " lies before the previous point's " + formatNumber(raw.points.back().first) +
-                                     "; control point times must not decrease");
-                }
+                if (!raw.points.empty()) requireNotBefore(t, raw.points.back().first, childPath(kpath, "Time"), "control point");
                 raw.points.emplace_back(t, v);
             }
             curves.push_back(std::move(raw));
@@ -181,6 +172,10 @@ Clip importAhap(const json& doc, const std::string& path, ImportReport& report) 
         merged += mergeSameMillisecond(curve);
         (c.intensity ? clip.intensityCurves : clip.sharpnessCurves).push_back(std::move(curve));
     }
+    // Authoring tools write a long curve as consecutive curves, each starting
+    // where the one before ends; the library would let that shared instant
+    // fall between them.
+    const std::size_t joined = joinAbuttingCurves(clip.intensityCurves) + joinAbuttingCurves(clip.sharpnessCurves);
 
     // A dynamic parameter holds its value until the next one of its kind, or
     // to the clip's end: a flat two-point curve over that span.
@@ -217,6 +212,11 @@ Clip importAhap(const json& doc, const std::string& path, ImportReport& report) 
     if (merged > 0) {
         report.notes.push_back(std::to_string(merged) +
                                " curve point(s) fell on the same millisecond as the point before and were merged into it");
+    }
+    if (joined > 0) {
+        report.notes.push_back(std::to_string(joined) +
+                               " curve(s) starting where the curve of their kind before them ends were joined to it, so "
+                               "no instant falls between them (at the shared instant the later curve's value holds)");
     }
 
     // AHAP curves act on every event; here they act on continuous events only.

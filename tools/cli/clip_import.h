@@ -28,6 +28,9 @@ struct ClipOptions {
     std::optional<int32_t> rate;        // --rate
 };
 
+// Imports a parsed document in the format detectClipFormat finds.
+Clip importClip(const json& doc, const std::string& path, ImportReport& report);
+
 // Reads, imports and finishes a clip: curves split to 64-point pieces,
 // curves of fewer than two points dropped, clip length and rate settled and
 // checked. Every refusal is an InputError.

@@ -1,21 +1,12 @@
 // From a file on disk to a clip the library can take.
-#include <algorithm>
 #include <string>
 
 #include "cli_error.h"
 #include "clip_import.h"
 #include "curve_split.h"
+#include "file_names.h"
 
 namespace qvx_cli {
-
-static std::string lowerExtension(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = path.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
 
 ClipFormat detectClipFormat(const std::string& path, const json& doc) {
     const std::string ext = lowerExtension(path);
@@ -86,15 +77,17 @@ void finishClip(Clip& clip, const std::string& path, const ClipOptions& options,
     }
 }
 
-Clip loadClip(const std::string& path, const ClipOptions& options, ImportReport& report) {
-    const std::string text = readFileBytes(path);
-    const json doc = parseJsonText(text, path);
-    Clip clip;
+Clip importClip(const json& doc, const std::string& path, ImportReport& report) {
     switch (detectClipFormat(path, doc)) {
-        case ClipFormat::Project: clip = importProjectClip(doc, path, report); break;
-        case ClipFormat::Ahap: clip = importAhap(doc, path, report); break;
-        case ClipFormat::Haptic: clip = importHaptic(doc, path, report); break;
+        case ClipFormat::Project: return importProjectClip(doc, path, report);
+        case ClipFormat::Ahap: return importAhap(doc, path, report);
+        case ClipFormat::Haptic: return importHaptic(doc, path, report);
     }
+    return {};
+}
+
+Clip loadClip(const std::string& path, const ClipOptions& options, ImportReport& report) {
+    Clip clip = importClip(parseJsonText(readFileBytes(path), path), path, report);
     finishClip(clip, path, options, report);
     return clip;
 }

@@ -18,6 +18,22 @@ std::vector<Curve> splitCurve(const Curve& curve, std::size_t slots) {
     return pieces;
 }
 
+std::size_t joinAbuttingCurves(std::vector<Curve>& curves) {
+    std::vector<Curve> out;
+    std::size_t joined = 0;
+    for (auto& c : curves) {
+        if (!out.empty() && !out.back().empty() && !c.empty() && c.front().time == out.back().back().time) {
+            out.back().back().value = c.front().value;
+            out.back().insert(out.back().end(), c.begin() + 1, c.end());
+            ++joined;
+        } else {
+            out.push_back(std::move(c));
+        }
+    }
+    curves.swap(out);
+    return joined;
+}
+
 std::size_t mergeSameMillisecond(Curve& curve) {
     Curve out;
     std::size_t merged = 0;

@@ -1,4 +1,5 @@
-// Curves reach the library in pieces of at most 64 points.
+// Curves reach the library in pieces of at most 64 points, and pieces that
+// a file writes end to end are made whole first.
 #pragma once
 
 #include <string>
@@ -13,6 +14,12 @@ namespace qvx_cli {
 // neighbouring pieces share two points: the instant where one piece ends lies
 // inside the next, and the shared segment interpolates the same in both.
 std::vector<Curve> splitCurve(const Curve& curve, std::size_t slots = kCurveSlots);
+
+// Joins each curve to the one before it in the list when it starts at the
+// time that one ends: a curve applies only strictly inside its span, so the
+// shared instant would lie in neither. At that instant the later curve's
+// value holds. Returns how many curves were joined to the one before.
+std::size_t joinAbuttingCurves(std::vector<Curve>& curves);
 
 // Brings points in clip order to whole milliseconds: points that land on the
 // same millisecond as an earlier one are merged into the latest value (the

@@ -21,8 +21,6 @@ namespace qvx_cli {
 
 namespace {
 
-constexpr double kMaxSeconds = 1.0e6;
-
 int32_t sqrtPercent(double v) { return fractionToPercent(std::sqrt(v)); }
 
 }  // namespace
@@ -60,10 +58,7 @@ Clip importHaptic(const json& doc, const std::string& path, ImportReport& report
         const json& bp = requireObject(amplitude[i], ipath);
         double t = requireNumber(requireMember(bp, "time", ipath), childPath(ipath, "time"), 0, kMaxSeconds);
         double a = requireNumber(requireMember(bp, "amplitude", ipath), childPath(ipath, "amplitude"), 0, 1);
-        if (t < previous) {
-            throw InputError(childPath(ipath, "time") + ": " + formatNumber(t) + " lies before the previous breakpoint's " +
-                             formatNumber(previous) + "; breakpoint times must not decrease");
-        }
+        requireNotBefore(t, previous, childPath(ipath, "time"), "breakpoint");
         if (i == 0) firstTime = t;
         lastTime = previous = t;
         intensityCurve.push_back({secondsToMs(t), sqrtPercent(a)});
@@ -93,10 +88,7 @@ Clip importHaptic(const json& doc, const std::string& path, ImportReport& report
             const json& bp = requireObject((*f)[i], ipath);
             double t = requireNumber(requireMember(bp, "time", ipath), childPath(ipath, "time"), 0, kMaxSeconds);
             double v = requireNumber(requireMember(bp, "frequency", ipath), childPath(ipath, "frequency"), 0, 1);
-            if (t < previous) {
-                throw InputError(childPath(ipath, "time") + ": " + formatNumber(t) + " lies before the previous breakpoint's " +
-                                 formatNumber(previous) + "; breakpoint times must not decrease");
-            }
+            requireNotBefore(t, previous, childPath(ipath, "time"), "breakpoint");
             previous = t;
             sharpnessCurve.push_back({secondsToMs(t), sqrtPercent(v)});
         }
@@ -111,6 +103,18 @@ Clip importHaptic(const json& doc, const std::string& path, ImportReport& report
     }
 
     int32_t start = secondsToMs(firstTime), end = secondsToMs(lastTime);
+    // Where the frequency envelope stops short of the amplitude envelope, its
+    // first and last values hold, as they would for the signal itself; left
+    // bare, the event would fall to sharpness 0 there.
+    bool held = false;
+    if (sharpnessCurve.size() >= 2 && sharpnessCurve.front().time > start) {
+        sharpnessCurve.insert(sharpnessCurve.begin(), {start, sharpnessCurve.front().value});
+        held = true;
+    }
+    if (sharpnessCurve.size() >= 2 && sharpnessCurve.back().time < end) {
+        sharpnessCurve.push_back({end, sharpnessCurve.back().value});
+        held = true;
+    }
     if (end > start) {
         ClipEvent ev;
         ev.start = start;
@@ -124,13 +128,18 @@ Clip importHaptic(const json& doc, const std::string& path, ImportReport& report
     }
     clip.events.insert(clip.events.end(), transients.begin(), transients.end());
 
-    report.notes.push_back("times: seconds to whole milliseconds (rounded)");
+    report.notes.push_back("times: seconds to whole milliseconds (rounded); amplitude and frequency: 0..1, "
+                           "through the square roots below, to percent");
     report.notes.push_back(
         "amplitude envelope -> one continuous event at intensity 100 % with an intensity curve of sqrt(amplitude)");
     if (!hasFrequency) {
         report.notes.push_back("no frequency envelope: the continuous event keeps sharpness 50 %");
     } else if (sharpness == 0) {
         report.notes.push_back("frequency envelope -> a sharpness curve of sqrt(frequency) added to sharpness 0");
+        if (held) {
+            report.notes.push_back("the frequency envelope covers less than the amplitude envelope: its first and last "
+                                   "values hold over the rest");
+        }
     } else {
         report.notes.push_back("a single frequency breakpoint -> the continuous event's sharpness sqrt(frequency)");
     }

@@ -9,6 +9,8 @@
 #include <limits>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "cli_error.h"
 
 namespace qvx_cli {
@@ -17,6 +19,12 @@ std::string readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw InputError(path + ": cannot open: " + std::strerror(errno));
+    }
+    // A directory opens as a stream that reads nothing; say so rather than
+    // call it empty JSON.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        throw InputError(path + ": cannot read: " + std::strerror(EISDIR));
     }
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -93,7 +101,10 @@ const json& requireArray(const json& v, const std::string& where) {
 }
 
 double requireNumber(const json& v, const std::string& where, double lo, double hi) {
-    if (!v.is_number()) throw InputError(where + ": expected a number, got " + typeName(v));
+    if (!v.is_number()) {
+        throw InputError(where + ": expected a number from " + formatNumber(lo) + " to " + formatNumber(hi) + ", got " +
+                         typeName(v));
+    }
     double d = v.get<double>();
     if (!(d >= lo && d <= hi)) {
         throw InputError(where + ": " + formatNumber(d) + " is out of range; valid range " +
@@ -103,10 +114,13 @@ double requireNumber(const json& v, const std::string& where, double lo, double 
 }
 
 int32_t requireInteger(const json& v, const std::string& where, int64_t lo, int64_t hi) {
-    if (!v.is_number()) throw InputError(where + ": expected an integer, got " + typeName(v));
+    // A field that takes any 32-bit word needs no range to be named.
+    const bool anyWord = lo <= INT32_MIN && hi >= INT32_MAX;
+    const std::string range = anyWord ? std::string() : " from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (!v.is_number()) throw InputError(where + ": expected an integer" + range + ", got " + typeName(v));
     double d = v.get<double>();
     if (v.is_number_float() && d != std::floor(d)) {
-        throw InputError(where + ": expected a whole number, got " + formatNumber(d));
+        throw InputError(where + ": expected a whole number" + range + ", got " + formatNumber(d));
     }
     if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi))) {
         throw InputError(where + ": " + formatNumber(d) + " is out of range; valid range " +

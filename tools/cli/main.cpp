@@ -39,16 +39,16 @@ std::string joinViolations(const std::string& path, const char* what, const std:
     return msg;
 }
 
-ProfilePtr profileOrDefault(const std::string& path) {
-    if (path.empty()) return defaultProfile();
+// What the library is given must keep the records' contract; a breach is the
+// user's to fix, not a call for the library to refuse.
+ProfilePtr loadCheckedProfile(const std::string& path) {
     ProfilePtr p = loadProfile(path);
     auto v = checkProfile(*p);
     if (!v.empty()) throw InputError(joinViolations(path, "device profile", v));
     return p;
 }
 
-LmpPara motorOrDefault(const std::string& path) {
-    if (path.empty()) return defaultMotor();
+LmpPara loadCheckedMotor(const std::string& path) {
     LmpPara m = loadMotor(path);
     auto v = checkMotor(m);
     if (!v.empty()) throw InputError(joinViolations(path, "motor record", v));
@@ -56,8 +56,7 @@ LmpPara motorOrDefault(const std::string& path) {
 }
 
 std::string describeEvent(const Clip& clip, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= clip.events.size()) return "event " + std::to_string(index);
-    const auto& e = clip.events[static_cast<std::size_t>(index)];
+    const auto& e = clip.events.at(static_cast<std::size_t>(index));
     return "event " + std::to_string(index) + " (" + (isContinuousType(e.type) ? "continuous" : "transient") + " at " +
            std::to_string(e.start) + " ms)";
 }
@@ -69,9 +68,10 @@ struct RenderArgs {
 };
 
 int runRender(const RenderArgs& a) {
+    if (!a.wav.empty()) checkWavTarget(a.wav);
     if (!a.plot.empty()) checkPlotTarget(a.plot);
-    ProfilePtr profile = profileOrDefault(a.profile);
-    LmpPara motor = motorOrDefault(a.motor);
+    ProfilePtr profile = a.profile.empty() ? defaultProfile() : loadCheckedProfile(a.profile);
+    LmpPara motor = a.motor.empty() ? defaultMotor() : loadCheckedMotor(a.motor);
     ClipOptions options;
     if (a.rate) options.rate = *a.rate;
     if (a.duration) options.durationMs = *a.duration;
@@ -81,7 +81,7 @@ int runRender(const RenderArgs& a) {
     if (a.explain) printExplain(report, clip);
 
     RenderResult r = renderClip(clip, *profile, motor, a.log);
-    if (r.walk.refused) throw InputError(a.clip + ": the library refused the clip length " + std::to_string(clip.totalTime) + " ms");
+    if (r.walk.refused) throw InputError(a.clip + ": the library refused the call: " + r.walk.endReason);
 
     StagedOutputs outputs;
     if (!a.wav.empty()) outputs.add(a.wav, [&](const std::string& p) { writeWav(p, r.samples, clip.fs); });
@@ -104,7 +104,9 @@ int runRender(const RenderArgs& a) {
         } else {
             std::printf("events rendered: %d of %zu\n", r.walk.eventsRendered, clip.events.size());
         }
-        if (r.walk.ended) {
+        if (r.walk.ended && r.walk.endedAtEvent < 0) {
+            std::printf("walk ended before the first event: %s\n", r.walk.endReason.c_str());
+        } else if (r.walk.ended) {
             std::printf("walk ended at %s: %s\n", describeEvent(clip, r.walk.endedAtEvent).c_str(), r.walk.endReason.c_str());
         }
     }
@@ -127,9 +129,7 @@ int runConvert(const std::string& in, const std::string& out, std::optional<int>
 }
 
 int runProfileBuild(const std::string& in, const std::string& out) {
-    ProfilePtr p = loadProfile(in);
-    auto v = checkProfile(*p);
-    if (!v.empty()) throw InputError(joinViolations(in, "device profile", v));
+    ProfilePtr p = loadCheckedProfile(in);
     StagedOutputs outputs;
     outputs.add(out, [&](const std::string& path) { writeBytesFile(path, profileToBytes(*p)); });
     outputs.commit();
@@ -154,9 +154,7 @@ int runProfileShow(const std::string& in, bool useDefault, const std::string& js
 }
 
 int runMotorBuild(const std::string& in, const std::string& out) {
-    LmpPara m = loadMotor(in);
-    auto v = checkMotor(m);
-    if (!v.empty()) throw InputError(joinViolations(in, "motor record", v));
+    LmpPara m = loadCheckedMotor(in);
     StagedOutputs outputs;
     outputs.add(out, [&](const std::string& path) { writeBytesFile(path, motorToBytes(m)); });
     outputs.commit();
@@ -171,6 +169,7 @@ int runMotorShow(const std::string& in, bool useDefault, const std::string& json
     auto v = checkMotor(m);
     for (const auto& s : v) std::fprintf(stderr, "quorvantelix: %s: %s\n", name.c_str(), s.c_str());
     if (!v.empty()) return 2;
+    std::printf("  contract: holds\n");
     StagedOutputs outputs;
     if (!jsonOut.empty()) outputs.add(jsonOut, [&](const std::string& path) { writeTextFile(path, dumpReadable(motorToJson(m))); });
     outputs.commit();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli_error.h"
@@ -15,31 +16,51 @@ void StagedOutputs::add(const std::string& path, Writer write) {
     items_.push_back({path, path + ".part-" + std::to_string(::getpid()), std::move(write)});
 }
 
+// A writer names the file it was given; the user knows only the target.
+static std::string namingTarget(const std::string& message, const std::string& temp, const std::string& path) {
+    std::string out = message;
+    for (auto at = out.find(temp); at != std::string::npos; at = out.find(temp, at + path.size())) {
+        out.replace(at, temp.size(), path);
+    }
+    return out;
+}
+
 void StagedOutputs::commit() {
-    try {
-        for (auto& item : items_) {
-            pending_.push_back(item.temp);
-            item.write(item.temp);
+    // A directory in a target's place would refuse only the rename, after
+    // other targets had already been replaced.
+    for (const auto& item : items_) {
+        struct stat st;
+        if (::stat(item.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            throw InputError(item.path + ": cannot write: " + std::strerror(EISDIR));
         }
-    } catch (...) {
-        for (const auto& t : pending_) std::remove(t.c_str());
-        pending_.clear();
-        throw;
     }
     for (auto& item : items_) {
-        if (std::rename(item.temp.c_str(), item.path.c_str()) != 0) {
-            int err = errno;
-            for (const auto& t : pending_) std::remove(t.c_str());
-            pending_.clear();
-            throw InputError(item.path + ": cannot write: " + std::strerror(err));
+        pending_.push_back(item.temp);
+        try {
+            item.write(item.temp);
+        } catch (const std::exception& e) {
+            discardPending();
+            throw InputError(namingTarget(e.what(), item.temp, item.path));
+        }
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (std::rename(items_[i].temp.c_str(), items_[i].path.c_str()) != 0) {
+            const int err = errno;
+            // Targets already in place go too: a half set is not a result.
+            for (std::size_t k = 0; k < i; ++k) std::remove(items_[k].path.c_str());
+            discardPending();
+            throw InputError(items_[i].path + ": cannot write: " + std::strerror(err));
         }
     }
     pending_.clear();
 }
 
-StagedOutputs::~StagedOutputs() {
+void StagedOutputs::discardPending() {
     for (const auto& t : pending_) std::remove(t.c_str());
+    pending_.clear();
 }
+
+StagedOutputs::~StagedOutputs() { discardPending(); }
 
 static std::ofstream openOut(const std::string& path, std::ios::openmode mode) {
     std::ofstream out(path, mode | std::ios::trunc);

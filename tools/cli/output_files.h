@@ -21,6 +21,8 @@ public:
     ~StagedOutputs();
 
 private:
+    void discardPending();
+
     struct Item {
         std::string path, temp;
         Writer write;
@@ -32,7 +34,8 @@ private:
 void writeBytesFile(const std::string& path, const std::vector<unsigned char>& bytes);
 void writeTextFile(const std::string& path, const std::string& text);
 
-// 32-bit float mono WAV.
+// 32-bit float mono WAV; the target must be named .wav.
+void checkWavTarget(const std::string& path);
 void writeWav(const std::string& path, const std::vector<float>& samples, int rate);
 // "time_s,sample" then one row per sample.
 void writeCsv(const std::string& path, const std::vector<float>& samples, int rate);

@@ -114,12 +114,15 @@ PlotScene driveSignalPlot(const std::string& title, const Clip& clip, const Rend
     double peak = 0;
     for (float x : v) peak = std::max(peak, static_cast<double>(std::fabs(x)));
     const double yMax = std::max(1.0, std::ceil(peak * 10) / 10);
-    Frame f{70, 74, s.width - 100, s.height - 144, 0, std::max(v.size() / rate, 1e-3), -yMax, yMax};
+    // The right margin holds the labels of the 0.95 levels, clear of the frame.
+    Frame f{70, 74, s.width - 130, s.height - 144, 0, std::max(v.size() / rate, 1e-3), -yMax, yMax};
 
     s.items.push_back(rect(0, 0, s.width, s.height, {1, 1, 1}));
     // Event spans under everything else. A transient is drawn over the 40 ms
     // it may occupy, a continuous event over its duration; events after the
-    // one that ended the walk are greyed.
+    // one that ended the walk are greyed. A label that would run into the one
+    // before it in its band is left out: the span still shows.
+    double labelEnd[2] = {-1e9, -1e9};
     for (std::size_t i = 0; i < clip.events.size(); ++i) {
         const auto& e = clip.events[i];
         const bool cont = isContinuousType(e.type);
@@ -133,17 +136,20 @@ PlotScene driveSignalPlot(const std::string& title, const Clip& clip, const Rend
         // so overlapping events stay distinguishable.
         double y = cont ? f.top : f.top + f.height / 2, h = f.height / 2;
         s.items.push_back(rect(x0, y, x1 - x0, h, fill));
-        std::string label = std::string(cont ? "C" : "T") + std::to_string(i);
-        if (x1 - x0 > 14 || clip.events.size() <= 40) {
-            s.items.push_back(text(x0 + 2, cont ? f.top + 12 : f.top + f.height - 4, label, 9, -1));
+        const std::string label = std::string(cont ? "C" : "T") + std::to_string(i);
+        const double labelSize = 10, labelWidth = 0.62 * labelSize * static_cast<double>(label.size());
+        double& lastEnd = labelEnd[cont ? 0 : 1];
+        if (x0 + 2 > lastEnd + 3) {
+            s.items.push_back(text(x0 + 2, cont ? f.top + 13 : f.top + f.height - 5, label, labelSize, -1));
+            lastEnd = x0 + 2 + labelWidth;
         }
     }
     axes(s, f, "time (s)", "drive (fraction of Umax)", yMax > 1.5 ? 0.5 : 0.25);
     for (double level : {0.95, -0.95}) {
         s.items.push_back(line({f.left, f.py(level), f.left + f.width, f.py(level)}, kLevel, 1.0, true));
     }
-    s.items.push_back(text(f.left + f.width - 4, f.py(0.95) - 4, "+0.95", 10, 1, kLevel));
-    s.items.push_back(text(f.left + f.width - 4, f.py(-0.95) + 12, "-0.95", 10, 1, kLevel));
+    s.items.push_back(text(f.left + f.width + 6, f.py(0.95) + 4, "+0.95", 11, -1, kLevel));
+    s.items.push_back(text(f.left + f.width + 6, f.py(-0.95) + 4, "-0.95", 11, -1, kLevel));
     s.items.push_back(line(envelopeTrace(f, v, rate), kSignal, 1.0));
 
     char info[160];
@@ -179,7 +185,7 @@ PlotScene bankPlot(const std::string& title, const DevPara& p) {
     const double panel = (s.height - 60) / QVX_WAVE_CLASSES;
     for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
         Frame f{70, 50 + c * panel + 14, s.width - 230, panel - 60, 0, tMax, -yMax * 1.05, yMax * 1.05};
-        axes(s, f, "time (ms)", "class " + std::to_string(c) + " displacement", niceStep(2 * yMax, 4));
+        axes(s, f, "time (ms)", "class " + std::to_string(c) + " displacement (mm)", niceStep(2 * yMax, 4));
         for (int i = 0; i < n; ++i) {
             double hue = n > 1 ? static_cast<double>(i) / (n - 1) : 0;
             Rgba color{0.1 + 0.8 * hue, 0.3, 0.9 - 0.8 * hue};

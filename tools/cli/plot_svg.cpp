@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "cli_error.h"
+#include "file_names.h"
 #include "output_files.h"
 #include "plot.h"
 
@@ -79,17 +79,8 @@ std::string sceneToSvg(const PlotScene& scene) {
     return out;
 }
 
-static std::string extensionOf(const std::string& path) {
-    auto dot = path.find_last_of('.');
-    auto slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = path.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
-
 void checkPlotTarget(const std::string& path) {
-    const std::string ext = extensionOf(path);
+    const std::string ext = lowerExtension(path);
     if (ext == ".svg") return;
     if (ext == ".png") {
         if (!pngSupported()) throw InputError(path + ": this build writes no PNG (built without cairo); use .svg");
@@ -100,7 +91,7 @@ void checkPlotTarget(const std::string& path) {
 
 void writeScene(const PlotScene& scene, const std::string& path, const std::string& targetName) {
     checkPlotTarget(targetName);
-    if (extensionOf(targetName) == ".png") {
+    if (lowerExtension(targetName) == ".png") {
         writeScenePng(scene, path);
     } else {
         writeTextFile(path, sceneToSvg(scene));

@@ -149,7 +149,12 @@ std::vector<std::string> checkMotor(const LmpPara& m) {
     for (auto [name, value] : {std::pair<const char*, float>{"dampF", m.dampF}, {"Bl", m.Bl}, {"blX0", m.blX0}, {"blK", m.blK}}) {
         if (!std::isfinite(value)) v.push_back(std::string(name) + " is not a finite number");
     }
-    if (std::isfinite(m.Bl) && m.Bl == 0.0f) v.push_back("Bl = 0: the force factor divides the drive current");
+    // The inverse model divides the force by Bl (1 - blK/2 x^2 - blK blX0^2);
+    // zero at rest makes every drive sample infinite.
+    const float atRest = m.Bl * (1.0f - (m.blK * m.blX0) * m.blX0);
+    if (std::isfinite(atRest) && atRest == 0.0f) {
+        v.push_back("Bl (1 - blK blX0^2) = 0: the force factor at rest divides the drive current; it must not be 0");
+    }
     return v;
 }
 

@@ -4,9 +4,14 @@
 #include <sndfile.h>
 
 #include "cli_error.h"
+#include "file_names.h"
 #include "output_files.h"
 
 namespace qvx_cli {
+
+void checkWavTarget(const std::string& path) {
+    if (lowerExtension(path) != ".wav") throw InputError(path + ": unknown audio format; valid: .wav (32-bit float samples)");
+}
 
 void writeWav(const std::string& path, const std::vector<float>& samples, int rate) {
     SF_INFO info{};
