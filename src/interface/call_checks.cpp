@@ -31,18 +31,6 @@ bool RefuseClip(const HapSlicePara *clip) {
 
 namespace {
 
-constexpr int32_t kFirstFloatWord = 5;  // transSharpHi; words 5 to 12 are floats
-
-bool RefuseNonFinite(const float *values, int32_t count, int32_t firstWord) {
-    for (int32_t i = 0; i < count; ++i) {
-        if (!isfinite(values[i])) {
-            QVX_LOG("Refused: device profile word %d is not a finite number", firstWord + i);
-            return true;
-        }
-    }
-    return false;
-}
-
 // Stored lengths of the entries a transient can use: whole or not, they must
 // be finite and within the 1000 samples a bank row holds.
 bool RefuseStoredLengths(const DevPara *d, int32_t firstClass, int32_t lastClass) {
@@ -93,30 +81,26 @@ bool RefuseProfile(const DevPara *d) {
         QVX_LOG("Refused: device profile WaveNum = %d is outside %d to 11", d->WaveNum, minWaveNum);
         return true;
     }
-    if (RefuseNonFinite(&d->transSharpHi, 8, kFirstFloatWord) ||
-        RefuseNonFinite(&d->limitTable[0][0], QVX_WAVE_CLASSES * QVX_BANK_SIZE, 14) ||
-        RefuseNonFinite(d->contGainTable, QVX_BANK_SIZE, 58)) {
-        return true;
-    }
+    // Gains, maps and tables are not checked here: a call may never read them,
+    // and a value that is not finite where one is read ends the walk at that
+    // event (its drive is checked before it reaches the output).
     // Bank mode plays class 1 only, as stored; frequency mode uses every class.
     if (bankMode) return RefuseStoredLengths(d, 1, 1);
     return RefuseStoredLengths(d, 0, QVX_WAVE_CLASSES - 1) || RefuseBankFrequencies(d);
 }
 
+// Normalisation divides by the two limits and has no meaning without them.
+// The model's other fields are used as given: any finite value renders, and
+// one that makes the drive not finite ends the walk at the first event.
 bool RefuseMotor(const LmpPara *m) {
     const struct {
         const char *name;
         float value;
-        bool mustBePositive;
-    } fields[] = {
-        {"mass", m->mass, true},  {"F0", m->F0, false},          {"dampF", m->dampF, false},
-        {"Re", m->Re, true},      {"X_limit", m->X_limit, true}, {"Bl", m->Bl, false},
-        {"blX0", m->blX0, false}, {"blK", m->blK, false},        {"Umax", m->Umax, true}};
-    for (const auto &f : fields) {
-        if (!isfinite(f.value) || (f.mustBePositive && !(f.value > 0.0f))) {
-            QVX_LOG("Refused: motor record %s = %f must be %s", f.name,
-                    static_cast<double>(f.value),
-                    f.mustBePositive ? "positive and finite" : "finite");
+    } limits[] = {{"X_limit", m->X_limit}, {"Umax", m->Umax}};
+    for (const auto &f : limits) {
+        if (!(f.value > 0.0f && isfinite(f.value))) {
+            QVX_LOG("Refused: motor record %s = %f must be positive and finite", f.name,
+                    static_cast<double>(f.value));
             return true;
         }
     }

@@ -140,10 +140,6 @@ TEST_F(InvalidInputTest, DamagedProfilesAreRefused) {
         {"WaveNum 1 in frequency mode", [](DevPara &d) { d.WaveNum = 1; }, false,
          "Refused: device profile WaveNum = 1 is outside 2 to 11"},
         {"WaveNum 12", [](DevPara &d) { d.WaveNum = 12; }, false, "Refused: device profile WaveNum = 12 is outside 2 to 11"},
-        {"NaN gain", [](DevPara &d) { d.contIntsyGain = std::numeric_limits<float>::quiet_NaN(); }, false,
-         "Refused: device profile word 11 is not a finite number"},
-        {"infinite limit", [](DevPara &d) { d.limitTable[3][10] = INFINITY; }, false,
-         "Refused: device profile word 57 is not a finite number"},
         {"negative length", [](DevPara &d) { d.awaveLen[2][4] = -1.0f; }, false,
          "Refused: device profile awaveLen[2][4] = -1.000000 is not a length from 0 to 1000"},
         {"length 1001", [](DevPara &d) { d.awaveLen[1][0] = 1001.0f; }, true,
@@ -161,13 +157,48 @@ TEST_F(InvalidInputTest, DamagedProfilesAreRefused) {
         c.damage(*profile);
         ExpectRefused(clip, c.line);
     }
-    // Entries beyond WaveNum and rows bank mode never plays are not read.
+    // Entries beyond WaveNum, rows bank mode never plays and tables the clip
+    // never reads are not checked.
     profile = qvxtest::TestProfile(true);
     profile->WaveNum = 4;
     profile->awaveLen[1][4] = -7.0f;
     profile->awaveLen[0][0] = 5000.0f;
     profile->awaveFreq[2] = 0.0f;
+    profile->limitTable[3][5] = nan;
+    profile->contIntsyExp = INFINITY;
     EXPECT_EQ(Run(clip).log.back(), "Out Algo");
+}
+
+TEST_F(InvalidInputTest, ValuesThatAreNotFiniteWhereReadEndTheWalk) {
+    const Clip first = Clip{}.Transient(100, 0, 100, 40);
+    const Outcome alone = Run(first);
+    const Clip clip = Clip{}.Transient(100, 0, 100, 40).Continuous(300, 300, 100, 50);
+    const struct {
+        const char *name;
+        void (*damage)(DevPara &, LmpPara &);
+        const char *line;
+    } cases[] = {
+        {"NaN continuous gain", [](DevPara &d, LmpPara &) { d.contGainTable[5] = std::numeric_limits<float>::quiet_NaN(); },
+         "Event 1: drive voltage is not finite (force factor reaches zero?); walk ended"},
+        {"infinite continuous gain", [](DevPara &d, LmpPara &) { d.contIntsyGain = INFINITY; },
+         "Event 1: drive voltage is not finite (force factor reaches zero?); walk ended"},
+        {"NaN bank sample", [](DevPara &d, LmpPara &) { d.awaveBank[0][3][40] = std::numeric_limits<float>::quiet_NaN(); },
+         "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended"},
+        {"infinite motor mass", [](DevPara &, LmpPara &m) { m.mass = INFINITY; },
+         "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended"},
+        {"NaN force-factor curvature", [](DevPara &, LmpPara &m) { m.blK = std::numeric_limits<float>::quiet_NaN(); },
+         "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended"},
+    };
+    const LmpPara goodMotor = motor;
+    for (const auto &c : cases) {
+        profile = qvxtest::TestProfile();
+        motor = goodMotor;
+        c.damage(*profile, motor);
+        const Outcome o = Run(clip);
+        EXPECT_EQ(Count(o.log, c.line), 1u) << c.name;
+        EXPECT_EQ(Texts(o.log.end() - 3, o.log.end()), (Texts{c.line, "Out Calc", "Out Algo"})) << c.name;
+        if (c.line[6] == '1') EXPECT_EQ(o.out, alone.out) << c.name;  // the transient before stays
+    }
 }
 
 TEST_F(InvalidInputTest, MotorsThatCannotBeModelledAreRefused) {
@@ -179,15 +210,20 @@ TEST_F(InvalidInputTest, MotorsThatCannotBeModelledAreRefused) {
     } cases[] = {
         {&LmpPara::Umax, 0.0f, "Refused: motor record Umax = 0.000000 must be positive and finite"},
         {&LmpPara::X_limit, -1.0f, "Refused: motor record X_limit = -1.000000 must be positive and finite"},
-        {&LmpPara::mass, INFINITY, "Refused: motor record mass = inf must be positive and finite"},
-        {&LmpPara::Re, 0.0f, "Refused: motor record Re = 0.000000 must be positive and finite"},
-        {&LmpPara::blK, NAN, "Refused: motor record blK = nan must be finite"},
+        {&LmpPara::Umax, INFINITY, "Refused: motor record Umax = inf must be positive and finite"},
+        {&LmpPara::X_limit, NAN, "Refused: motor record X_limit = nan must be positive and finite"},
     };
     for (const auto &c : cases) {
         LmpPara damaged = qvxtest::TestMotor();
         damaged.*c.field = c.value;
         motor = damaged;
         ExpectRefused(clip, c.line);
+    }
+    // A massless motor or a coil without resistance is still a finite model.
+    for (float LmpPara::*field : {&LmpPara::mass, &LmpPara::Re}) {
+        motor = qvxtest::TestMotor();
+        motor.*field = 0.0f;
+        EXPECT_EQ(Run(clip).log.back(), "Out Algo");
     }
 }
 

@@ -118,6 +118,7 @@ TEST(FadeInOut, RampLengths) {
         int32_t fadeLen;
     } cases[] = {{1000, 24000, false, 480}, {960, 24000, false, 480}, {100, 24000, false, 50},
                  {14, 24000, false, 6},     {14, 8000, false, 7},     {5000, 8000, false, 160},
+                 {15, 24000, false, 7},  // an odd length halves in single precision: 7.5 samples
                  {1000, 24000, true, 500},  {5000, 24000, true, 1920}};
     for (const auto &c : cases) {
         EXPECT_EQ(FadeLength(c.len, c.fs, c.bankMode), c.fadeLen) << c.len << " at " << c.fs;
