@@ -68,30 +68,41 @@ TEST(GenContinuous, NegativeIntensityInvertsTheSweep) {
     EXPECT_EQ(realIS.intensity, -0.7f);
 }
 
-TEST(GenContinuous, IntensityCurveRampsTheAmplitudeWithinAPeriod) {
-    // Intensity falls linearly from 1 to 0 over 0..0.1 s; within one period the
-    // amplitude moves linearly between the values at the period ends.
-    auto d = ConstantFrequency(100);
+TEST(GenContinuous, CurvesAreSampledAtPeriodEndsOnly) {
+    // At a constant 100 Hz the periods end every 10 ms. A dip of the intensity
+    // curve to 0 that lies strictly inside one period never reaches the
+    // output: the amplitude ramps between the values at the period ends.
+    const auto d = ConstantFrequency(100);
     std::vector<float> times(QVX_CURVE_SLOTS, 0.0f), values(QVX_CURVE_SLOTS, 0.0f);
-    times[0] = -0.001f;
-    times[1] = 0.1f;
-    values[0] = 1.0f;
-    values[1] = 0.0f;
+    const float dipTimes[] = {0.0f, 0.014f, 0.015f, 0.016f, 1.0f};
+    const float dipValues[] = {1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
+    std::copy(std::begin(dipTimes), std::end(dipTimes), times.begin());
+    std::copy(std::begin(dipValues), std::end(dipValues), values.begin());
     CvPara cv{};
     cv.fs = 24000;
     cv.intsyCurveNum = 1;
     cv.intsyTime = times.data();
     cv.intsyValue = values.data();
-    const HapEvent event{0.0f, 1.0f, 0.1f, 1.0f, 0.0f, {}};
+    const HapEvent event{0.0f, 1.0f, 1.0f, 1.0f, 0.5f, {}};
     realIS = RealIS{};
     realIS.contFreq = 100.0f;
-    std::vector<float> buf(2400, 0.0f);
+    std::vector<float> dipped(2400, 0.0f);
     const qvx::CurveSet curves(&cv);
-    GenContinuous(&curves, &event, 2400, d.get(), 24000, buf.data());
-    // A quarter into the second period the envelope is 3/4 of the way from the
-    // period start's amplitude to its end's; both are below the first's.
-    EXPECT_LT(std::fabs(buf[240 + 60]), std::fabs(buf[60]));
-    EXPECT_LT(std::fabs(buf[480 + 60]), std::fabs(buf[240 + 60]));
+    const int32_t len = GenContinuous(&curves, &event, 2400, d.get(), 24000, dipped.data());
+    const Sweep plain = Generate(*d, 24000, 2400);
+    EXPECT_EQ(len, plain.length);
+    EXPECT_EQ(dipped, plain.buf);
+    // Moving the dip onto a period end (20 ms) does reach it.
+    times[1] = 0.019f;
+    times[2] = 0.020f;
+    times[3] = 0.021f;
+    std::vector<float> atEnd(2400, 0.0f);
+    realIS = RealIS{};
+    realIS.contFreq = 100.0f;
+    const qvx::CurveSet moved(&cv);
+    GenContinuous(&moved, &event, 2400, d.get(), 24000, atEnd.data());
+    EXPECT_NE(atEnd, plain.buf);
+    EXPECT_EQ(atEnd[480], 0.0f);  // the period starting at 20 ms opens at amplitude 0
 }
 
 int32_t FadeLength(int32_t len, int32_t fs, bool bankMode) {
