@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -67,6 +68,32 @@ TEST(DefaultActuator, ExampleFilesMatchTheBuiltIn) {
     EXPECT_EQ(profileToBytes(*file), profileToBytes(*defaultProfile()))
         << "regenerate with examples/generate-defaults.sh";
     EXPECT_EQ(motorToBytes(loadMotor(QVX_EXAMPLES_DIR "/default_motor.json")), motorToBytes(defaultMotor()));
+}
+
+// The stored waves are bursts of the moving mass: from rest back to rest,
+// peaking at 0.5 mm, shorter for the crisper classes and higher frequencies,
+// and short enough that any stretch stays inside the transient scratch.
+TEST(DefaultActuator, StoredWavesAreBurstsFromRestToRest) {
+    const ProfilePtr p = defaultProfile();
+    const int classOrder[QVX_WAVE_CLASSES] = {1, 0, 2, 3};  // longest first
+    for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
+        for (int i = 0; i < QVX_BANK_SIZE; ++i) {
+            SCOPED_TRACE("class " + std::to_string(c) + ", entry " + std::to_string(i));
+            const int n = static_cast<int>(p->awaveLen[c][i]);
+            EXPECT_LE(n, 600);
+            if (i > 0) EXPECT_LT(n, p->awaveLen[c][i - 1]);
+            const float* w = p->awaveBank[c][i];
+            EXPECT_EQ(w[0], 0.0f);
+            EXPECT_EQ(w[n - 1], 0.0f);
+            EXPECT_LT(std::fabs(w[n - 2]), 5e-4f);  // within 0.1 % of the peak: no slope either
+            float peak = 0;
+            for (int s = 0; s < n; ++s) peak = std::max(peak, std::fabs(w[s]));
+            EXPECT_NEAR(peak, 0.5f, 1e-6f);
+        }
+    }
+    for (int k = 1; k < QVX_WAVE_CLASSES; ++k) {
+        EXPECT_GT(p->awaveLen[classOrder[k - 1]][0], p->awaveLen[classOrder[k]][0]);
+    }
 }
 
 TEST(DefaultActuator, KeepsTheContract) {
