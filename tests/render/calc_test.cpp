@@ -84,6 +84,33 @@ TEST_F(CalcTest, TransientInFrequencyModeLogsEveryStage) {
     EXPECT_EQ(PeakOf(r.out, 2400 + 155, r.out.size()), 0.0f);
 }
 
+TEST_F(CalcTest, ContinuousEventLogsEveryStage) {
+    Clip clip;
+    clip.fs = 48000;
+    clip.Continuous(100, 300, 80, 50).SharpnessCurve({{0, 10}, {500, -10}});
+    const auto r = Run(clip);
+    Texts expected = qvxtest::BannerLines(clip, motor.F0);
+    expected.insert(expected.end(), {
+        "into Calc, isLowSampleRate = 1, hapSlicePara.fs = 48000, cvPara.fs = 24000",
+        "evPara\xEF\xBC\x9A 0.100000, 1.000000, 0.300000, 0.800000, 0.500000,",
+        "Time: 0.000000, 0.500000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000 "
+        "\nSharp: 0.100000, -0.100000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000",
+        "into Continuous",
+        "oldSampleRate = 24000, newSampleRate = 48000",
+        "oldSampleRate != newSampleRate!!!",
+    });
+    // The fade-in's start-up peak exceeds twice this motor's Umax: the
+    // normalisation line is followed by the two error lines.
+    ASSERT_EQ(r.log.size(), expected.size() + 5);
+    EXPECT_EQ(Texts(r.log.begin(), r.log.begin() + static_cast<long>(expected.size())), expected);
+    const size_t norm = expected.size();
+    EXPECT_EQ(r.log[norm].rfind("UwavMax = ", 0), 0u);
+    EXPECT_NE(r.log[norm].find(" , UmaxMax_temp = "), std::string::npos);
+    EXPECT_EQ(r.log[norm + 1].rfind("UwavMax = ", 0), 0u);
+    EXPECT_EQ(Texts(r.log.end() - 3, r.log.end()),
+              (Texts{"ERROR: UwavMax exceeds 2 times LMP.Umax", "Out Calc", "Out Algo"}));
+}
+
 TEST_F(CalcTest, IntensitySetsLevelAndPolarityOfATransient) {
     const auto full = Run(Clip{}.Transient(100, 0, 100, 40));
     const auto half = Run(Clip{}.Transient(100, 0, -50, 40));
