@@ -69,7 +69,7 @@ bool NormContinuous(float *samples, int32_t count, const LmpPara *LMP) {
     if (reaches && UwavMax <= LMP->Umax * 2.0f) {
         return DivideBy(samples, count, static_cast<float>(scaledPeak));
     }
-    if (static_cast<double>(UwavMax) < static_cast<double>(LMP->Umax) * 0.95) {
+    if (!reaches) {
         return DivideBy(samples, count, LMP->Umax);
     }
     // Over twice the motor's maximum: reported, then normalised all the same.

@@ -19,9 +19,9 @@ inline int32_t TruncToInt32(double x, int32_t ifNaN = 0) {
     return static_cast<int32_t>(x);
 }
 
-inline int64_t TruncToInt64(double x, int64_t ifNaN = 0) {
+inline int64_t TruncToInt64(double x) {
     constexpr double kInt64Span = 9223372036854775808.0;  // 2^63
-    if (x != x) return ifNaN;
+    if (x != x) return 0;
     if (x >= kInt64Span) return INT64_MAX;
     if (x <= -kInt64Span) return INT64_MIN;
     return static_cast<int64_t>(x);

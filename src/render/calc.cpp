@@ -29,7 +29,8 @@ bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span
         return false;
     }
     const bool bankMode = BankMode(devPara);
-    // The limitTable row of the mapping follows isAWave, so it is set first.
+    // The limitTable row of the mapping follows isAWave, so it is set first;
+    // the bank row below is the same class.
     isAWave = bankMode ? 1 : GetAwaveType(event->duration);
     ApplyCurves(curves, event, realIS, event->start);
     MapIntsySharp(false, devPara, realIS, realIS->intensity, realIS->sharpness);
@@ -37,12 +38,10 @@ bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span
     int32_t NearFreqIndex;
     int32_t AwaveLen;
     if (bankMode) {
-        isAWave = 1;
         NearFreqIndex =
             ClampBankIndex(SharpToBankIndex(devPara, realIS->sharpness), devPara->WaveNum);
         AwaveLen = TruncToInt32(roundf(devPara->awaveLen[1][NearFreqIndex]));
     } else {
-        isAWave = GetAwaveType(event->duration);
         NearFreqIndex = ClampBankIndex(
             FindNearFreqIndex(devPara->WaveNum, devPara->awaveFreq, realIS->transFreq),
             devPara->WaveNum);
