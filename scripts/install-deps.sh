@@ -13,6 +13,7 @@ packages=(
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   nlohmann-json3-dev libcli11-dev libsndfile1-dev
   libcairo2-dev
+  libboost-dev libfftw3-dev
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
 )
 
@@ -25,10 +26,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The arm64 cross build links GoogleTest and liblog built for the target,
+# The arm64 cross build links GoogleTest, liblog and FFTW built for the target,
 # taken from Debian's arm64 architecture, which apt offers only once it has
 # been added (and the lists fetched again).
-arm64_packages=(libgtest-dev:arm64 android-liblog-dev:arm64)
+arm64_packages=(libgtest-dev:arm64 android-liblog-dev:arm64 libfftw3-dev:arm64)
 dpkg --print-foreign-architectures | grep -qx arm64 || $SUDO dpkg --add-architecture arm64
 missing=()
 for p in "${arm64_packages[@]}"; do

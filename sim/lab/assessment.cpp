@@ -1,0 +1,58 @@
+#include "sim/lab/assessment.h"
+
+namespace qvx_sim {
+
+namespace {
+
+// The renderer gives a transient 40 ms of span whatever wave it plays, and
+// the clip must hold that span; the extra millisecond covers the half
+// millisecond the library shaves off a clip's length.
+constexpr int32_t kTransientSpanMs = 40;
+
+LabClip clickClip(const AssessmentOptions &o) {
+    LabClip clip;
+    clip.events.push_back({0, false, 0, 100, o.sharpnessPercent});
+    clip.totalTimeMs = kTransientSpanMs + 1;
+    clip.rate = o.rate;
+    return clip;
+}
+
+LabClip oneShotClip(const AssessmentOptions &o) {
+    LabClip clip;
+    clip.events.push_back({0, true, 20, 100, o.sharpnessPercent});
+    clip.totalTimeMs = 21;
+    clip.rate = o.rate;
+    return clip;
+}
+
+// One event under an intensity curve that steps from half to full at
+// 500 ms, so the library keeps one waveform with no fade at the step.
+LabClip waveformClip(const AssessmentOptions &o) {
+    LabClip clip;
+    clip.events.push_back({0, true, 1000, 100, o.sharpnessPercent});
+    clip.intensityCurves.push_back({{0, 50}, {500, 50}, {501, 100}, {1001, 100}});
+    clip.totalTimeMs = 1001;
+    clip.rate = o.rate;
+    return clip;
+}
+
+}  // namespace
+
+std::vector<EffectResult> assess(const DevPara &profile, const LmpPara &motor,
+                                 const AssessmentOptions &options) {
+    requireRunnable(motor, options.rate, options.deviceMassKg);
+    std::vector<EffectResult> results = {
+        {"click", "one transient at full intensity", clickClip(options), {}, {}},
+        {"oneShot", "20 ms continuous at full intensity", oneShotClip(options), {}, {}},
+        {"waveform", "1 s continuous: 50 % for 500 ms, then 100 %", waveformClip(options), {}, {}},
+    };
+    SimulationOptions simulation;
+    simulation.deviceMassKg = options.deviceMassKg;
+    for (EffectResult &r : results) {
+        r.drive = renderThroughLibrary(r.clip, profile, motor);
+        r.simulation = simulate(r.drive, r.clip.rate, motor, simulation, eventStartSamples(r.clip));
+    }
+    return results;
+}
+
+}  // namespace qvx_sim

@@ -1,0 +1,84 @@
+#include "sim/lab/frequency_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "sim/lab/lab_clip.h"
+
+namespace qvx_sim {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// A 1 s event keeps the library at its 24 kHz processing rate (clips of
+// 1.1 s or more drop to 8 kHz). The steady window starts after the slowest
+// ring-up a phone actuator shows (a Q of 50 near 150 Hz settles to 1 % in
+// about half a second) and ends before the longest fade-out, 80 ms.
+constexpr int32_t kEventMs = 1000;
+constexpr double kSteadyFromS = 0.5, kSteadyToS = 0.85;
+
+double steadyPeakG(const Trace &trace) {
+    const std::size_t from = static_cast<std::size_t>(kSteadyFromS * trace.rate);
+    const std::size_t to =
+        std::min(trace.size(), static_cast<std::size_t>(kSteadyToS * trace.rate));
+    double peak = 0;
+    for (std::size_t n = from; n < to; ++n)
+        peak = std::max(peak, std::fabs(double{trace.deviceAccelerationG[n]}));
+    return peak;
+}
+
+}  // namespace
+
+std::vector<FrequencyMapPoint> frequencyMap(const DevPara &profile, const LmpPara &motor,
+                                            const FrequencyMapOptions &options) {
+    if (options.sharpnessStepPercent < 1 || options.sharpnessStepPercent > 100) {
+        throw std::invalid_argument("sharpness step " +
+                                    std::to_string(options.sharpnessStepPercent) +
+                                    " %: valid range 1 to 100");
+    }
+    requireRunnable(motor, options.rate, options.deviceMassKg);
+    SimulationOptions simulation;
+    simulation.deviceMassKg = options.deviceMassKg;
+    simulation.settle = false;  // only the steady part is read
+    const ActuatorModel model = modelOf(motor);
+
+    std::vector<FrequencyMapPoint> points;
+    for (int32_t sharpness = 0;;
+         sharpness = std::min(100, sharpness + options.sharpnessStepPercent)) {
+        LabClip clip;
+        clip.events.push_back({0, true, kEventMs, 100, sharpness});
+        clip.totalTimeMs = kEventMs + 1;
+        clip.rate = options.rate;
+        const std::vector<float> drive = renderThroughLibrary(clip, profile, motor);
+
+        FrequencyMapPoint p;
+        p.sharpnessPercent = sharpness;
+        // The library's own word for the frequency: its exported working
+        // state keeps the last continuous mapping, which for a clip without
+        // curves is the event's.
+        p.frequencyHz = realIS.contFreq;
+        p.maxOutputAccelerationG = steadyPeakG(simulateDrive(drive, clip.rate, motor, simulation));
+
+        std::vector<double> sine(drive.size());
+        for (std::size_t n = 0; n < sine.size(); ++n) {
+            sine[n] = motor.Umax * std::sin(2.0 * kPi * p.frequencyHz * n / clip.rate);
+        }
+        p.motorAtUmaxG = steadyPeakG(simulateVolts(sine, clip.rate, model, simulation));
+        points.push_back(p);
+        if (sharpness == 100) break;
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const FrequencyMapPoint &a, const FrequencyMapPoint &b) {
+                         return a.frequencyHz < b.frequencyHz;
+                     });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const FrequencyMapPoint &a, const FrequencyMapPoint &b) {
+                                 return a.frequencyHz == b.frequencyHz;
+                             }),
+                 points.end());
+    return points;
+}
+
+}  // namespace qvx_sim

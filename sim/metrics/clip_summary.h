@@ -1,0 +1,31 @@
+// Whole-clip figures of a simulated trace: what the device reaches and what
+// the drive asks of the actuator and its amplifier.
+#ifndef QVX_SIM_METRICS_CLIP_SUMMARY_H
+#define QVX_SIM_METRICS_CLIP_SUMMARY_H
+
+#include <quorvantelix.h>
+
+#include "sim/model/forward_simulation.h"
+
+namespace qvx_sim {
+
+struct ClipSummary {
+    double peakDeviceAccelerationG = 0;
+    double peakDisplacementMm = 0;
+    // Peak displacement over the record's X_limit, read as the excursion
+    // limit in mm; not a number when X_limit is not positive.
+    double displacementShareOfLimit = 0;
+    double peakCurrentA = 0;
+    double rmsCurrentA = 0;        // over the drive's own samples
+    double peakPowerW = 0;         // largest electrical power into the coil
+    double electricalEnergyJ = 0;  // net energy into the coil over the whole trace
+    // The displacement reached where the force factor law falls to zero or
+    // below, outside the range in which it describes a motor.
+    bool forceFactorReversed = false;
+};
+
+ClipSummary summarise(const Trace &trace, const LmpPara &motor);
+
+}  // namespace qvx_sim
+
+#endif

@@ -1,0 +1,20 @@
+// The envelope of an oscillating signal: the magnitude of its analytic
+// signal, sqrt(x^2 + H(x)^2) with H the Hilbert transform. For the response
+// of a resonant actuator, a carrier near its resonance under a slower
+// envelope, it traces the carrier's peaks without the ripple of a
+// peak-follower and without the half-cycle lag of a peak-hold.
+#ifndef QVX_SIM_METRICS_ENVELOPE_H
+#define QVX_SIM_METRICS_ENVELOPE_H
+
+#include <vector>
+
+namespace qvx_sim {
+
+// One value per input sample. The signal is zero-padded to at least twice
+// its length before the transform, so its start and end do not wrap into
+// each other. Not thread-safe: it plans its transforms with FFTW's planner.
+std::vector<double> hilbertEnvelope(const std::vector<float> &signal);
+
+}  // namespace qvx_sim
+
+#endif

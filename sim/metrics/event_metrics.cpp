@@ -1,0 +1,119 @@
+#include "sim/metrics/event_metrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "sim/metrics/envelope.h"
+
+namespace qvx_sim {
+
+namespace {
+
+// A drive sample below this share of the window's drive peak counts as the
+// drive having ended: the library's smoothing leaves tails far below it.
+constexpr double kDriveEndLevel = 1e-3;
+
+// Fractional index at which the envelope first reaches `level`.
+double firstReaching(const std::vector<double> &e, double level) {
+    for (std::size_t j = 0; j < e.size(); ++j) {
+        if (e[j] >= level) return j == 0 ? 0.0 : (j - 1) + (level - e[j - 1]) / (e[j] - e[j - 1]);
+    }
+    return static_cast<double>(e.size() - 1);
+}
+
+// Fractional index at which the envelope last falls below `level`; the last
+// index, with `truncated` set, when it never does.
+double lastFallingBelow(const std::vector<double> &e, double level, bool &truncated) {
+    for (std::size_t j = e.size(); j-- > 0;) {
+        if (e[j] < level) continue;
+        if (j + 1 == e.size()) {
+            truncated = true;
+            return static_cast<double>(j);
+        }
+        return j + (e[j] - level) / (e[j] - e[j + 1]);
+    }
+    return 0.0;
+}
+
+// Trapezoidal integral of the envelope squared over [from, to], in samples.
+double energy(const std::vector<double> &e, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t j = from; j < to; ++j) sum += 0.5 * (e[j] * e[j] + e[j + 1] * e[j + 1]);
+    return sum;
+}
+
+}  // namespace
+
+EnvelopeMetrics measureEnvelope(const std::vector<double> &envelope, double rate,
+                                std::size_t driveEnd) {
+    EnvelopeMetrics m;
+    if (envelope.empty()) return m;
+    m.peak = *std::max_element(envelope.begin(), envelope.end());
+    if (!(m.peak > 0.0)) return m;
+    const std::size_t last = envelope.size() - 1;
+    driveEnd = std::min(driveEnd, last);
+
+    const double low = kLowLevel * m.peak, high = kHighLevel * m.peak;
+    const double start = firstReaching(envelope, low);
+    const double end = lastFallingBelow(envelope, low, m.truncated);
+    m.riseTimeS = (firstReaching(envelope, high) - start) / rate;
+    m.effectiveDurationS = (end - start) / rate;
+    m.ringDownS = std::max(0.0, end - static_cast<double>(driveEnd)) / rate;
+
+    const double during = energy(envelope, 0, driveEnd), after = energy(envelope, driveEnd, last);
+    if (after == 0.0) {
+        m.ringingRatioDb = -std::numeric_limits<double>::infinity();
+    } else if (during == 0.0) {
+        m.ringingRatioDb = std::numeric_limits<double>::infinity();
+    } else {
+        m.ringingRatioDb = 10.0 * std::log10(after / during);
+    }
+    return m;
+}
+
+std::vector<EventMetrics> measureEvents(const Trace &trace,
+                                        const std::vector<std::size_t> &eventStarts) {
+    std::vector<EventMetrics> result;
+    if (eventStarts.empty()) return result;
+    std::vector<std::size_t> starts(eventStarts);
+    std::sort(starts.begin(), starts.end());
+
+    for (std::size_t begin : eventStarts) {
+        EventMetrics m;
+        begin = std::min(begin, trace.size());
+        const auto next = std::upper_bound(starts.begin(), starts.end(), begin);
+        const std::size_t end = next == starts.end() ? trace.size() : std::min(*next, trace.size());
+        m.startS = begin / trace.rate;
+        m.endS = end / trace.rate;
+        m.driveEndS = m.startS;
+        if (end > begin) {
+            double drivePeak = 0;
+            for (std::size_t n = begin; n < end; ++n) {
+                drivePeak = std::max(drivePeak, std::fabs(double{trace.voltageV[n]}));
+                m.peakDeviceAccelerationG = std::max(
+                    m.peakDeviceAccelerationG, std::fabs(double{trace.deviceAccelerationG[n]}));
+            }
+            std::size_t driveEnd = begin;
+            for (std::size_t n = end; n-- > begin;) {
+                if (drivePeak > 0.0 &&
+                    std::fabs(double{trace.voltageV[n]}) >= kDriveEndLevel * drivePeak) {
+                    driveEnd = n;
+                    break;
+                }
+            }
+            m.driveEndS = driveEnd / trace.rate;
+            // Each window's envelope comes from its own samples alone: the
+            // transform is not causal, and a later event's onset would
+            // otherwise lift the end of this one's ring-down.
+            const std::vector<float> acceleration(trace.deviceAccelerationG.begin() + begin,
+                                                  trace.deviceAccelerationG.begin() + end);
+            m.envelope =
+                measureEnvelope(hilbertEnvelope(acceleration), trace.rate, driveEnd - begin);
+        }
+        result.push_back(m);
+    }
+    return result;
+}
+
+}  // namespace qvx_sim

@@ -1,0 +1,69 @@
+// The actuator run forwards: drive voltage in, the motion of the moving mass
+// and of the device it is mounted in out.
+//
+// The coil has no inductance in the motor record, so its current follows
+// the voltage at once, i = (u - B(x) v) / Re, and the state is the moving
+// mass's displacement x and velocity v relative to the device:
+//   m x'' = B(x) i - k x - c x'.
+// The device is a rigid free body of mass M; the coil pushes it as hard as
+// the magnet, so momentum balance gives its acceleration as -m / (m + M) x''.
+// The record's resonance and damping are taken as those of the actuator as
+// mounted, so the device mass scales the device's acceleration and leaves
+// the relative motion alone.
+#ifndef QVX_SIM_MODEL_FORWARD_SIMULATION_H
+#define QVX_SIM_MODEL_FORWARD_SIMULATION_H
+
+#include <quorvantelix.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "sim/model/actuator_model.h"
+
+namespace qvx_sim {
+
+constexpr double kStandardGravity = 9.80665;  // m/s^2 per g
+constexpr double kTestJigMassKg = 0.100;      // the standard 100 g test jig
+
+struct SimulationOptions {
+    double deviceMassKg = kTestJigMassKg;
+    // Go on past the last drive sample with the coil held at 0 V until the
+    // free ring-down has fallen by 60 dB (at most 2 s), so that what rings
+    // after the drive ends is part of the trace.
+    bool settle = true;
+};
+
+// One entry per sample at the drive's rate, the first at the first drive
+// sample with the actuator at rest. Single precision: the traces are for
+// reading and plotting; the integration itself runs in double.
+struct Trace {
+    double rate = 0;  // Hz
+    double deviceMassKg = 0;
+    std::size_t driveSamples = 0;  // the drive's own length; samples after it are the settling tail
+    std::vector<float> voltageV;   // coil voltage
+    std::vector<float> currentA;   // coil current
+    std::vector<float> forceN;     // the coil's force on the moving mass, B(x) i
+    std::vector<float> displacementMm;       // of the moving mass, relative to the device
+    std::vector<float> velocityMPerS;        // of the moving mass, relative to the device
+    std::vector<float> accelerationMPerS2;   // of the moving mass, relative to the device
+    std::vector<float> deviceAccelerationG;  // of the device, in g (9.80665 m/s^2)
+    std::vector<float> powerW;               // electrical power into the coil, u i
+
+    std::size_t size() const { return voltageV.size(); }
+};
+
+// Runs the model on coil voltages sampled at `rate`. Throws
+// std::invalid_argument with a message naming the value when the rate or the
+// device mass is not a positive number.
+Trace simulateVolts(const std::vector<double> &volts, double rate, const ActuatorModel &model,
+                    const SimulationOptions &options = {});
+
+// Runs a motor record on drive samples as the library writes them, fractions
+// of Umax. Throws std::invalid_argument when the record's model cannot run
+// (motorModelProblem) or the rate or device mass is not positive.
+Trace simulateDrive(const std::vector<float> &drive, double rate, const LmpPara &motor,
+                    const SimulationOptions &options = {});
+
+}  // namespace qvx_sim
+
+#endif

@@ -1,0 +1,14 @@
+#include "sim/simulation.h"
+
+namespace qvx_sim {
+
+Simulation simulate(const std::vector<float> &drive, double rate, const LmpPara &motor,
+                    const SimulationOptions &options, const std::vector<std::size_t> &eventStarts) {
+    Simulation s;
+    s.trace = simulateDrive(drive, rate, motor, options);
+    s.summary = summarise(s.trace, motor);
+    s.events = measureEvents(s.trace, eventStarts);
+    return s;
+}
+
+}  // namespace qvx_sim
