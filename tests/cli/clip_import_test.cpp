@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cli_error.h"
-#include "clip_import.h"
+#include "common/input_error.h"
+#include "import/clip_load.h"
 
 namespace qvx_cli {
 namespace {

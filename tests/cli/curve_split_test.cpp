@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "curve_split.h"
+#include "import/curve_split.h"
 
 namespace qvx_cli {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli_error.h"
-#include "default_actuator.h"
-#include "profile_io.h"
+#include "common/input_error.h"
+#include "profile/default_actuator.h"
+#include "profile/profile_io.h"
 
 namespace qvx_cli {
 namespace {

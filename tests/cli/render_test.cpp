@@ -2,11 +2,11 @@
 
 #include <sndfile.h>
 
-#include "clip_import.h"
-#include "default_actuator.h"
-#include "output_files.h"
-#include "render.h"
-#include "signal_stats.h"
+#include "import/clip_load.h"
+#include "profile/default_actuator.h"
+#include "output/output_files.h"
+#include "render/render.h"
+#include "output/signal_stats.h"
 
 namespace qvx_cli {
 namespace {

@@ -7,14 +7,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli_error.h"
-#include "clip_import.h"
-#include "default_actuator.h"
-#include "output_files.h"
-#include "plot.h"
-#include "profile_io.h"
-#include "render.h"
-#include "signal_stats.h"
+#include "common/input_error.h"
+#include "import/clip_load.h"
+#include "profile/default_actuator.h"
+#include "output/output_files.h"
+#include "plot/plot_scene.h"
+#include "profile/profile_io.h"
+#include "render/render.h"
+#include "output/signal_stats.h"
 
 using namespace qvx_cli;
 

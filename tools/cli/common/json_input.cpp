@@ -1,4 +1,4 @@
-#include "json_input.h"
+#include "common/json_input.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-#include "cli_error.h"
+#include "common/input_error.h"
 
 namespace qvx_cli {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "clip.h"
-#include "profile_io.h"
+#include "common/clip.h"
+#include "profile/profile_io.h"
 
 namespace qvx_cli {
 

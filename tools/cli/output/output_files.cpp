@@ -1,4 +1,4 @@
-#include "output_files.h"
+#include "output/output_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli_error.h"
+#include "common/input_error.h"
 
 namespace qvx_cli {
 

@@ -8,7 +8,7 @@
 
 #include <quorvantelix.h>
 
-#include "json_input.h"
+#include "common/json_input.h"
 
 namespace qvx_cli {
 

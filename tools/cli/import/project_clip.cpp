@@ -1,8 +1,8 @@
 // The project's own clip file: the clip record in its own units.
 #include <string>
 
-#include "cli_error.h"
-#include "clip_import.h"
+#include "common/input_error.h"
+#include "import/clip_load.h"
 
 namespace qvx_cli {
 

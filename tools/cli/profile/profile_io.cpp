@@ -1,10 +1,10 @@
-#include "profile_io.h"
+#include "profile/profile_io.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "cli_error.h"
+#include "common/input_error.h"
 
 namespace qvx_cli {
 

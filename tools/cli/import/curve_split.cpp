@@ -1,4 +1,4 @@
-#include "curve_split.h"
+#include "import/curve_split.h"
 
 namespace qvx_cli {
 

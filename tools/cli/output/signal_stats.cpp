@@ -1,4 +1,4 @@
-#include "signal_stats.h"
+#include "output/signal_stats.h"
 
 #include <cmath>
 

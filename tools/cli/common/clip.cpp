@@ -1,4 +1,4 @@
-#include "clip.h"
+#include "common/clip.h"
 
 #include <algorithm>
 #include <cmath>

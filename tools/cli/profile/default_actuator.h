@@ -2,7 +2,7 @@
 // profile or motor file is given.
 #pragma once
 
-#include "profile_io.h"
+#include "profile/profile_io.h"
 
 namespace qvx_cli {
 

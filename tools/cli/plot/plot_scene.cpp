@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "plot.h"
+#include "plot/plot_scene.h"
 
 namespace qvx_cli {
 

@@ -22,7 +22,7 @@
 //    Events longer than 1.1 s skip the smoothing filter and come out up to
 //    about 1.4 x higher before normalisation, still below the 2 x Umax at
 //    which the renderer reports an error.
-#include "default_actuator.h"
+#include "profile/default_actuator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // From a file on disk to a clip the library can take.
 #include <string>
 
-#include "cli_error.h"
-#include "clip_import.h"
-#include "curve_split.h"
-#include "file_names.h"
+#include "common/input_error.h"
+#include "import/clip_load.h"
+#include "import/curve_split.h"
+#include "common/file_names.h"
 
 namespace qvx_cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "clip.h"
+#include "common/clip.h"
 
 namespace qvx_cli {
 

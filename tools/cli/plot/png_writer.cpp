@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "cli_error.h"
-#include "plot.h"
+#include "common/input_error.h"
+#include "plot/plot_scene.h"
 
 #ifdef QVX_CLI_HAVE_CAIRO
 #include <cairo.h>

@@ -1,11 +1,11 @@
-#include "render.h"
+#include "render/render.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <quorvantelix.h>
 
-#include "log_capture.h"
+#include "render/log_capture.h"
 
 namespace qvx_cli {
 

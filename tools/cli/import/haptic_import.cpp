@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "cli_error.h"
-#include "clip_import.h"
-#include "curve_split.h"
-#include "import_common.h"
+#include "common/input_error.h"
+#include "import/clip_load.h"
+#include "import/curve_split.h"
+#include "import/import_common.h"
 
 namespace qvx_cli {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "json_input.h"
-#include "profile_io.h"
+#include "common/json_input.h"
+#include "profile/profile_io.h"
 
 namespace qvx_cli {
 

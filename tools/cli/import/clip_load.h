@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "clip.h"
-#include "json_input.h"
+#include "common/clip.h"
+#include "common/json_input.h"
 
 namespace qvx_cli {
 

@@ -1,4 +1,4 @@
-#include "log_capture.h"
+#include "render/log_capture.h"
 
 #include <cstdio>
 

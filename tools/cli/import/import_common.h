@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "cli_error.h"
-#include "json_input.h"
+#include "common/input_error.h"
+#include "common/json_input.h"
 
 namespace qvx_cli {
 

@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <string>
 
-#include "cli_error.h"
-#include "file_names.h"
-#include "output_files.h"
-#include "plot.h"
+#include "common/input_error.h"
+#include "common/file_names.h"
+#include "output/output_files.h"
+#include "plot/plot_scene.h"
 
 namespace qvx_cli {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "clip.h"
-#include "profile_io.h"
-#include "render.h"
+#include "common/clip.h"
+#include "profile/profile_io.h"
+#include "render/render.h"
 
 namespace qvx_cli {
 

@@ -3,9 +3,9 @@
 
 #include <sndfile.h>
 
-#include "cli_error.h"
-#include "file_names.h"
-#include "output_files.h"
+#include "common/input_error.h"
+#include "common/file_names.h"
+#include "output/output_files.h"
 
 namespace qvx_cli {
 
