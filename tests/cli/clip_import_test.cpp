@@ -2,6 +2,7 @@
 
 #include "common/input_error.h"
 #include "import/clip_load.h"
+#include "import/project_clip.h"
 
 namespace qvx_cli {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "common/input_error.h"
 #include "profile/default_actuator.h"
+#include "profile/profile_check.h"
 #include "profile/profile_io.h"
 
 namespace qvx_cli {

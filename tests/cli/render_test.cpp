@@ -5,6 +5,7 @@
 #include "import/clip_load.h"
 #include "profile/default_actuator.h"
 #include "output/output_files.h"
+#include "output/wav_writer.h"
 #include "render/render.h"
 #include "output/signal_stats.h"
 

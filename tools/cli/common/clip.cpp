@@ -10,20 +10,20 @@ bool isContinuousType(int32_t type) {
     return type >= 1 && type < 2;
 }
 
-int64_t eventEndMs(const ClipEvent& e) {
+int64_t eventEndMs(const ClipEvent &e) {
     if (e.type < 2 && !isContinuousType(e.type)) {
         return static_cast<int64_t>(e.start) + 40;
     }
     return static_cast<int64_t>(e.start) + e.duration;
 }
 
-int64_t clipLengthForEvents(const Clip& clip) {
+int64_t clipLengthForEvents(const Clip &clip) {
     int64_t end = 0;
-    for (const auto& e : clip.events) end = std::max(end, eventEndMs(e));
+    for (const auto &e : clip.events) end = std::max(end, eventEndMs(e));
     return end + 1;
 }
 
-int64_t outputSampleCount(const Clip& clip) {
+int64_t outputSampleCount(const Clip &clip) {
     if (!clip.events.empty() && clip.events[0].type == kTypeFixedWave) return 36000;
     // Exactly the library's arithmetic: seconds in single precision, widened.
     float seconds = static_cast<float>(clip.totalTime) / 1000.0f;

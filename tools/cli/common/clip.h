@@ -19,9 +19,9 @@ constexpr int32_t kMaxRate = 192000;
 constexpr std::size_t kCurveSlots = 64;
 
 struct ClipEvent {
-    int32_t start = 0;     // ms
+    int32_t start = 0;  // ms
     int32_t type = kTypeTransient;
-    int32_t duration = 0;  // ms
+    int32_t duration = 0;     // ms
     int32_t intensity = 100;  // percent, -100..100
     int32_t sharpness = 50;   // percent, -100..100
 };
@@ -54,14 +54,14 @@ bool isContinuousType(int32_t type);
 // End of an event's span as the renderer checks it, in ms: a transient of a
 // type below 2 is given 40 ms (the longest wave it may play), every other
 // event its own duration.
-int64_t eventEndMs(const ClipEvent& e);
+int64_t eventEndMs(const ClipEvent &e);
 
 // Clip length in ms that holds every event's span: the renderer shaves half a
 // millisecond off the clip before it converts it to samples, so a whole
 // millisecond is added past the last end.
-int64_t clipLengthForEvents(const Clip& clip);
+int64_t clipLengthForEvents(const Clip &clip);
 
 // Output samples the library writes for this clip at its rate.
-int64_t outputSampleCount(const Clip& clip);
+int64_t outputSampleCount(const Clip &clip);
 
 }  // namespace qvx_cli

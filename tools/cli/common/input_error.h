@@ -9,7 +9,7 @@
 namespace qvx_cli {
 
 struct InputError : std::runtime_error {
-    explicit InputError(const std::string& message) : std::runtime_error(message) {}
+    explicit InputError(const std::string &message) : std::runtime_error(message) {}
 };
 
 }  // namespace qvx_cli

@@ -1,5 +1,7 @@
 #include "common/json_input.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -9,13 +11,11 @@
 #include <limits>
 #include <sstream>
 
-#include <sys/stat.h>
-
 #include "common/input_error.h"
 
 namespace qvx_cli {
 
-std::string readFileBytes(const std::string& path) {
+std::string readFileBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw InputError(path + ": cannot open: " + std::strerror(errno));
@@ -34,10 +34,10 @@ std::string readFileBytes(const std::string& path) {
     return ss.str();
 }
 
-json parseJsonText(const std::string& text, const std::string& path) {
+json parseJsonText(const std::string &text, const std::string &path) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::parse_error &e) {
         // e.byte is 1-based and points just past the offending character.
         std::size_t end = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
         std::size_t line = 1, column = 1;
@@ -58,16 +58,16 @@ json parseJsonText(const std::string& text, const std::string& path) {
     }
 }
 
-std::string childPath(const std::string& parent, const std::string& key) {
+std::string childPath(const std::string &parent, const std::string &key) {
     if (parent.empty() || parent.back() == ' ') return parent + key;
     return parent + "." + key;
 }
 
-std::string childPath(const std::string& parent, std::size_t index) {
+std::string childPath(const std::string &parent, std::size_t index) {
     return parent + "[" + std::to_string(index) + "]";
 }
 
-static std::string typeName(const json& v) {
+static std::string typeName(const json &v) {
     if (v.is_number()) return "a number";
     if (v.is_string()) return "a string";
     if (v.is_boolean()) return "a boolean";
@@ -82,7 +82,7 @@ std::string formatNumber(double v) {
     return buf;
 }
 
-const json& requireMember(const json& obj, const std::string& key, const std::string& where) {
+const json &requireMember(const json &obj, const std::string &key, const std::string &where) {
     auto it = obj.find(key);
     if (it == obj.end()) {
         throw InputError(childPath(where, key) + ": missing");
@@ -90,20 +90,20 @@ const json& requireMember(const json& obj, const std::string& key, const std::st
     return *it;
 }
 
-const json& requireObject(const json& v, const std::string& where) {
+const json &requireObject(const json &v, const std::string &where) {
     if (!v.is_object()) throw InputError(where + ": expected an object, got " + typeName(v));
     return v;
 }
 
-const json& requireArray(const json& v, const std::string& where) {
+const json &requireArray(const json &v, const std::string &where) {
     if (!v.is_array()) throw InputError(where + ": expected an array, got " + typeName(v));
     return v;
 }
 
-double requireNumber(const json& v, const std::string& where, double lo, double hi) {
+double requireNumber(const json &v, const std::string &where, double lo, double hi) {
     if (!v.is_number()) {
-        throw InputError(where + ": expected a number from " + formatNumber(lo) + " to " + formatNumber(hi) + ", got " +
-                         typeName(v));
+        throw InputError(where + ": expected a number from " + formatNumber(lo) + " to " +
+                         formatNumber(hi) + ", got " + typeName(v));
     }
     double d = v.get<double>();
     if (!(d >= lo && d <= hi)) {
@@ -113,11 +113,13 @@ double requireNumber(const json& v, const std::string& where, double lo, double 
     return d;
 }
 
-int32_t requireInteger(const json& v, const std::string& where, int64_t lo, int64_t hi) {
+int32_t requireInteger(const json &v, const std::string &where, int64_t lo, int64_t hi) {
     // A field that takes any 32-bit word needs no range to be named.
     const bool anyWord = lo <= INT32_MIN && hi >= INT32_MAX;
-    const std::string range = anyWord ? std::string() : " from " + std::to_string(lo) + " to " + std::to_string(hi);
-    if (!v.is_number()) throw InputError(where + ": expected an integer" + range + ", got " + typeName(v));
+    const std::string range =
+        anyWord ? std::string() : " from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (!v.is_number())
+        throw InputError(where + ": expected an integer" + range + ", got " + typeName(v));
     double d = v.get<double>();
     if (v.is_number_float() && d != std::floor(d)) {
         throw InputError(where + ": expected a whole number" + range + ", got " + formatNumber(d));
@@ -129,9 +131,9 @@ int32_t requireInteger(const json& v, const std::string& where, int64_t lo, int6
     return static_cast<int32_t>(d);
 }
 
-float requireFloat(const json& v, const std::string& where) {
+float requireFloat(const json &v, const std::string &where) {
     if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
+        const auto &s = v.get_ref<const std::string &>();
         if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
         if (s == "Infinity") return std::numeric_limits<float>::infinity();
         if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
@@ -140,18 +142,19 @@ float requireFloat(const json& v, const std::string& where) {
     if (!v.is_number()) throw InputError(where + ": expected a number, got " + typeName(v));
     double d = v.get<double>();
     if (std::fabs(d) > std::numeric_limits<float>::max()) {
-        throw InputError(where + ": " + formatNumber(d) +
-                         " does not fit a 32-bit float; valid range -3.40282347e+38 to 3.40282347e+38");
+        throw InputError(
+            where + ": " + formatNumber(d) +
+            " does not fit a 32-bit float; valid range -3.40282347e+38 to 3.40282347e+38");
     }
     return static_cast<float>(d);
 }
 
-std::string requireString(const json& v, const std::string& where) {
+std::string requireString(const json &v, const std::string &where) {
     if (!v.is_string()) throw InputError(where + ": expected a string, got " + typeName(v));
     return v.get<std::string>();
 }
 
-bool requireBool(const json& v, const std::string& where) {
+bool requireBool(const json &v, const std::string &where) {
     if (!v.is_boolean()) throw InputError(where + ": expected true or false, got " + typeName(v));
     return v.get<bool>();
 }
@@ -185,7 +188,7 @@ json floatToJson(float f) {
 
 namespace qvx_cli {
 
-static void dumpReadableInto(const json& v, int indent, std::string& out) {
+static void dumpReadableInto(const json &v, int indent, std::string &out) {
     const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
     if (v.is_object() && !v.empty()) {
         out += "{\n";
@@ -201,7 +204,7 @@ static void dumpReadableInto(const json& v, int indent, std::string& out) {
     }
     bool nested = v.is_array() && !v.empty();
     if (nested) {
-        for (const auto& e : v) nested = nested && (e.is_array() || e.is_object());
+        for (const auto &e : v) nested = nested && (e.is_array() || e.is_object());
     }
     if (nested) {
         out += "[\n";
@@ -220,7 +223,7 @@ static void dumpReadableInto(const json& v, int indent, std::string& out) {
     out += v.dump();
 }
 
-std::string dumpReadable(const json& v) {
+std::string dumpReadable(const json &v) {
     std::string out;
     dumpReadableInto(v, 0, out);
     return out + "\n";

@@ -1,14 +1,18 @@
 // From a file on disk to a clip the library can take.
+#include "import/clip_load.h"
+
 #include <string>
 
-#include "common/input_error.h"
-#include "import/clip_load.h"
-#include "import/curve_split.h"
 #include "common/file_names.h"
+#include "common/input_error.h"
+#include "import/ahap_import.h"
+#include "import/curve_split.h"
+#include "import/haptic_import.h"
+#include "import/project_clip.h"
 
 namespace qvx_cli {
 
-ClipFormat detectClipFormat(const std::string& path, const json& doc) {
+ClipFormat detectClipFormat(const std::string &path, const json &doc) {
     const std::string ext = lowerExtension(path);
     if (ext == ".ahap") return ClipFormat::Ahap;
     if (ext == ".haptic") return ClipFormat::Haptic;
@@ -17,14 +21,15 @@ ClipFormat detectClipFormat(const std::string& path, const json& doc) {
         if (doc.contains("signals")) return ClipFormat::Haptic;
         if (doc.contains("events")) return ClipFormat::Project;
     }
-    throw InputError(path + ": unknown clip format; expected a project clip (JSON with \"events\"), "
-                            "an AHAP file (\"Pattern\") or a .haptic file (\"signals\")");
+    throw InputError(path +
+                     ": unknown clip format; expected a project clip (JSON with \"events\"), "
+                     "an AHAP file (\"Pattern\") or a .haptic file (\"signals\")");
 }
 
-static void splitAll(std::vector<Curve>& curves, const char* kind, ImportReport& report) {
+static void splitAll(std::vector<Curve> &curves, const char *kind, ImportReport &report) {
     std::vector<Curve> out;
     std::size_t dropped = 0, split = 0;
-    for (const auto& c : curves) {
+    for (const auto &c : curves) {
         if (c.size() < 2) {
             ++dropped;  // the library ignores a curve without two rising points
             continue;
@@ -32,9 +37,10 @@ static void splitAll(std::vector<Curve>& curves, const char* kind, ImportReport&
         auto pieces = splitCurve(c);
         if (pieces.size() > 1) {
             ++split;
-            report.notes.push_back(std::string(kind) + " curve of " + std::to_string(c.size()) + " points split into " +
-                                   std::to_string(pieces.size()) +
-                                   " pieces of at most 64, neighbours sharing two points so no instant falls between them");
+            report.notes.push_back(std::string(kind) + " curve of " + std::to_string(c.size()) +
+                                   " points split into " + std::to_string(pieces.size()) +
+                                   " pieces of at most 64, neighbours sharing two points so no "
+                                   "instant falls between them");
         }
         out.insert(out.end(), pieces.begin(), pieces.end());
     }
@@ -45,7 +51,8 @@ static void splitAll(std::vector<Curve>& curves, const char* kind, ImportReport&
     curves.swap(out);
 }
 
-void finishClip(Clip& clip, const std::string& path, const ClipOptions& options, ImportReport& report) {
+void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
+                ImportReport &report) {
     splitAll(clip.intensityCurves, "intensity", report);
     splitAll(clip.sharpnessCurves, "sharpness", report);
 
@@ -58,9 +65,10 @@ void finishClip(Clip& clip, const std::string& path, const ClipOptions& options,
     } else if (clip.totalTime == 0) {
         int64_t length = clipLengthForEvents(clip);
         if (length > kMaxClipMs) {
-            throw InputError(path + ": the clip lasts " + std::to_string(length) +
-                             " ms to its last event's end; clips longer than 40.1 s (40100 ms) are refused "
-                             "(--duration renders a shorter part)");
+            throw InputError(
+                path + ": the clip lasts " + std::to_string(length) +
+                " ms to its last event's end; clips longer than 40.1 s (40100 ms) are refused "
+                "(--duration renders a shorter part)");
         }
         clip.totalTime = static_cast<int32_t>(length);
         report.notes.push_back("clip length " + std::to_string(length) +
@@ -68,8 +76,9 @@ void finishClip(Clip& clip, const std::string& path, const ClipOptions& options,
     }
     if (options.rate) {
         if (*options.rate < kMinRate || *options.rate > kMaxRate) {
-            throw InputError("--rate: " + std::to_string(*options.rate) + " is out of range; valid range " +
-                             std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + " (Hz)");
+            throw InputError("--rate: " + std::to_string(*options.rate) +
+                             " is out of range; valid range " + std::to_string(kMinRate) + " to " +
+                             std::to_string(kMaxRate) + " (Hz)");
         }
         clip.fs = *options.rate;
     } else if (clip.fs == 0) {
@@ -77,16 +86,19 @@ void finishClip(Clip& clip, const std::string& path, const ClipOptions& options,
     }
 }
 
-Clip importClip(const json& doc, const std::string& path, ImportReport& report) {
+Clip importClip(const json &doc, const std::string &path, ImportReport &report) {
     switch (detectClipFormat(path, doc)) {
-        case ClipFormat::Project: return importProjectClip(doc, path, report);
-        case ClipFormat::Ahap: return importAhap(doc, path, report);
-        case ClipFormat::Haptic: return importHaptic(doc, path, report);
+        case ClipFormat::Project:
+            return importProjectClip(doc, path, report);
+        case ClipFormat::Ahap:
+            return importAhap(doc, path, report);
+        case ClipFormat::Haptic:
+            return importHaptic(doc, path, report);
     }
     return {};
 }
 
-Clip loadClip(const std::string& path, const ClipOptions& options, ImportReport& report) {
+Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report) {
     Clip clip = importClip(parseJsonText(readFileBytes(path), path), path, report);
     finishClip(clip, path, options, report);
     return clip;

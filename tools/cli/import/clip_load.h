@@ -1,5 +1,6 @@
-// Importers of the three clip formats, and the step that readies any clip
-// for the library (curve pieces, clip length, rate).
+// From a file on disk to a clip the library can take: the format is told
+// from the file, the importer of that format reads it, and one finishing
+// step readies any clip for the library (curve pieces, clip length, rate).
 #pragma once
 
 #include <optional>
@@ -10,18 +11,10 @@
 
 namespace qvx_cli {
 
-// Each importer leaves curves whole (any number of points) and totalTime/fs
-// at 0 unless the file sets them.
-Clip importProjectClip(const json& doc, const std::string& path, ImportReport& report);
-Clip importAhap(const json& doc, const std::string& path, ImportReport& report);
-Clip importHaptic(const json& doc, const std::string& path, ImportReport& report);
-
-json exportProjectClip(const Clip& clip);
-
 enum class ClipFormat { Project, Ahap, Haptic };
 
 // By extension (.json, .ahap, .haptic), else by the document's top-level keys.
-ClipFormat detectClipFormat(const std::string& path, const json& doc);
+ClipFormat detectClipFormat(const std::string &path, const json &doc);
 
 struct ClipOptions {
     std::optional<int32_t> durationMs;  // --duration
@@ -29,15 +22,15 @@ struct ClipOptions {
 };
 
 // Imports a parsed document in the format detectClipFormat finds.
-Clip importClip(const json& doc, const std::string& path, ImportReport& report);
+Clip importClip(const json &doc, const std::string &path, ImportReport &report);
 
 // Reads, imports and finishes a clip: curves split to 64-point pieces,
 // curves of fewer than two points dropped, clip length and rate settled and
 // checked. Every refusal is an InputError.
-Clip loadClip(const std::string& path, const ClipOptions& options, ImportReport& report);
+Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report);
 
 // The finishing step alone, for clips built in memory.
-void finishClip(Clip& clip, const std::string& path, const ClipOptions& options,
-                ImportReport& report);
+void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
+                ImportReport &report);
 
 }  // namespace qvx_cli

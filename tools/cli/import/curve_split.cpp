@@ -2,7 +2,7 @@
 
 namespace qvx_cli {
 
-std::vector<Curve> splitCurve(const Curve& curve, std::size_t slots) {
+std::vector<Curve> splitCurve(const Curve &curve, std::size_t slots) {
     std::vector<Curve> pieces;
     if (curve.size() <= slots) {
         pieces.push_back(curve);
@@ -18,11 +18,12 @@ std::vector<Curve> splitCurve(const Curve& curve, std::size_t slots) {
     return pieces;
 }
 
-std::size_t joinAbuttingCurves(std::vector<Curve>& curves) {
+std::size_t joinAbuttingCurves(std::vector<Curve> &curves) {
     std::vector<Curve> out;
     std::size_t joined = 0;
-    for (auto& c : curves) {
-        if (!out.empty() && !out.back().empty() && !c.empty() && c.front().time == out.back().back().time) {
+    for (auto &c : curves) {
+        if (!out.empty() && !out.back().empty() && !c.empty() &&
+            c.front().time == out.back().back().time) {
             out.back().back().value = c.front().value;
             out.back().insert(out.back().end(), c.begin() + 1, c.end());
             ++joined;
@@ -34,10 +35,10 @@ std::size_t joinAbuttingCurves(std::vector<Curve>& curves) {
     return joined;
 }
 
-std::size_t mergeSameMillisecond(Curve& curve) {
+std::size_t mergeSameMillisecond(Curve &curve) {
     Curve out;
     std::size_t merged = 0;
-    for (const auto& p : curve) {
+    for (const auto &p : curve) {
         if (!out.empty() && p.time <= out.back().time) {
             out.back().value = p.value;
             ++merged;

@@ -8,12 +8,13 @@
 // intensity sqrt(amplitude) and sharpness sqrt(frequency). The square roots
 // undo the squaring that the envelope values carry relative to perceived
 // intensity, which is the usual way these envelopes are brought to AHAP.
+#include "import/haptic_import.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "common/input_error.h"
-#include "import/clip_load.h"
 #include "import/curve_split.h"
 #include "import/import_common.h"
 
@@ -25,29 +26,35 @@ int32_t sqrtPercent(double v) { return fractionToPercent(std::sqrt(v)); }
 
 }  // namespace
 
-Clip importHaptic(const json& doc, const std::string& path, ImportReport& report) {
+Clip importHaptic(const json &doc, const std::string &path, ImportReport &report) {
     report.format = ".haptic";
     const std::string where = path + ": ";
     requireObject(doc, path);
     SkipList skipped;
     if (auto v = doc.find("version"); v != doc.end()) {
-        const json& ver = requireObject(*v, where + "version");
-        int32_t major = requireInteger(requireMember(ver, "major", where + "version"), where + "version.major", 0, 1000000);
-        if (major != 1) report.warnings.push_back(path + ": version " + std::to_string(major) + " is not 1; read as version 1");
+        const json &ver = requireObject(*v, where + "version");
+        int32_t major = requireInteger(requireMember(ver, "major", where + "version"),
+                                       where + "version.major", 0, 1000000);
+        if (major != 1)
+            report.warnings.push_back(path + ": version " + std::to_string(major) +
+                                      " is not 1; read as version 1");
     }
-    const json& signals = requireObject(requireMember(doc, "signals", where), where + "signals");
+    const json &signals = requireObject(requireMember(doc, "signals", where), where + "signals");
     for (auto it = signals.begin(); it != signals.end(); ++it) {
         if (it.key() != "continuous") skipped.add("signals." + it.key());
     }
-    const json& continuous = requireObject(requireMember(signals, "continuous", where + "signals"), where + "signals.continuous");
+    const json &continuous = requireObject(requireMember(signals, "continuous", where + "signals"),
+                                           where + "signals.continuous");
     const std::string envPath = where + "signals.continuous.envelopes";
-    const json& envelopes = requireObject(requireMember(continuous, "envelopes", where + "signals.continuous"), envPath);
+    const json &envelopes = requireObject(
+        requireMember(continuous, "envelopes", where + "signals.continuous"), envPath);
     for (auto it = envelopes.begin(); it != envelopes.end(); ++it) {
         if (it.key() != "amplitude" && it.key() != "frequency") skipped.add(it.key() + " envelope");
     }
     const std::string ampPath = childPath(envPath, "amplitude");
-    const json& amplitude = requireArray(requireMember(envelopes, "amplitude", envPath), ampPath);
-    if (amplitude.empty()) throw InputError(ampPath + ": empty; the amplitude envelope needs at least one breakpoint");
+    const json &amplitude = requireArray(requireMember(envelopes, "amplitude", envPath), ampPath);
+    if (amplitude.empty())
+        throw InputError(ampPath + ": empty; the amplitude envelope needs at least one breakpoint");
 
     Clip clip;
     Curve intensityCurve;
@@ -55,18 +62,22 @@ Clip importHaptic(const json& doc, const std::string& path, ImportReport& report
     double firstTime = 0, lastTime = 0, previous = -1;
     for (std::size_t i = 0; i < amplitude.size(); ++i) {
         const std::string ipath = childPath(ampPath, i);
-        const json& bp = requireObject(amplitude[i], ipath);
-        double t = requireNumber(requireMember(bp, "time", ipath), childPath(ipath, "time"), 0, kMaxSeconds);
-        double a = requireNumber(requireMember(bp, "amplitude", ipath), childPath(ipath, "amplitude"), 0, 1);
+        const json &bp = requireObject(amplitude[i], ipath);
+        double t = requireNumber(requireMember(bp, "time", ipath), childPath(ipath, "time"), 0,
+                                 kMaxSeconds);
+        double a = requireNumber(requireMember(bp, "amplitude", ipath),
+                                 childPath(ipath, "amplitude"), 0, 1);
         requireNotBefore(t, previous, childPath(ipath, "time"), "breakpoint");
         if (i == 0) firstTime = t;
         lastTime = previous = t;
         intensityCurve.push_back({secondsToMs(t), sqrtPercent(a)});
         if (auto em = bp.find("emphasis"); em != bp.end()) {
             const std::string epath = childPath(ipath, "emphasis");
-            const json& e = requireObject(*em, epath);
-            double ea = requireNumber(requireMember(e, "amplitude", epath), childPath(epath, "amplitude"), 0, 1);
-            double ef = requireNumber(requireMember(e, "frequency", epath), childPath(epath, "frequency"), 0, 1);
+            const json &e = requireObject(*em, epath);
+            double ea = requireNumber(requireMember(e, "amplitude", epath),
+                                      childPath(epath, "amplitude"), 0, 1);
+            double ef = requireNumber(requireMember(e, "frequency", epath),
+                                      childPath(epath, "frequency"), 0, 1);
             ClipEvent tr;
             tr.start = secondsToMs(t);
             tr.type = kTypeTransient;
@@ -85,16 +96,19 @@ Clip importHaptic(const json& doc, const std::string& path, ImportReport& report
         previous = -1;
         for (std::size_t i = 0; i < f->size(); ++i) {
             const std::string ipath = childPath(fpath, i);
-            const json& bp = requireObject((*f)[i], ipath);
-            double t = requireNumber(requireMember(bp, "time", ipath), childPath(ipath, "time"), 0, kMaxSeconds);
-            double v = requireNumber(requireMember(bp, "frequency", ipath), childPath(ipath, "frequency"), 0, 1);
+            const json &bp = requireObject((*f)[i], ipath);
+            double t = requireNumber(requireMember(bp, "time", ipath), childPath(ipath, "time"), 0,
+                                     kMaxSeconds);
+            double v = requireNumber(requireMember(bp, "frequency", ipath),
+                                     childPath(ipath, "frequency"), 0, 1);
             requireNotBefore(t, previous, childPath(ipath, "time"), "breakpoint");
             previous = t;
             sharpnessCurve.push_back({secondsToMs(t), sqrtPercent(v)});
         }
         hasFrequency = !sharpnessCurve.empty();
     }
-    std::size_t merged = mergeSameMillisecond(intensityCurve) + mergeSameMillisecond(sharpnessCurve);
+    std::size_t merged =
+        mergeSameMillisecond(intensityCurve) + mergeSameMillisecond(sharpnessCurve);
     if (sharpnessCurve.size() >= 2) {
         sharpness = 0;  // the curve carries the whole sharpness
     } else if (sharpnessCurve.size() == 1) {
@@ -128,27 +142,35 @@ Clip importHaptic(const json& doc, const std::string& path, ImportReport& report
     }
     clip.events.insert(clip.events.end(), transients.begin(), transients.end());
 
-    report.notes.push_back("times: seconds to whole milliseconds (rounded); amplitude and frequency: 0..1, "
-                           "through the square roots below, to percent");
     report.notes.push_back(
-        "amplitude envelope -> one continuous event at intensity 100 % with an intensity curve of sqrt(amplitude)");
+        "times: seconds to whole milliseconds (rounded); amplitude and frequency: 0..1, "
+        "through the square roots below, to percent");
+    report.notes.push_back(
+        "amplitude envelope -> one continuous event at intensity 100 % with an intensity curve of "
+        "sqrt(amplitude)");
     if (!hasFrequency) {
         report.notes.push_back("no frequency envelope: the continuous event keeps sharpness 50 %");
     } else if (sharpness == 0) {
-        report.notes.push_back("frequency envelope -> a sharpness curve of sqrt(frequency) added to sharpness 0");
+        report.notes.push_back(
+            "frequency envelope -> a sharpness curve of sqrt(frequency) added to sharpness 0");
         if (held) {
-            report.notes.push_back("the frequency envelope covers less than the amplitude envelope: its first and last "
-                                   "values hold over the rest");
+            report.notes.push_back(
+                "the frequency envelope covers less than the amplitude envelope: its first and "
+                "last "
+                "values hold over the rest");
         }
     } else {
-        report.notes.push_back("a single frequency breakpoint -> the continuous event's sharpness sqrt(frequency)");
+        report.notes.push_back(
+            "a single frequency breakpoint -> the continuous event's sharpness sqrt(frequency)");
     }
     report.notes.push_back(std::to_string(transients.size()) +
-                           " emphasis point(s) -> transient(s) with intensity sqrt(amplitude), sharpness sqrt(frequency), "
+                           " emphasis point(s) -> transient(s) with intensity sqrt(amplitude), "
+                           "sharpness sqrt(frequency), "
                            "rendered after the continuous event");
     if (merged > 0) {
         report.notes.push_back(std::to_string(merged) +
-                               " breakpoint(s) fell on the same millisecond as the one before and were merged into it");
+                               " breakpoint(s) fell on the same millisecond as the one before and "
+                               "were merged into it");
     }
     if (!skipped.empty()) report.warnings.push_back(skipped.warning(path));
     return clip;

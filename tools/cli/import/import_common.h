@@ -20,22 +20,23 @@ inline int32_t secondsToMs(double s) { return static_cast<int32_t>(std::lround(s
 inline int32_t fractionToPercent(double v) { return static_cast<int32_t>(std::lround(v * 100.0)); }
 
 // Times of a list of points (breakpoints, control points) must not go back.
-inline void requireNotBefore(double t, double previous, const std::string& where, const char* what) {
+inline void requireNotBefore(double t, double previous, const std::string &where,
+                             const char *what) {
     if (t < previous) {
-        throw InputError(where + ": " + formatNumber(t) + " lies before the previous " + what + "'s " +
-                         formatNumber(previous) + "; " + what + " times must not decrease");
+        throw InputError(where + ": " + formatNumber(t) + " lies before the previous " + what +
+                         "'s " + formatNumber(previous) + "; " + what + " times must not decrease");
     }
 }
 
 // Things without an equivalent, counted by name, reported in one warning.
 class SkipList {
-public:
-    void add(const std::string& what) { ++counts_[what]; }
+  public:
+    void add(const std::string &what) { ++counts_[what]; }
     bool empty() const { return counts_.empty(); }
-    std::string warning(const std::string& path) const {
+    std::string warning(const std::string &path) const {
         std::string w = path + ": skipped, no equivalent in this library: ";
         bool first = true;
-        for (const auto& [name, n] : counts_) {
+        for (const auto &[name, n] : counts_) {
             if (!first) w += ", ";
             first = false;
             w += name + (n > 1 ? " (" + std::to_string(n) + ")" : "");
@@ -43,7 +44,7 @@ public:
         return w;
     }
 
-private:
+  private:
     std::map<std::string, int> counts_;
 };
 

@@ -1,14 +1,15 @@
 // The project's own clip file: the clip record in its own units.
+#include "import/project_clip.h"
+
 #include <string>
 
 #include "common/input_error.h"
-#include "import/clip_load.h"
 
 namespace qvx_cli {
 
-static int32_t readType(const json& v, const std::string& where) {
+static int32_t readType(const json &v, const std::string &where) {
     if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
+        const auto &s = v.get_ref<const std::string &>();
         if (s == "transient") return kTypeTransient;
         if (s == "continuous") return kTypeContinuous;
         throw InputError(where + ": unknown type \"" + s +
@@ -17,8 +18,8 @@ static int32_t readType(const json& v, const std::string& where) {
     return requireInteger(v, where, 0, kTypeFixedWave);
 }
 
-static std::vector<Curve> readCurves(const json& doc, const std::string& key, const std::string& where,
-                                     int32_t valueLo, int32_t valueHi) {
+static std::vector<Curve> readCurves(const json &doc, const std::string &key,
+                                     const std::string &where, int32_t valueLo, int32_t valueHi) {
     std::vector<Curve> curves;
     auto it = doc.find(key);
     if (it == doc.end()) return curves;
@@ -26,18 +27,21 @@ static std::vector<Curve> readCurves(const json& doc, const std::string& key, co
     requireArray(*it, path);
     for (std::size_t c = 0; c < it->size(); ++c) {
         const std::string cpath = childPath(path, c);
-        const json& points = requireArray((*it)[c], cpath);
+        const json &points = requireArray((*it)[c], cpath);
         Curve curve;
         for (std::size_t k = 0; k < points.size(); ++k) {
             const std::string ppath = childPath(cpath, k);
-            const json& p = requireObject(points[k], ppath);
+            const json &p = requireObject(points[k], ppath);
             CurvePoint cp;
-            cp.time = requireInteger(requireMember(p, "time", ppath), childPath(ppath, "time"), 0, kMaxClipMs);
-            cp.value = requireInteger(requireMember(p, "value", ppath), childPath(ppath, "value"), valueLo, valueHi);
+            cp.time = requireInteger(requireMember(p, "time", ppath), childPath(ppath, "time"), 0,
+                                     kMaxClipMs);
+            cp.value = requireInteger(requireMember(p, "value", ppath), childPath(ppath, "value"),
+                                      valueLo, valueHi);
             if (!curve.empty() && cp.time <= curve.back().time) {
                 throw InputError(childPath(ppath, "time") + ": " + std::to_string(cp.time) +
-                                 " does not rise; valid range " + std::to_string(curve.back().time + 1) +
-                                 " to " + std::to_string(kMaxClipMs) + " (times rise strictly)");
+                                 " does not rise; valid range " +
+                                 std::to_string(curve.back().time + 1) + " to " +
+                                 std::to_string(kMaxClipMs) + " (times rise strictly)");
             }
             curve.push_back(cp);
         }
@@ -46,7 +50,7 @@ static std::vector<Curve> readCurves(const json& doc, const std::string& key, co
     return curves;
 }
 
-Clip importProjectClip(const json& doc, const std::string& path, ImportReport& report) {
+Clip importProjectClip(const json &doc, const std::string &path, ImportReport &report) {
     report.format = "project clip";
     const std::string where = path + ": ";
     requireObject(doc, path);
@@ -57,20 +61,24 @@ Clip importProjectClip(const json& doc, const std::string& path, ImportReport& r
     if (auto it = doc.find("fs"); it != doc.end()) {
         clip.fs = requireInteger(*it, where + "fs", kMinRate, kMaxRate);
     }
-    const json& events = requireArray(requireMember(doc, "events", where), where + "events");
+    const json &events = requireArray(requireMember(doc, "events", where), where + "events");
     for (std::size_t i = 0; i < events.size(); ++i) {
         const std::string epath = childPath(where + "events", i);
-        const json& e = requireObject(events[i], epath);
+        const json &e = requireObject(events[i], epath);
         ClipEvent ev;
-        ev.start = requireInteger(requireMember(e, "start", epath), childPath(epath, "start"), 0, kMaxClipMs);
+        ev.start = requireInteger(requireMember(e, "start", epath), childPath(epath, "start"), 0,
+                                  kMaxClipMs);
         ev.type = readType(requireMember(e, "type", epath), childPath(epath, "type"));
         if (auto d = e.find("duration"); d != e.end()) {
             ev.duration = requireInteger(*d, childPath(epath, "duration"), 0, kMaxClipMs);
         } else if (isContinuousType(ev.type)) {
-            throw InputError(childPath(epath, "duration") + ": missing; a continuous event needs one");
+            throw InputError(childPath(epath, "duration") +
+                             ": missing; a continuous event needs one");
         }
-        ev.intensity = requireInteger(requireMember(e, "intensity", epath), childPath(epath, "intensity"), -100, 100);
-        ev.sharpness = requireInteger(requireMember(e, "sharpness", epath), childPath(epath, "sharpness"), -100, 100);
+        ev.intensity = requireInteger(requireMember(e, "intensity", epath),
+                                      childPath(epath, "intensity"), -100, 100);
+        ev.sharpness = requireInteger(requireMember(e, "sharpness", epath),
+                                      childPath(epath, "sharpness"), -100, 100);
         clip.events.push_back(ev);
     }
     clip.intensityCurves = readCurves(doc, "intensityCurves", where, 0, 100);
@@ -78,12 +86,12 @@ Clip importProjectClip(const json& doc, const std::string& path, ImportReport& r
     return clip;
 }
 
-json exportProjectClip(const Clip& clip) {
+json exportProjectClip(const Clip &clip) {
     json doc = json::object();
     doc["totalTime"] = clip.totalTime;
     doc["fs"] = clip.fs;
     json events = json::array();
-    for (const auto& e : clip.events) {
+    for (const auto &e : clip.events) {
         json je;
         je["start"] = e.start;
         if (e.type == kTypeTransient) {
@@ -99,11 +107,11 @@ json exportProjectClip(const Clip& clip) {
         events.push_back(je);
     }
     doc["events"] = events;
-    auto curves = [](const std::vector<Curve>& cs) {
+    auto curves = [](const std::vector<Curve> &cs) {
         json out = json::array();
-        for (const auto& c : cs) {
+        for (const auto &c : cs) {
             json points = json::array();
-            for (const auto& p : c) points.push_back({{"time", p.time}, {"value", p.value}});
+            for (const auto &p : c) points.push_back({{"time", p.time}, {"value", p.value}});
             out.push_back(points);
         }
         return out;

@@ -1,23 +1,24 @@
 #include "output/output_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "common/input_error.h"
 
 namespace qvx_cli {
 
-void StagedOutputs::add(const std::string& path, Writer write) {
+void StagedOutputs::add(const std::string &path, Writer write) {
     items_.push_back({path, path + ".part-" + std::to_string(::getpid()), std::move(write)});
 }
 
 // A writer names the file it was given; the user knows only the target.
-static std::string namingTarget(const std::string& message, const std::string& temp, const std::string& path) {
+static std::string namingTarget(const std::string &message, const std::string &temp,
+                                const std::string &path) {
     std::string out = message;
     for (auto at = out.find(temp); at != std::string::npos; at = out.find(temp, at + path.size())) {
         out.replace(at, temp.size(), path);
@@ -28,17 +29,17 @@ static std::string namingTarget(const std::string& message, const std::string& t
 void StagedOutputs::commit() {
     // A directory in a target's place would refuse only the rename, after
     // other targets had already been replaced.
-    for (const auto& item : items_) {
+    for (const auto &item : items_) {
         struct stat st;
         if (::stat(item.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             throw InputError(item.path + ": cannot write: " + std::strerror(EISDIR));
         }
     }
-    for (auto& item : items_) {
+    for (auto &item : items_) {
         pending_.push_back(item.temp);
         try {
             item.write(item.temp);
-        } catch (const std::exception& e) {
+        } catch (const std::exception &e) {
             discardPending();
             throw InputError(namingTarget(e.what(), item.temp, item.path));
         }
@@ -56,39 +57,28 @@ void StagedOutputs::commit() {
 }
 
 void StagedOutputs::discardPending() {
-    for (const auto& t : pending_) std::remove(t.c_str());
+    for (const auto &t : pending_) std::remove(t.c_str());
     pending_.clear();
 }
 
 StagedOutputs::~StagedOutputs() { discardPending(); }
 
-static std::ofstream openOut(const std::string& path, std::ios::openmode mode) {
+std::ofstream openOutputFile(const std::string &path, std::ios::openmode mode) {
     std::ofstream out(path, mode | std::ios::trunc);
     if (!out) throw InputError(path + ": cannot write: " + std::strerror(errno));
     return out;
 }
 
-void writeBytesFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    auto out = openOut(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+void writeBytesFile(const std::string &path, const std::vector<unsigned char> &bytes) {
+    auto out = openOutputFile(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) throw InputError(path + ": cannot write: " + std::strerror(errno));
 }
 
-void writeTextFile(const std::string& path, const std::string& text) {
-    auto out = openOut(path, std::ios::out);
+void writeTextFile(const std::string &path, const std::string &text) {
+    auto out = openOutputFile(path, std::ios::out);
     out << text;
-    if (!out.flush()) throw InputError(path + ": cannot write: " + std::strerror(errno));
-}
-
-void writeCsv(const std::string& path, const std::vector<float>& samples, int rate) {
-    auto out = openOut(path, std::ios::out);
-    out << "time_s,sample\n";
-    char line[64];
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        // %.9g keeps every float exact.
-        std::snprintf(line, sizeof line, "%.9g,%.9g\n", static_cast<double>(i) / rate, static_cast<double>(samples[i]));
-        out << line;
-    }
     if (!out.flush()) throw InputError(path + ": cannot write: " + std::strerror(errno));
 }
 

@@ -3,6 +3,7 @@
 // has been written.
 #pragma once
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,17 +11,17 @@
 namespace qvx_cli {
 
 class StagedOutputs {
-public:
+  public:
     // `write` fills the file at the temporary path it is given, throwing on failure.
-    using Writer = std::function<void(const std::string& tempPath)>;
+    using Writer = std::function<void(const std::string &tempPath)>;
 
-    void add(const std::string& path, Writer write);
+    void add(const std::string &path, Writer write);
     // Writes all, then renames all; on any failure removes every temporary
     // and rethrows.
     void commit();
     ~StagedOutputs();
 
-private:
+  private:
     void discardPending();
 
     struct Item {
@@ -31,13 +32,10 @@ private:
     std::vector<std::string> pending_;
 };
 
-void writeBytesFile(const std::string& path, const std::vector<unsigned char>& bytes);
-void writeTextFile(const std::string& path, const std::string& text);
+// Truncating stream on the path; InputError naming it when it cannot open.
+std::ofstream openOutputFile(const std::string &path, std::ios::openmode mode);
 
-// 32-bit float mono WAV; the target must be named .wav.
-void checkWavTarget(const std::string& path);
-void writeWav(const std::string& path, const std::vector<float>& samples, int rate);
-// "time_s,sample" then one row per sample.
-void writeCsv(const std::string& path, const std::vector<float>& samples, int rate);
+void writeBytesFile(const std::string &path, const std::vector<unsigned char> &bytes);
+void writeTextFile(const std::string &path, const std::string &text);
 
 }  // namespace qvx_cli

@@ -4,7 +4,7 @@
 
 namespace qvx_cli {
 
-SignalStats signalStats(const std::vector<float>& v) {
+SignalStats signalStats(const std::vector<float> &v) {
     SignalStats s;
     double sum = 0;
     for (std::size_t i = 0; i < v.size(); ++i) {

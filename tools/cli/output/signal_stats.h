@@ -1,3 +1,4 @@
+// Summary figures of a drive signal, as `render` prints them.
 #pragma once
 
 #include <cstddef>
@@ -6,11 +7,11 @@
 namespace qvx_cli {
 
 struct SignalStats {
-    double peak = 0;          // largest magnitude
+    double peak = 0;  // largest magnitude
     std::size_t peakIndex = 0;
     double rms = 0;
 };
 
-SignalStats signalStats(const std::vector<float>& v);
+SignalStats signalStats(const std::vector<float> &v);
 
 }  // namespace qvx_cli

@@ -1,19 +1,19 @@
 // Plots as a list of drawing items, written either as SVG by hand or as PNG
-// through cairo, so both formats show the same picture.
+// through cairo, so both formats show the same picture; and the few drawing
+// primitives every plot is made of.
 #pragma once
 
 #include <string>
 #include <vector>
-
-#include "common/clip.h"
-#include "profile/profile_io.h"
-#include "render/render.h"
 
 namespace qvx_cli {
 
 struct Rgba {
     double r, g, b, a = 1.0;
 };
+
+inline constexpr Rgba kInk{0.15, 0.15, 0.15};
+inline constexpr Rgba kGrid{0.85, 0.85, 0.85};
 
 struct PlotItem {
     enum Kind { Rect, Polyline, Text } kind = Polyline;
@@ -32,17 +32,30 @@ struct PlotScene {
     std::vector<PlotItem> items;
 };
 
-// Drive signal over time, each event's span and type, the +-0.95 levels.
-PlotScene driveSignalPlot(const std::string& title, const Clip& clip, const RenderResult& result);
-// Stored bank waves, one panel per wave class.
-PlotScene bankPlot(const std::string& title, const DevPara& profile);
+// A panel: where it sits on the page and the data range it shows.
+struct Frame {
+    double left, top, width, height;  // pixels
+    double x0, x1, y0, y1;            // data range
+    double px(double x) const { return left + (x - x0) / (x1 - x0) * width; }
+    double py(double y) const { return top + (y1 - y) / (y1 - y0) * height; }
+};
 
-std::string sceneToSvg(const PlotScene& scene);
-bool pngSupported();
-void writeScenePng(const PlotScene& scene, const std::string& path);
+PlotItem line(std::vector<double> xy, Rgba stroke, double width = 1.0, bool dashed = false);
+PlotItem rect(double x, double y, double w, double h, Rgba fill, Rgba stroke = {0, 0, 0, 0});
+PlotItem text(double x, double y, std::string s, double size = 12, int anchor = -1,
+              Rgba color = kInk);
 
-// By the target's extension: .svg or .png; InputError otherwise.
-void writeScene(const PlotScene& scene, const std::string& path, const std::string& targetName);
-void checkPlotTarget(const std::string& path);
+std::string shortNumber(double v);  // %g
+
+// 1, 2 or 5 times a power of ten, giving about `target` steps over `span`.
+double niceStep(double span, int target);
+
+// Grid, tick labels, frame and axis labels of a panel.
+void axes(PlotScene &s, const Frame &f, const std::string &xLabel, const std::string &yLabel,
+          double yStep);
+
+// The samples as a polyline; min and max per pixel column keep every peak
+// visible however long the clip.
+std::vector<double> envelopeTrace(const Frame &f, const std::vector<float> &v, double rate);
 
 }  // namespace qvx_cli

@@ -1,7 +1,8 @@
+#include "plot/png_writer.h"
+
 #include <cmath>
 
 #include "common/input_error.h"
-#include "plot/plot_scene.h"
 
 #ifdef QVX_CLI_HAVE_CAIRO
 #include <cairo.h>
@@ -13,13 +14,14 @@ namespace qvx_cli {
 
 bool pngSupported() { return true; }
 
-void writeScenePng(const PlotScene& scene, const std::string& path) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(scene.width)),
-                                                          static_cast<int>(std::ceil(scene.height)));
-    cairo_t* cr = cairo_create(surface);
+void writeScenePng(const PlotScene &scene, const std::string &path) {
+    cairo_surface_t *surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(scene.width)),
+                                   static_cast<int>(std::ceil(scene.height)));
+    cairo_t *cr = cairo_create(surface);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    auto source = [cr](const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); };
-    for (const auto& it : scene.items) {
+    auto source = [cr](const Rgba &c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); };
+    for (const auto &it : scene.items) {
         switch (it.kind) {
             case PlotItem::Rect:
                 cairo_rectangle(cr, it.xy[0], it.xy[1], it.xy[2], it.xy[3]);
@@ -37,7 +39,8 @@ void writeScenePng(const PlotScene& scene, const std::string& path) {
             case PlotItem::Polyline: {
                 if (it.xy.size() < 4) break;
                 cairo_move_to(cr, it.xy[0], it.xy[1]);
-                for (std::size_t i = 2; i + 1 < it.xy.size(); i += 2) cairo_line_to(cr, it.xy[i], it.xy[i + 1]);
+                for (std::size_t i = 2; i + 1 < it.xy.size(); i += 2)
+                    cairo_line_to(cr, it.xy[i], it.xy[i + 1]);
                 const double dash[] = {6.0, 4.0};
                 cairo_set_dash(cr, dash, it.dashed ? 2 : 0, 0);
                 cairo_set_line_width(cr, it.width);
@@ -73,7 +76,7 @@ void writeScenePng(const PlotScene& scene, const std::string& path) {
 
 bool pngSupported() { return false; }
 
-void writeScenePng(const PlotScene&, const std::string& path) {
+void writeScenePng(const PlotScene &, const std::string &path) {
     throw InputError(path + ": this build writes no PNG (built without cairo); use .svg");
 }
 

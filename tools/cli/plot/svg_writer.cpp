@@ -1,19 +1,15 @@
-#include <cstdio>
-#include <string>
+#include "plot/svg_writer.h"
 
-#include "common/input_error.h"
-#include "common/file_names.h"
-#include "output/output_files.h"
-#include "plot/plot_scene.h"
+#include <cstdio>
 
 namespace qvx_cli {
 
 namespace {
 
-std::string color(const Rgba& c) {
+std::string color(const Rgba &c) {
     char b[64];
-    std::snprintf(b, sizeof b, "rgb(%d,%d,%d)", static_cast<int>(c.r * 255 + 0.5), static_cast<int>(c.g * 255 + 0.5),
-                  static_cast<int>(c.b * 255 + 0.5));
+    std::snprintf(b, sizeof b, "rgb(%d,%d,%d)", static_cast<int>(c.r * 255 + 0.5),
+                  static_cast<int>(c.g * 255 + 0.5), static_cast<int>(c.b * 255 + 0.5));
     return b;
 }
 
@@ -23,21 +19,30 @@ std::string num(double v) {
     return b;
 }
 
-std::string escape(const std::string& s) {
+std::string escape(const std::string &s) {
     std::string out;
     for (char ch : s) {
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += ch;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
         }
     }
     return out;
 }
 
-std::string paint(const char* attr, const Rgba& c) {
+std::string paint(const char *attr, const Rgba &c) {
     if (c.a <= 0) return std::string(" ") + attr + "=\"none\"";
     std::string s = std::string(" ") + attr + "=\"" + color(c) + "\"";
     if (c.a < 1) s += std::string(" ") + attr + "-opacity=\"" + num(c.a) + "\"";
@@ -46,19 +51,22 @@ std::string paint(const char* attr, const Rgba& c) {
 
 }  // namespace
 
-std::string sceneToSvg(const PlotScene& scene) {
+std::string sceneToSvg(const PlotScene &scene) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(scene.width) + "\" height=\"" + num(scene.height) +
-           "\" viewBox=\"0 0 " + num(scene.width) + " " + num(scene.height) + "\" font-family=\"sans-serif\">\n";
-    for (const auto& it : scene.items) {
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(scene.width) +
+           "\" height=\"" + num(scene.height) + "\" viewBox=\"0 0 " + num(scene.width) + " " +
+           num(scene.height) + "\" font-family=\"sans-serif\">\n";
+    for (const auto &it : scene.items) {
         switch (it.kind) {
             case PlotItem::Rect:
-                out += "<rect x=\"" + num(it.xy[0]) + "\" y=\"" + num(it.xy[1]) + "\" width=\"" + num(it.xy[2]) +
-                       "\" height=\"" + num(it.xy[3]) + "\"" + paint("fill", it.fill) + paint("stroke", it.stroke) + "/>\n";
+                out += "<rect x=\"" + num(it.xy[0]) + "\" y=\"" + num(it.xy[1]) + "\" width=\"" +
+                       num(it.xy[2]) + "\" height=\"" + num(it.xy[3]) + "\"" +
+                       paint("fill", it.fill) + paint("stroke", it.stroke) + "/>\n";
                 break;
             case PlotItem::Polyline: {
                 if (it.xy.size() < 4) break;
-                out += "<polyline fill=\"none\"" + paint("stroke", it.stroke) + " stroke-width=\"" + num(it.width) + "\"";
+                out += "<polyline fill=\"none\"" + paint("stroke", it.stroke) + " stroke-width=\"" +
+                       num(it.width) + "\"";
                 if (it.dashed) out += " stroke-dasharray=\"6,4\"";
                 out += " points=\"";
                 for (std::size_t i = 0; i + 1 < it.xy.size(); i += 2) {
@@ -68,34 +76,16 @@ std::string sceneToSvg(const PlotScene& scene) {
                 break;
             }
             case PlotItem::Text: {
-                const char* anchor = it.anchor < 0 ? "start" : it.anchor == 0 ? "middle" : "end";
-                out += "<text x=\"" + num(it.xy[0]) + "\" y=\"" + num(it.xy[1]) + "\" font-size=\"" + num(it.fontSize) +
-                       "\" text-anchor=\"" + anchor + "\"" + paint("fill", it.fill) + ">" + escape(it.text) + "</text>\n";
+                const char *anchor = it.anchor < 0 ? "start" : it.anchor == 0 ? "middle" : "end";
+                out += "<text x=\"" + num(it.xy[0]) + "\" y=\"" + num(it.xy[1]) +
+                       "\" font-size=\"" + num(it.fontSize) + "\" text-anchor=\"" + anchor + "\"" +
+                       paint("fill", it.fill) + ">" + escape(it.text) + "</text>\n";
                 break;
             }
         }
     }
     out += "</svg>\n";
     return out;
-}
-
-void checkPlotTarget(const std::string& path) {
-    const std::string ext = lowerExtension(path);
-    if (ext == ".svg") return;
-    if (ext == ".png") {
-        if (!pngSupported()) throw InputError(path + ": this build writes no PNG (built without cairo); use .svg");
-        return;
-    }
-    throw InputError(path + ": unknown plot format; valid: .svg or .png");
-}
-
-void writeScene(const PlotScene& scene, const std::string& path, const std::string& targetName) {
-    checkPlotTarget(targetName);
-    if (lowerExtension(targetName) == ".png") {
-        writeScenePng(scene, path);
-    } else {
-        writeTextFile(path, sceneToSvg(scene));
-    }
 }
 
 }  // namespace qvx_cli

@@ -33,11 +33,11 @@ namespace qvx_cli {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kBankRate = 24000.0;    // rate of the stored waves and of transient synthesis
-constexpr double kSmoothingHz = 500.0;   // cutoff of the renderer's zero-phase smoothing
+constexpr double kBankRate = 24000.0;   // rate of the stored waves and of transient synthesis
+constexpr double kSmoothingHz = 500.0;  // cutoff of the renderer's zero-phase smoothing
 constexpr double kTransientTarget = 1.15;
 constexpr double kContinuousTarget = 1.03;
-constexpr double kBankPeakMm = 0.5;      // stored waves peak at 0.5 mm; limits scale them
+constexpr double kBankPeakMm = 0.5;  // stored waves peak at 0.5 mm; limits scale them
 
 constexpr int kTransLo = 130, kTransHi = 300;  // Hz, sharpness 0 to 1
 constexpr int kContLo = 130, kContHi = 250;
@@ -59,7 +59,7 @@ struct Model {
     double m, k, c, re, bl, h, o;
 };
 
-Model modelOf(const LmpPara& lmp) {
+Model modelOf(const LmpPara &lmp) {
     Model md;
     md.m = lmp.mass / 1000.0;
     md.k = md.m * 4.0 * kPi * kPi * lmp.F0 * lmp.F0;
@@ -79,10 +79,10 @@ double mappedFrequency(int lo, int hi, double sharp) {
 }
 
 // One-pole low-pass run forward and backward, as the renderer smooths.
-void smooth(std::vector<double>& y, double fs) {
+void smooth(std::vector<double> &y, double fs) {
     const double b = std::exp(-2.0 * kPi * kSmoothingHz / fs);
     double acc = 0;
-    for (double& v : y) v = acc = (1 - b) * v + b * acc;
+    for (double &v : y) v = acc = (1 - b) * v + b * acc;
     acc = 0;
     for (auto it = y.rbegin(); it != y.rend(); ++it) *it = acc = (1 - b) * *it + b * acc;
 }
@@ -94,10 +94,10 @@ struct Envelope {
 
 // A sine at f under an envelope: the displacement waveforms used here.
 struct Excitation {
-    double f, amp, length;             // Hz, mm, s
+    double f, amp, length;  // Hz, mm, s
     Envelope (*envelope)(double t, double length);
     // Displacement, velocity and acceleration at time t, in mm, mm/s, mm/s^2.
-    void at(double t, double& x, double& v, double& a) const {
+    void at(double t, double &x, double &v, double &a) const {
         const double w = 2 * kPi * f, s = std::sin(w * t), c = std::cos(w * t);
         const Envelope en = envelope(t, length);
         x = amp * s * en.e;
@@ -119,7 +119,7 @@ Envelope fadedEnvelope(double t, double length) {
 
 // Peak drive voltage of a displacement waveform through the inverse model
 // and the smoothing, at the bank rate.
-double drivePeak(const Excitation& x, const Model& md) {
+double drivePeak(const Excitation &x, const Model &md) {
     const int n = static_cast<int>(std::lround(x.length * kBankRate));
     std::vector<double> y(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -138,7 +138,7 @@ double drivePeak(const Excitation& x, const Model& md) {
 // Amplitude that brings the drive peak of `shape` scaled to it to `target`
 // volts. The force factor falls with displacement, so the first estimate is
 // refined once at the amplitude it gives.
-double amplitudeFor(Excitation shape, double target, const Model& md) {
+double amplitudeFor(Excitation shape, double target, const Model &md) {
     double scale = target / drivePeak(shape, md);
     Excitation scaled = shape;
     scaled.amp *= scale;
@@ -157,7 +157,7 @@ double amplitudeFor(Excitation shape, double target, const Model& md) {
 //
 // RK4 in double precision at kSubsteps x 24000 Hz: about 1100 steps per
 // cycle of F0, far below any error that survives storage as float.
-std::vector<double> burstResponse(double f, double burstCycles, int n, const Model& md) {
+std::vector<double> burstResponse(double f, double burstCycles, int n, const Model &md) {
     const double w0sq = md.k / md.m, beta = md.c / md.m;
     const double w = 2 * kPi * f, burstLen = burstCycles / f;
     auto force = [&](double t) {  // per unit mass; its scale drops out below
@@ -174,8 +174,10 @@ std::vector<double> burstResponse(double f, double burstCycles, int n, const Mod
         for (int k = 0; k < kSubsteps; ++k) {
             const double t = ((s - 1) * kSubsteps + k) * h;
             const double k1x = v, k1v = accel(t, x, v);
-            const double k2x = v + h / 2 * k1v, k2v = accel(t + h / 2, x + h / 2 * k1x, v + h / 2 * k1v);
-            const double k3x = v + h / 2 * k2v, k3v = accel(t + h / 2, x + h / 2 * k2x, v + h / 2 * k2v);
+            const double k2x = v + h / 2 * k1v,
+                         k2v = accel(t + h / 2, x + h / 2 * k1x, v + h / 2 * k1v);
+            const double k3x = v + h / 2 * k2v,
+                         k3v = accel(t + h / 2, x + h / 2 * k2x, v + h / 2 * k2v);
             const double k4x = v + h * k3v, k4v = accel(t + h, x + h * k3x, v + h * k3v);
             x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
             v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
@@ -194,7 +196,7 @@ std::vector<double> burstResponse(double f, double burstCycles, int n, const Mod
     }
     double peak = 0;
     for (double d : y) peak = std::max(peak, std::fabs(d));
-    for (double& d : y) d *= kBankPeakMm / peak;
+    for (double &d : y) d *= kBankPeakMm / peak;
     return y;
 }
 
@@ -202,12 +204,12 @@ std::vector<double> burstResponse(double f, double burstCycles, int n, const Mod
 // frequency mode: the entry nearest in frequency, stretched by linear
 // interpolation to the renderer's length and rate, both computed in single
 // precision as it does.
-std::vector<double> stretchedWave(const DevPara& p, int c, float target) {
+std::vector<double> stretchedWave(const DevPara &p, int c, float target) {
     int i = 0;
     for (int j = 1; j < QVX_BANK_SIZE; ++j) {
         if (std::fabs(p.awaveFreq[j] - target) < std::fabs(p.awaveFreq[i] - target)) i = j;
     }
-    const float* src = p.awaveBank[c][i];
+    const float *src = p.awaveBank[c][i];
     const int count = static_cast<int>(p.awaveLen[c][i]);
     const float bankFreq = p.awaveFreq[i];
     const int n = static_cast<int>(std::lround(p.awaveLen[c][i] * bankFreq / target));
@@ -225,7 +227,7 @@ std::vector<double> stretchedWave(const DevPara& p, int c, float target) {
 // Peak drive voltage of a displacement wave at the bank rate scaled by
 // `scale`: the renderer's differences (central, over two sample steps, zero
 // at the two samples of each end) and its smoothing.
-double drivePeak(const std::vector<double>& x, double scale, const Model& md) {
+double drivePeak(const std::vector<double> &x, double scale, const Model &md) {
     const std::size_t n = x.size();
     const double r = kBankRate / 2;
     std::vector<double> y(n, 0.0);
@@ -244,7 +246,7 @@ double drivePeak(const std::vector<double>& x, double scale, const Model& md) {
 
 // Limit that brings the drive peak of a stretched wave to `target` volts,
 // refined once for the force factor as amplitudeFor is.
-double limitFor(const std::vector<double>& x, double target, const Model& md) {
+double limitFor(const std::vector<double> &x, double target, const Model &md) {
     const double scale = target / drivePeak(x, 1.0, md);
     return scale * target / drivePeak(x, scale, md);
 }
@@ -288,29 +290,34 @@ ProfilePtr defaultProfile() {
     // Bank frequencies: geometric steps over the transient range, whole Hz,
     // so the first and last entries are the range's ends.
     for (int i = 0; i < QVX_BANK_SIZE; ++i) {
-        p->awaveFreq[i] = static_cast<float>(std::lround(mappedFrequency(kTransLo, kTransHi, i / 10.0)));
+        p->awaveFreq[i] =
+            static_cast<float>(std::lround(mappedFrequency(kTransLo, kTransHi, i / 10.0)));
     }
 
     for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
         for (int i = 0; i < QVX_BANK_SIZE; ++i) {
             const double f = p->awaveFreq[i];
-            const int n = static_cast<int>(std::lround((kBurstCycles[c] + kRingCycles) / f * kBankRate));
+            const int n =
+                static_cast<int>(std::lround((kBurstCycles[c] + kRingCycles) / f * kBankRate));
             const std::vector<double> wave = burstResponse(f, kBurstCycles[c], n, md);
             p->awaveLen[c][i] = static_cast<float>(n);
-            for (int s = 0; s < n; ++s) p->awaveBank[c][i][s] = static_cast<float>(wave[static_cast<std::size_t>(s)]);
+            for (int s = 0; s < n; ++s)
+                p->awaveBank[c][i][s] = static_cast<float>(wave[static_cast<std::size_t>(s)]);
         }
         // Limits at the sharpness grid, from the stored waves as the renderer
         // will play them at the mapped frequency of each grid point.
         for (int j = 0; j < QVX_BANK_SIZE; ++j) {
             const float f = static_cast<float>(mappedFrequency(kTransLo, kTransHi, j / 10.0));
-            p->limitTable[c][j] = static_cast<float>(limitFor(stretchedWave(*p, c, f), kTransientTarget * motor.Umax, md));
+            p->limitTable[c][j] = static_cast<float>(
+                limitFor(stretchedWave(*p, c, f), kTransientTarget * motor.Umax, md));
         }
     }
 
     for (int j = 0; j < QVX_BANK_SIZE; ++j) {
         const double f = mappedFrequency(kContLo, kContHi, j / 10.0);
         const Excitation sweep{f, 1.0, kSteadyLength, fadedEnvelope};  // 1 mm: the gain is in mm
-        p->contGainTable[j] = static_cast<float>(amplitudeFor(sweep, kContinuousTarget * motor.Umax, md));
+        p->contGainTable[j] =
+            static_cast<float>(amplitudeFor(sweep, kContinuousTarget * motor.Umax, md));
     }
     return p;
 }

@@ -2,11 +2,11 @@
 // readable JSON forms, both lossless.
 #pragma once
 
+#include <quorvantelix.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <quorvantelix.h>
 
 #include "common/json_input.h"
 
@@ -20,25 +20,18 @@ using ProfilePtr = std::unique_ptr<DevPara>;
 ProfilePtr makeZeroProfile();
 
 // Little-endian word images, whatever the host's byte order.
-std::vector<unsigned char> profileToBytes(const DevPara& p);
-ProfilePtr profileFromBytes(const std::string& bytes, const std::string& path);
-std::vector<unsigned char> motorToBytes(const LmpPara& m);
-LmpPara motorFromBytes(const std::string& bytes, const std::string& path);
+std::vector<unsigned char> profileToBytes(const DevPara &p);
+ProfilePtr profileFromBytes(const std::string &bytes, const std::string &path);
+std::vector<unsigned char> motorToBytes(const LmpPara &m);
+LmpPara motorFromBytes(const std::string &bytes, const std::string &path);
 
-json profileToJson(const DevPara& p);
-ProfilePtr profileFromJson(const json& doc, const std::string& path);
-json motorToJson(const LmpPara& m);
-LmpPara motorFromJson(const json& doc, const std::string& path);
+json profileToJson(const DevPara &p);
+ProfilePtr profileFromJson(const json &doc, const std::string &path);
+json motorToJson(const LmpPara &m);
+LmpPara motorFromJson(const json &doc, const std::string &path);
 
 // Either form, told apart by content: JSON starts with '{'.
-ProfilePtr loadProfile(const std::string& path);
-LmpPara loadMotor(const std::string& path);
-
-// One message per breach of the records' contract; empty when it holds.
-std::vector<std::string> checkProfile(const DevPara& p);
-std::vector<std::string> checkMotor(const LmpPara& m);
-
-std::string profileSummary(const DevPara& p);
-std::string motorSummary(const LmpPara& m);
+ProfilePtr loadProfile(const std::string &path);
+LmpPara loadMotor(const std::string &path);
 
 }  // namespace qvx_cli

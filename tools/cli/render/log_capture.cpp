@@ -22,7 +22,7 @@ std::vector<std::string> logCaptureEnd() {
     return out;
 }
 
-void logCaptureAppend(int prio, const char* tag, const char* line) {
+void logCaptureAppend(int prio, const char *tag, const char *line) {
     g_lines.emplace_back(line);
     if (g_echo) std::fprintf(stderr, "%d %s: %s\n", prio, tag ? tag : "", line);
 }

@@ -9,6 +9,6 @@ namespace qvx_cli {
 
 void logCaptureBegin(bool echo);
 std::vector<std::string> logCaptureEnd();
-void logCaptureAppend(int prio, const char* tag, const char* line);
+void logCaptureAppend(int prio, const char *tag, const char *line);
 
 }  // namespace qvx_cli

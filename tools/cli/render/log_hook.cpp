@@ -7,7 +7,7 @@
 
 #include "render/log_capture.h"
 
-extern "C" int __android_log_print(int prio, const char* tag, const char* fmt, ...) {
+extern "C" int __android_log_print(int prio, const char *tag, const char *fmt, ...) {
     va_list args;
     va_start(args, fmt);
     va_list again;

@@ -1,0 +1,52 @@
+#include "commands/convert_command.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands/clip_messages.h"
+#include "import/clip_load.h"
+#include "import/project_clip.h"
+#include "output/output_files.h"
+
+namespace qvx_cli {
+
+namespace {
+
+struct ConvertArgs {
+    std::string clip, output;
+    std::optional<int> rate, duration;
+    bool explain = false;
+};
+
+int runConvert(const ConvertArgs &a) {
+    ClipOptions options;
+    if (a.rate) options.rate = *a.rate;
+    if (a.duration) options.durationMs = *a.duration;
+    ImportReport report;
+    Clip clip = loadClip(a.clip, options, report);
+    printWarnings(report);
+    if (a.explain) printExplain(report, clip);
+    StagedOutputs outputs;
+    outputs.add(a.output, [&](const std::string &p) {
+        writeTextFile(p, dumpReadable(exportProjectClip(clip)));
+    });
+    outputs.commit();
+    return 0;
+}
+
+}  // namespace
+
+Command addConvertCommand(CLI::App &app) {
+    auto a = std::make_shared<ConvertArgs>();
+    auto *convert = app.add_subcommand(
+        "convert", "convert a clip to the project's clip JSON, as the library receives it");
+    convert->add_option("CLIP", a->clip, "clip file")->required();
+    convert->add_option("-o,--output", a->output, "project clip JSON")->required();
+    convert->add_option("--rate", a->rate, "output rate in Hz");
+    convert->add_option("--duration", a->duration, "clip length in ms");
+    convert->add_flag("--explain", a->explain, "say how the clip was converted");
+    return {convert, [a] { return runConvert(*a); }};
+}
+
+}  // namespace qvx_cli

@@ -1,0 +1,11 @@
+// `convert`: a clip in any format to the project's clip JSON, as the library
+// receives it.
+#pragma once
+
+#include "commands/command.h"
+
+namespace qvx_cli {
+
+Command addConvertCommand(CLI::App &app);
+
+}  // namespace qvx_cli

@@ -1,0 +1,141 @@
+#include "commands/profile_commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "common/input_error.h"
+#include "output/output_files.h"
+#include "plot/bank_plot.h"
+#include "plot/plot_file.h"
+#include "profile/default_actuator.h"
+#include "profile/profile_check.h"
+#include "profile/profile_io.h"
+#include "profile/profile_summary.h"
+
+namespace qvx_cli {
+
+namespace {
+
+struct BuildArgs {
+    std::string input, output;
+};
+
+struct ShowArgs {
+    std::string input, json, plot;
+    bool useDefault = false;
+};
+
+int runProfileBuild(const BuildArgs &a) {
+    ProfilePtr p = loadCheckedProfile(a.input);
+    StagedOutputs outputs;
+    outputs.add(a.output,
+                [&](const std::string &path) { writeBytesFile(path, profileToBytes(*p)); });
+    outputs.commit();
+    return 0;
+}
+
+// A record that breaks the contract is shown with every breach, and the
+// command then fails without writing anything.
+int reportContract(const std::string &name, const std::vector<std::string> &breaches) {
+    for (const auto &s : breaches) {
+        std::fprintf(stderr, "quorvantelix: %s: %s\n", name.c_str(), s.c_str());
+    }
+    if (!breaches.empty()) return 2;
+    std::printf("  contract: holds\n");
+    return 0;
+}
+
+int runProfileShow(const ShowArgs &a) {
+    if (a.input.empty() == !a.useDefault) {
+        throw InputError("profile show: give a profile file or --default (one of them)");
+    }
+    if (!a.plot.empty()) checkPlotTarget(a.plot);
+    ProfilePtr p = a.useDefault ? defaultProfile() : loadProfile(a.input);
+    const std::string name = a.useDefault ? std::string("built-in default") : a.input;
+    std::printf("%s\n%s", name.c_str(), profileSummary(*p).c_str());
+    if (int status = reportContract(name, checkProfile(*p)); status != 0) return status;
+    StagedOutputs outputs;
+    if (!a.json.empty()) {
+        outputs.add(a.json, [&](const std::string &path) {
+            writeTextFile(path, dumpReadable(profileToJson(*p)));
+        });
+    }
+    if (!a.plot.empty()) {
+        outputs.add(a.plot, [&](const std::string &path) {
+            writeScene(bankPlot("wave bank: " + name, *p), path, a.plot);
+        });
+    }
+    outputs.commit();
+    return 0;
+}
+
+int runMotorBuild(const BuildArgs &a) {
+    LmpPara m = loadCheckedMotor(a.input);
+    StagedOutputs outputs;
+    outputs.add(a.output, [&](const std::string &path) { writeBytesFile(path, motorToBytes(m)); });
+    outputs.commit();
+    return 0;
+}
+
+int runMotorShow(const ShowArgs &a) {
+    if (a.input.empty() == !a.useDefault) {
+        throw InputError("motor show: give a motor file or --default (one of them)");
+    }
+    LmpPara m = a.useDefault ? defaultMotor() : loadMotor(a.input);
+    const std::string name = a.useDefault ? std::string("built-in default") : a.input;
+    std::printf("%s\n%s", name.c_str(), motorSummary(m).c_str());
+    if (int status = reportContract(name, checkMotor(m)); status != 0) return status;
+    StagedOutputs outputs;
+    if (!a.json.empty()) {
+        outputs.add(a.json, [&](const std::string &path) {
+            writeTextFile(path, dumpReadable(motorToJson(m)));
+        });
+    }
+    outputs.commit();
+    return 0;
+}
+
+}  // namespace
+
+std::vector<Command> addProfileCommands(CLI::App &app) {
+    auto *profile = app.add_subcommand("profile", "device profiles");
+    profile->require_subcommand(1);
+
+    auto build = std::make_shared<BuildArgs>();
+    auto *pbuild =
+        profile->add_subcommand("build", "JSON profile to the binary block a device loads");
+    pbuild->add_option("PROFILE", build->input, "profile JSON")->required();
+    pbuild->add_option("-o,--output", build->output, "profile .bin")->required();
+
+    auto show = std::make_shared<ShowArgs>();
+    auto *pshow = profile->add_subcommand("show", "summarise and check a profile");
+    pshow->add_option("PROFILE", show->input, "profile .bin or .json");
+    pshow->add_flag("--default", show->useDefault, "the built-in default profile");
+    pshow->add_option("--json", show->json, "write the readable JSON form");
+    pshow->add_option("--plot", show->plot, "plot of the bank waves, .svg or .png");
+
+    return {{pbuild, [build] { return runProfileBuild(*build); }},
+            {pshow, [show] { return runProfileShow(*show); }}};
+}
+
+std::vector<Command> addMotorCommands(CLI::App &app) {
+    auto *motor = app.add_subcommand("motor", "motor records");
+    motor->require_subcommand(1);
+
+    auto build = std::make_shared<BuildArgs>();
+    auto *mbuild = motor->add_subcommand("build", "JSON motor record to its 44-byte binary form");
+    mbuild->add_option("MOTOR", build->input, "motor JSON")->required();
+    mbuild->add_option("-o,--output", build->output, "motor .bin")->required();
+
+    auto show = std::make_shared<ShowArgs>();
+    auto *mshow = motor->add_subcommand("show", "summarise and check a motor record");
+    mshow->add_option("MOTOR", show->input, "motor .bin or .json");
+    mshow->add_flag("--default", show->useDefault, "the built-in default motor");
+    mshow->add_option("--json", show->json, "write the readable JSON form");
+
+    return {{mbuild, [build] { return runMotorBuild(*build); }},
+            {mshow, [show] { return runMotorShow(*show); }}};
+}
+
+}  // namespace qvx_cli

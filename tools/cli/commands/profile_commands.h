@@ -1,0 +1,14 @@
+// `profile build|show` and `motor build|show`: the device records between
+// their readable JSON and the binary blocks a device loads.
+#pragma once
+
+#include <vector>
+
+#include "commands/command.h"
+
+namespace qvx_cli {
+
+std::vector<Command> addProfileCommands(CLI::App &app);
+std::vector<Command> addMotorCommands(CLI::App &app);
+
+}  // namespace qvx_cli

@@ -1,0 +1,117 @@
+#include "commands/render_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands/clip_messages.h"
+#include "common/input_error.h"
+#include "import/clip_load.h"
+#include "output/csv_writer.h"
+#include "output/output_files.h"
+#include "output/signal_stats.h"
+#include "output/wav_writer.h"
+#include "plot/drive_plot.h"
+#include "plot/plot_file.h"
+#include "profile/default_actuator.h"
+#include "profile/profile_check.h"
+#include "render/render.h"
+
+namespace qvx_cli {
+
+namespace {
+
+struct RenderArgs {
+    std::string clip, profile, motor, wav, csv, plot;
+    std::optional<int> rate, duration;
+    bool log = false, explain = false;
+};
+
+std::string describeEvent(const Clip &clip, int index) {
+    const auto &e = clip.events.at(static_cast<std::size_t>(index));
+    return "event " + std::to_string(index) + " (" +
+           (isContinuousType(e.type) ? "continuous" : "transient") + " at " +
+           std::to_string(e.start) + " ms)";
+}
+
+void printSummary(const RenderArgs &a, const ImportReport &report, const Clip &clip,
+                  const RenderResult &r) {
+    SignalStats st = signalStats(r.samples);
+    std::printf("clip: %s (%s), %zu events, %zu intensity and %zu sharpness curve pieces, %d ms\n",
+                a.clip.c_str(), report.format.c_str(), clip.events.size(),
+                clip.intensityCurves.size(), clip.sharpnessCurves.size(), clip.totalTime);
+    std::printf("samples: %zu at %d Hz\n", r.samples.size(), clip.fs);
+    std::printf("peak: %.6f at %.4f s\n", st.peak, static_cast<double>(st.peakIndex) / clip.fs);
+    std::printf("RMS: %.6f\n", st.rms);
+    if (r.walk.fixedWave) {
+        std::printf("events rendered: none, fixed-wave path (first event type 10000)\n");
+    } else {
+        std::printf("events rendered: %d of %zu\n", r.walk.eventsRendered, clip.events.size());
+    }
+    if (r.walk.ended && r.walk.endedAtEvent < 0) {
+        std::printf("walk ended before the first event: %s\n", r.walk.endReason.c_str());
+    } else if (r.walk.ended) {
+        std::printf("walk ended at %s: %s\n", describeEvent(clip, r.walk.endedAtEvent).c_str(),
+                    r.walk.endReason.c_str());
+    }
+}
+
+int runRender(const RenderArgs &a) {
+    if (!a.wav.empty()) checkWavTarget(a.wav);
+    if (!a.plot.empty()) checkPlotTarget(a.plot);
+    ProfilePtr profile = a.profile.empty() ? defaultProfile() : loadCheckedProfile(a.profile);
+    LmpPara motor = a.motor.empty() ? defaultMotor() : loadCheckedMotor(a.motor);
+    ClipOptions options;
+    if (a.rate) options.rate = *a.rate;
+    if (a.duration) options.durationMs = *a.duration;
+    ImportReport report;
+    Clip clip = loadClip(a.clip, options, report);
+    printWarnings(report);
+    if (a.explain) printExplain(report, clip);
+
+    RenderResult r = renderClip(clip, *profile, motor, a.log);
+    if (r.walk.refused) {
+        throw InputError(a.clip + ": the library refused the call: " + r.walk.endReason);
+    }
+
+    StagedOutputs outputs;
+    if (!a.wav.empty()) {
+        outputs.add(a.wav, [&](const std::string &p) { writeWav(p, r.samples, clip.fs); });
+    }
+    if (!a.csv.empty()) {
+        outputs.add(a.csv, [&](const std::string &p) { writeCsv(p, r.samples, clip.fs); });
+    }
+    if (!a.plot.empty()) {
+        outputs.add(a.plot, [&](const std::string &p) {
+            writeScene(driveSignalPlot(a.clip, clip, r), p, a.plot);
+        });
+    }
+    outputs.commit();
+
+    if (a.wav.empty()) printSummary(a, report, clip, r);
+    return 0;
+}
+
+}  // namespace
+
+Command addRenderCommand(CLI::App &app) {
+    auto a = std::make_shared<RenderArgs>();
+    auto *render = app.add_subcommand(
+        "render", "render a clip (project JSON, AHAP or .haptic) to a drive signal");
+    render->add_option("CLIP", a->clip, "clip file")->required();
+    render->add_option("-p,--profile", a->profile,
+                       "device profile, .bin or .json (default: built-in)");
+    render->add_option("-m,--motor", a->motor, "motor record, .bin or .json (default: built-in)");
+    render->add_option("--rate", a->rate, "output rate in Hz (default: the clip's, else 24000)");
+    render->add_option("--duration", a->duration,
+                       "clip length in ms (default: the last event's end)");
+    render->add_option("-o,--output", a->wav, "WAV file, 32-bit float samples");
+    render->add_option("--csv", a->csv, "CSV file: time in s, sample");
+    render->add_option("--plot", a->plot, "plot of the drive signal, .svg or .png");
+    render->add_flag("--log", a->log, "pass the library's log lines to stderr");
+    render->add_flag("--explain", a->explain, "say how the clip was converted");
+    return {render, [a] { return runRender(*a); }};
+}
+
+}  // namespace qvx_cli

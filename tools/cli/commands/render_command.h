@@ -1,0 +1,11 @@
+// `render`: one clip through the library to a drive signal, with its WAV,
+// CSV and plot, or a summary on standard output.
+#pragma once
+
+#include "commands/command.h"
+
+namespace qvx_cli {
+
+Command addRenderCommand(CLI::App &app);
+
+}  // namespace qvx_cli

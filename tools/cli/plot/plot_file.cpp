@@ -1,0 +1,31 @@
+#include "plot/plot_file.h"
+
+#include "common/file_names.h"
+#include "common/input_error.h"
+#include "output/output_files.h"
+#include "plot/png_writer.h"
+#include "plot/svg_writer.h"
+
+namespace qvx_cli {
+
+void checkPlotTarget(const std::string &path) {
+    const std::string ext = lowerExtension(path);
+    if (ext == ".svg") return;
+    if (ext == ".png") {
+        if (!pngSupported())
+            throw InputError(path + ": this build writes no PNG (built without cairo); use .svg");
+        return;
+    }
+    throw InputError(path + ": unknown plot format; valid: .svg or .png");
+}
+
+void writeScene(const PlotScene &scene, const std::string &path, const std::string &targetName) {
+    checkPlotTarget(targetName);
+    if (lowerExtension(targetName) == ".png") {
+        writeScenePng(scene, path);
+    } else {
+        writeTextFile(path, sceneToSvg(scene));
+    }
+}
+
+}  // namespace qvx_cli
