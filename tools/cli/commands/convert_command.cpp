@@ -1,11 +1,9 @@
 #include "commands/convert_command.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "commands/clip_messages.h"
-#include "import/clip_load.h"
+#include "commands/clip_input.h"
 #include "import/project_clip.h"
 #include "output/output_files.h"
 
@@ -13,20 +11,13 @@ namespace qvx_cli {
 
 namespace {
 
-struct ConvertArgs {
-    std::string clip, output;
-    std::optional<int> rate, duration;
-    bool explain = false;
+struct ConvertArgs : ClipArgs {
+    std::string output;
 };
 
 int runConvert(const ConvertArgs &a) {
-    ClipOptions options;
-    if (a.rate) options.rate = *a.rate;
-    if (a.duration) options.durationMs = *a.duration;
     ImportReport report;
-    Clip clip = loadClip(a.clip, options, report);
-    printWarnings(report);
-    if (a.explain) printExplain(report, clip);
+    Clip clip = loadClipFor(a, report);
     StagedOutputs outputs;
     outputs.add(a.output, [&](const std::string &p) {
         writeTextFile(p, dumpReadable(exportProjectClip(clip)));

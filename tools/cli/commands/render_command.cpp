@@ -2,12 +2,10 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "commands/clip_messages.h"
+#include "commands/clip_input.h"
 #include "common/input_error.h"
-#include "import/clip_load.h"
 #include "output/csv_writer.h"
 #include "output/output_files.h"
 #include "output/signal_stats.h"
@@ -22,10 +20,9 @@ namespace qvx_cli {
 
 namespace {
 
-struct RenderArgs {
-    std::string clip, profile, motor, wav, csv, plot;
-    std::optional<int> rate, duration;
-    bool log = false, explain = false;
+struct RenderArgs : ClipArgs {
+    std::string profile, motor, wav, csv, plot;
+    bool log = false;
 };
 
 std::string describeEvent(const Clip &clip, int index) {
@@ -62,13 +59,8 @@ int runRender(const RenderArgs &a) {
     if (!a.plot.empty()) checkPlotTarget(a.plot);
     ProfilePtr profile = a.profile.empty() ? defaultProfile() : loadCheckedProfile(a.profile);
     LmpPara motor = a.motor.empty() ? defaultMotor() : loadCheckedMotor(a.motor);
-    ClipOptions options;
-    if (a.rate) options.rate = *a.rate;
-    if (a.duration) options.durationMs = *a.duration;
     ImportReport report;
-    Clip clip = loadClip(a.clip, options, report);
-    printWarnings(report);
-    if (a.explain) printExplain(report, clip);
+    Clip clip = loadClipFor(a, report);
 
     RenderResult r = renderClip(clip, *profile, motor, a.log);
     if (r.walk.refused) {

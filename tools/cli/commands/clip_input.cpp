@@ -1,8 +1,12 @@
-#include "commands/clip_messages.h"
+#include "commands/clip_input.h"
 
 #include <cstdio>
 
+#include "import/clip_load.h"
+
 namespace qvx_cli {
+
+namespace {
 
 void printWarnings(const ImportReport &report) {
     for (const auto &w : report.warnings) {
@@ -18,6 +22,18 @@ void printExplain(const ImportReport &report, const Clip &clip) {
             "  the first event's type code 10000 takes the fixed-wave path: 36000 silent "
             "samples\n");
     }
+}
+
+}  // namespace
+
+Clip loadClipFor(const ClipArgs &a, ImportReport &report) {
+    ClipOptions options;
+    if (a.rate) options.rate = *a.rate;
+    if (a.duration) options.durationMs = *a.duration;
+    Clip clip = loadClip(a.clip, options, report);
+    printWarnings(report);
+    if (a.explain) printExplain(report, clip);
+    return clip;
 }
 
 }  // namespace qvx_cli
