@@ -8,10 +8,8 @@
 #include "output/output_files.h"
 #include "output/simulation_json.h"
 #include "output/simulation_report.h"
-#include "profile/default_actuator.h"
-#include "profile/profile_check.h"
+#include "profile/device_files.h"
 #include "render/clip_simulation.h"
-#include "render/log_capture.h"
 #include "sim/lab/assessment.h"
 
 namespace qvx_cli {
@@ -26,26 +24,20 @@ struct AssessArgs {
 };
 
 int runAssess(const AssessArgs &a) {
-    ProfilePtr profile = a.profile.empty() ? defaultProfile() : loadCheckedProfile(a.profile);
-    const LmpPara motor = a.motor.empty() ? defaultMotor() : loadCheckedMotor(a.motor);
+    const Device device = loadDevice(a.profile, a.motor);
     qvx_sim::AssessmentOptions options;
     options.deviceMassKg = deviceMassFromGrams(a.deviceMassG);
     options.rate = a.rate;
     options.sharpnessPercent = a.sharpness;
-    const std::string motorName = a.motor.empty() ? "built-in motor" : a.motor;
-
-    // The library's log lines of the three renders are not the user's concern here.
-    logCaptureBegin(false);
-    const auto effects =
-        simulatorCall(motorName, [&] { return qvx_sim::assess(*profile, motor, options); });
-    logCaptureEnd();
+    const auto effects = quietSimulatorCall(
+        device.motorName, [&] { return qvx_sim::assess(*device.profile, device.motor, options); });
 
     StagedOutputs outputs;
     if (!a.json.empty()) {
         outputs.add(a.json, [&](const std::string &p) {
-            writeTextFile(
-                p, dumpReadable(assessmentJson(a.profile.empty() ? "built-in profile" : a.profile,
-                                               motorName, effects, motor, options.deviceMassKg)));
+            writeTextFile(p,
+                          dumpReadable(assessmentJson(device.profileName, device.motorName, effects,
+                                                      device.motor, options.deviceMassKg)));
         });
     }
     outputs.commit();

@@ -11,10 +11,8 @@
 #include "output/simulation_report.h"
 #include "plot/frequency_map_plot.h"
 #include "plot/plot_file.h"
-#include "profile/default_actuator.h"
-#include "profile/profile_check.h"
+#include "profile/device_files.h"
 #include "render/clip_simulation.h"
-#include "render/log_capture.h"
 #include "sim/lab/frequency_map.h"
 
 namespace qvx_cli {
@@ -30,22 +28,16 @@ struct FoamArgs {
 
 int runFoam(const FoamArgs &a) {
     if (!a.plot.empty()) checkPlotTarget(a.plot);
-    ProfilePtr profile = a.profile.empty() ? defaultProfile() : loadCheckedProfile(a.profile);
-    const LmpPara motor = a.motor.empty() ? defaultMotor() : loadCheckedMotor(a.motor);
+    const Device device = loadDevice(a.profile, a.motor);
     qvx_sim::FrequencyMapOptions options;
     options.deviceMassKg = deviceMassFromGrams(a.deviceMassG);
     options.rate = a.rate;
     options.sharpnessStepPercent = a.step;
-    const std::string motorName = a.motor.empty() ? "built-in motor" : a.motor;
+    const auto map = quietSimulatorCall(device.motorName, [&] {
+        return qvx_sim::frequencyMap(*device.profile, device.motor, options);
+    });
 
-    // One render per sharpness; their log lines are not the user's concern here.
-    logCaptureBegin(false);
-    const auto map =
-        simulatorCall(motorName, [&] { return qvx_sim::frequencyMap(*profile, motor, options); });
-    logCaptureEnd();
-
-    const std::string title = "frequency to output acceleration: " +
-                              (a.profile.empty() ? std::string("built-in profile") : a.profile);
+    const std::string title = "frequency to output acceleration: " + device.profileName;
     StagedOutputs outputs;
     if (!a.csv.empty()) {
         outputs.add(a.csv, [&](const std::string &p) { writeFrequencyMapCsv(p, map); });

@@ -17,8 +17,7 @@
 #include "plot/drive_plot.h"
 #include "plot/plot_file.h"
 #include "plot/simulation_plot.h"
-#include "profile/default_actuator.h"
-#include "profile/profile_check.h"
+#include "profile/device_files.h"
 #include "render/clip_simulation.h"
 #include "render/render.h"
 
@@ -65,20 +64,19 @@ int runRender(const RenderArgs &a) {
     if (!a.wav.empty()) checkWavTarget(a.wav);
     if (!a.plot.empty()) checkPlotTarget(a.plot);
     const double deviceMassKg = a.simulate ? deviceMassFromGrams(a.deviceMassG) : 0.0;
-    ProfilePtr profile = a.profile.empty() ? defaultProfile() : loadCheckedProfile(a.profile);
-    LmpPara motor = a.motor.empty() ? defaultMotor() : loadCheckedMotor(a.motor);
+    const Device device = loadDevice(a.profile, a.motor);
+    const LmpPara &motor = device.motor;
     ImportReport report;
     Clip clip = loadClipFor(a, report);
 
-    RenderResult r = renderClip(clip, *profile, motor, a.log);
+    RenderResult r = renderClip(clip, *device.profile, motor, a.log);
     if (r.walk.refused) {
         throw InputError(a.clip + ": the library refused the call: " + r.walk.endReason);
     }
 
     std::optional<ClipSimulation> sim;
     if (a.simulate) {
-        sim = simulateRender(clip, r, motor, a.motor.empty() ? "built-in motor" : a.motor,
-                             deviceMassKg);
+        sim = simulateRender(clip, r, motor, device.motorName, deviceMassKg);
     }
 
     StagedOutputs outputs;

@@ -10,6 +10,7 @@
 
 #include "common/clip.h"
 #include "common/input_error.h"
+#include "render/log_capture.h"
 #include "render/render.h"
 #include "sim/simulation.h"
 
@@ -34,6 +35,16 @@ auto simulatorCall(const std::string &subject, Call &&call) -> decltype(call()) 
     } catch (const std::invalid_argument &e) {
         throw InputError(subject + ": cannot simulate: " + e.what());
     }
+}
+
+// A simulator call that renders through the library, with the library's
+// log lines kept off stderr: they are the renders' business, not the user's.
+template <class Call>
+auto quietSimulatorCall(const std::string &subject, Call &&call) -> decltype(call()) {
+    logCaptureBegin(false);
+    auto result = simulatorCall(subject, std::forward<Call>(call));
+    logCaptureEnd();
+    return result;
 }
 
 // The --device-mass option in grams, checked, in kilograms.
