@@ -92,10 +92,10 @@ TEST(DefaultActuator, FullIntensityReachesTheDriveLevelAcrossTheSharpnessRange) 
         int32_t type, duration, sharpness;
         float frequency;  // Hz, from the mapping
     } cases[] = {
-        {kTypeTransient, 0, 0, 130.0f},     {kTypeTransient, 0, 50, 197.48f},   {kTypeTransient, 0, 100, 300.0f},
-        {kTypeTransient, 3, 100, 300.0f},   {kTypeTransient, 4, 0, 130.0f},     {kTypeTransient, 6, 50, 197.48f},
-        {kTypeContinuous, 300, 0, 130.0f},  {kTypeContinuous, 300, 50, 180.28f}, {kTypeContinuous, 300, 100, 250.0f},
-        {kTypeContinuous, 1500, 100, 250.0f},
+        {kTypeTransient, 0, 0, 128.0f},     {kTypeTransient, 0, 50, 195.3f},    {kTypeTransient, 0, 100, 298.0f},
+        {kTypeTransient, 3, 100, 298.0f},   {kTypeTransient, 4, 0, 128.0f},     {kTypeTransient, 6, 50, 195.3f},
+        {kTypeContinuous, 300, 0, 128.0f},  {kTypeContinuous, 300, 50, 180.67f}, {kTypeContinuous, 300, 100, 255.0f},
+        {kTypeContinuous, 1500, 100, 255.0f},
     };
     const ProfilePtr profile = defaultProfile();
     for (const auto& c : cases) {

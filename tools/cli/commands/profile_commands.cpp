@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/foam_command.h"
+#include "commands/bringup_commands.h"
 #include "common/input_error.h"
 #include "output/output_files.h"
 #include "plot/bank_plot.h"
@@ -118,7 +119,8 @@ std::vector<Command> addProfileCommands(CLI::App &app) {
 
     return {{pbuild, [build] { return runProfileBuild(*build); }},
             {pshow, [show] { return runProfileShow(*show); }},
-            addFoamCommand(*profile)};
+            addFoamCommand(*profile),
+            addProfileMakeCommand(*profile)};
 }
 
 std::vector<Command> addMotorCommands(CLI::App &app) {
@@ -137,7 +139,8 @@ std::vector<Command> addMotorCommands(CLI::App &app) {
     mshow->add_option("--json", show->json, "write the readable JSON form");
 
     return {{mbuild, [build] { return runMotorBuild(*build); }},
-            {mshow, [show] { return runMotorShow(*show); }}};
+            {mshow, [show] { return runMotorShow(*show); }},
+            addMotorMakeCommand(*motor)};
 }
 
 }  // namespace qvx_cli
