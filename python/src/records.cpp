@@ -42,6 +42,13 @@ void saveFile(const std::string &path, std::function<void(const std::string &)> 
 
 // ---- Profile -------------------------------------------------------------
 
+// The default actuator's bank waves are simulated, which takes longer than
+// most renders: once per process is enough.
+const DevPara &defaultProfile() {
+    static const qvx_cli::ProfilePtr profile = qvx_cli::defaultProfile();
+    return *profile;
+}
+
 Profile copyProfile(const DevPara &p) {
     Profile out{qvx_cli::makeZeroProfile()};
     std::memcpy(out.record.get(), &p, sizeof p);
@@ -83,7 +90,7 @@ form, both read and written as the command-line tool does.)");
     c.def(py::init([] { return Profile{qvx_cli::makeZeroProfile()}; }),
           "An all-zero profile (which does not keep the contract until filled in).");
     c.def_static(
-        "default", [] { return Profile{qvx_cli::defaultProfile()}; },
+        "default", [] { return copyProfile(defaultProfile()); },
         "The built-in default actuator's profile, as the tool uses without -p.");
     c.def_static(
         "load",
@@ -523,6 +530,16 @@ OSError for a file that cannot be read, ValueError for its content.)");
     });
 }
 
+// The object behind an argument that is not a path, or a TypeError naming it.
+template <class Record>
+const Record &recordArgument(py::handle arg, const char *argument, const char *type) {
+    if (!py::isinstance<Record>(arg)) {
+        throw py::type_error(std::string(argument) + ": expected a path or a " + type + ", got " +
+                             std::string(py::str(arg.get_type().attr("__name__"))));
+    }
+    return arg.cast<const Record &>();
+}
+
 }  // namespace
 
 bool isPath(py::handle arg) {
@@ -531,9 +548,9 @@ bool isPath(py::handle arg) {
 }
 
 qvx_cli::ProfilePtr profileArgument(py::handle arg) {
-    if (arg.is_none()) return qvx_cli::defaultProfile();
+    if (arg.is_none()) return copyProfile(defaultProfile()).record;
     if (isPath(arg)) return qvx_cli::loadCheckedProfile(pathString(arg));
-    const Profile &p = arg.cast<const Profile &>();
+    const Profile &p = recordArgument<Profile>(arg, "profile", "Profile");
     qvx_cli::requireProfileContract(*p.record, "profile");
     return copyProfile(*p.record).record;
 }
@@ -541,7 +558,7 @@ qvx_cli::ProfilePtr profileArgument(py::handle arg) {
 LmpPara motorArgument(py::handle arg) {
     if (arg.is_none()) return qvx_cli::defaultMotor();
     if (isPath(arg)) return qvx_cli::loadCheckedMotor(pathString(arg));
-    const Motor &mo = arg.cast<const Motor &>();
+    const Motor &mo = recordArgument<Motor>(arg, "motor", "Motor");
     qvx_cli::requireMotorContract(mo.record, "motor");
     return mo.record;
 }
@@ -554,7 +571,7 @@ Clip clipArgument(py::handle arg, std::optional<int32_t> rate, std::optional<int
         emitWarnings(clip.report);
         return clip;
     }
-    return finishedCopy(arg.cast<const Clip &>(), rate, durationMs);
+    return finishedCopy(recordArgument<Clip>(arg, "clip", "Clip"), rate, durationMs);
 }
 
 void bindRecords(py::module_ &m) {
