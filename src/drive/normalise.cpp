@@ -4,8 +4,8 @@
 #include <float.h>
 #include <math.h>
 
+#include "core/log.h"
 #include "drive/drive.h"
-#include "interface/log.h"
 
 namespace qvx {
 

@@ -1,7 +1,7 @@
 // Linear-interpolation resampler that adds into its destination, so events
 // that overlap in time sum.
+#include "core/log.h"
 #include "drive/drive.h"
-#include "interface/log.h"
 
 namespace qvx {
 

@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "interface/log.h"
+#include "core/log.h"
 
 namespace qvx {
 

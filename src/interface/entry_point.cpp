@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/log.h"
+#include "core/records.h"
 #include "interface/call_checks.h"
-#include "interface/log.h"
-#include "interface/records.h"
 #include "render/render.h"
 
 namespace qvx {

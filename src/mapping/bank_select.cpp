@@ -1,7 +1,7 @@
 // Choice of the wave class and the bank entry of a transient.
 #include <math.h>
 
-#include "interface/numeric.h"
+#include "core/numeric.h"
 #include "mapping/mapping.h"
 
 namespace qvx {

@@ -2,7 +2,7 @@
 // device profile. Single precision except where a step widens to double.
 #include <math.h>
 
-#include "interface/numeric.h"
+#include "core/numeric.h"
 #include "mapping/mapping.h"
 
 namespace qvx {

@@ -2,7 +2,7 @@
 #ifndef QVX_MAPPING_MAPPING_H
 #define QVX_MAPPING_MAPPING_H
 
-#include "interface/records.h"
+#include "core/records.h"
 
 namespace qvx {
 

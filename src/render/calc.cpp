@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "core/log.h"
+#include "core/numeric.h"
 #include "drive/drive.h"
-#include "interface/log.h"
-#include "interface/numeric.h"
 #include "mapping/mapping.h"
 #include "render/event_guards.h"
 #include "render/event_log.h"

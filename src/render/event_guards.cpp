@@ -3,8 +3,8 @@
 #include <math.h>
 #include <stdlib.h>
 
-#include "interface/log.h"
-#include "interface/numeric.h"
+#include "core/log.h"
+#include "core/numeric.h"
 
 namespace qvx {
 

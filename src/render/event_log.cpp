@@ -1,6 +1,6 @@
 #include "render/event_log.h"
 
-#include "interface/log.h"
+#include "core/log.h"
 
 // The event line and the intensity dump carry a full-width colon (U+FF1A,
 // UTF-8 EF BC 9A); readers of the device log match these lines as written.

@@ -2,7 +2,7 @@
 #ifndef QVX_RENDER_EVENT_LOG_H
 #define QVX_RENDER_EVENT_LOG_H
 
-#include "interface/records.h"
+#include "core/records.h"
 
 namespace qvx {
 

@@ -2,7 +2,7 @@
 #ifndef QVX_RENDER_RENDER_H
 #define QVX_RENDER_RENDER_H
 
-#include "interface/records.h"
+#include "core/records.h"
 
 namespace qvx {
 

@@ -1,8 +1,8 @@
 // A transient's displacement wave: the stored bank wave brought to the target
 // frequency (frequency mode) or taken as stored (bank mode), then scaled.
+#include "core/log.h"
+#include "core/numeric.h"
 #include "drive/drive.h"
-#include "interface/log.h"
-#include "interface/numeric.h"
 #include "synth/synth.h"
 
 namespace qvx {

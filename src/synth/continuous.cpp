@@ -3,7 +3,7 @@
 // sweep defines in double.
 #include <math.h>
 
-#include "interface/numeric.h"
+#include "core/numeric.h"
 #include "mapping/mapping.h"
 #include "synth/synth.h"
 

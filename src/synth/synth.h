@@ -2,7 +2,7 @@
 #ifndef QVX_SYNTH_SYNTH_H
 #define QVX_SYNTH_SYNTH_H
 
-#include "interface/records.h"
+#include "core/records.h"
 #include "mapping/mapping.h"
 
 namespace qvx {

@@ -1,7 +1,7 @@
 // Internal view of the shared records: what every subsystem reads besides the
 // public header.
-#ifndef QVX_INTERFACE_RECORDS_H
-#define QVX_INTERFACE_RECORDS_H
+#ifndef QVX_CORE_RECORDS_H
+#define QVX_CORE_RECORDS_H
 
 #if defined(__FAST_MATH__)
 #error "Quorvantelix's output is defined to the bit: build it without fast-math."
