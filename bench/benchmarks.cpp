@@ -60,6 +60,12 @@ const Case &CaseNamed(const std::string &name) {
     std::abort();
 }
 
+// Samples the clip's call may write, as a host allocates them.
+size_t OutputLength(const Clip &clip) {
+    const HapSlicePara para = clip.Para();
+    return static_cast<size_t>(Vib_MoveX_OutputLength(&para));
+}
+
 // One untimed call with every line kept: the lines per call for the
 // counters, the parameters the floors need, and a check that the clip
 // renders whole (a benchmark of a refused clip would measure nothing).
@@ -70,7 +76,7 @@ struct Rendered {
 
 Rendered RenderOnce(const Clip &clip) {
     Rendered r;
-    r.out.assign(static_cast<size_t>(qvxtest::OutputLength(clip.Para())), 0.0f);
+    r.out.assign(OutputLength(clip), 0.0f);
     const HapSlicePara para = clip.Para();
     ClearCapturedLines();
     SetLogMode(LogMode::kCapture);
@@ -118,7 +124,7 @@ void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
     const HapSlicePara para = c->clip.Para();
     const DevPara &profile = BenchProfile();
     const LmpPara &motor = BenchMotor();
-    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t samples = OutputLength(c->clip);
     const double lines = static_cast<double>(RenderOnce(c->clip).lines.size());
     std::vector<float> out(samples, 0.0f);
     SetLogMode(mode);
@@ -134,7 +140,7 @@ void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
 }
 
 void BenchZeroFill(benchmark::State &state, const Case *c) {
-    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t samples = OutputLength(c->clip);
     std::vector<float> out(samples, 0.0f);
     for (auto _ : state) {
         std::memset(out.data(), 0, samples * sizeof(float));
@@ -165,7 +171,7 @@ ContinuousFloorPlan PlanContinuous(const Clip &clip) {
 
 void BenchContinuousFloor(benchmark::State &state, const Case *c) {
     const ContinuousFloorPlan plan = PlanContinuous(c->clip);
-    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t samples = OutputLength(c->clip);
     const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
     std::vector<float> synth(static_cast<size_t>(plan.synthLen));
     std::vector<float> out(samples, 0.0f);
@@ -210,7 +216,7 @@ TransientFloorPlan PlanTransient(const Clip &clip) {
 
 void BenchTransientFloor(benchmark::State &state, const Case *c) {
     const TransientFloorPlan plan = PlanTransient(c->clip);
-    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t samples = OutputLength(c->clip);
     const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
     std::vector<float> scratch(static_cast<size_t>(plan.waveLen));
     std::vector<float> out(samples, 0.0f);
@@ -379,7 +385,7 @@ int RunOnce(const std::string &name, int repeat) {
         const Case &c = CaseNamed("Continuous40.1s/48000Hz");
         const ContinuousFloorPlan plan = PlanContinuous(c.clip);
         std::vector<float> synth(static_cast<size_t>(plan.synthLen));
-        std::vector<float> out(static_cast<size_t>(qvxtest::OutputLength(c.clip.Para())), 0.0f);
+        std::vector<float> out(OutputLength(c.clip), 0.0f);
         const size_t start = static_cast<size_t>(c.clip.events[0]) * static_cast<size_t>(c.clip.fs) / 1000;
         for (int i = 0; i < repeat; ++i) {
             std::fill(out.begin(), out.end(), 0.0f);
@@ -390,7 +396,7 @@ int RunOnce(const std::string &name, int repeat) {
     }
     const Case &c = CaseNamed(name);
     const HapSlicePara para = c.clip.Para();
-    std::vector<float> out(static_cast<size_t>(qvxtest::OutputLength(c.clip.Para())), 0.0f);
+    std::vector<float> out(OutputLength(c.clip), 0.0f);
     for (int i = 0; i < repeat; ++i) {
         std::fill(out.begin(), out.end(), 0.0f);
         Vib_MoveX_Algo(&para, &BenchProfile(), &BenchMotor(), out.data());

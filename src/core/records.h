@@ -14,9 +14,6 @@ namespace qvx {
 // Abscissae of limitTable rows and contGainTable: k/10 rounded to single.
 extern const float sharpGrid[QVX_BANK_SIZE];
 
-constexpr int32_t kBankRate = 24000;           // rate of the stored waves and of transients
-constexpr int32_t kTransientScratchLen = 960;  // 40 ms at kBankRate
-
 inline bool BankMode(const DevPara *devPara) { return (devPara->flags & 1u) != 0; }
 
 // Event class rule shared by the renderer and the curve evaluation.

@@ -2,13 +2,10 @@
 
 #include <math.h>
 
+#include "core/design.h"
 #include "core/log.h"
 
 namespace qvx {
-
-double TotalTimeLenOf(float totalTimeSeconds, int32_t fs) {
-    return ceil((static_cast<double>(totalTimeSeconds) - 0.0005) * static_cast<double>(fs));
-}
 
 bool RefuseClip(const HapSlicePara *clip) {
     if (clip->eventNum < 0 || clip->intsyCurveNum < 0 || clip->sharpCurveNum < 0) {
@@ -20,8 +17,7 @@ bool RefuseClip(const HapSlicePara *clip) {
         QVX_LOG("Refused: output rate fs = %d Hz is not positive", clip->fs);
         return true;
     }
-    const float seconds = static_cast<float>(clip->totalTime) / 1000.0f;
-    if (TotalTimeLenOf(seconds, clip->fs) > static_cast<double>(INT32_MAX)) {
+    if (TotalTimeLen(clip) > INT32_MAX) {
         QVX_LOG("Refused: %d ms at %d Hz is more than 2147483647 output samples", clip->totalTime,
                 clip->fs);
         return true;

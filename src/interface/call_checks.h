@@ -12,9 +12,6 @@ bool RefuseClip(const HapSlicePara *hapSlicePara);
 bool RefuseProfile(const DevPara *devPara);
 bool RefuseMotor(const LmpPara *LMP);
 
-// Clip length in output samples, in double before any conversion.
-double TotalTimeLenOf(float totalTimeSeconds, int32_t fs);
-
 }  // namespace qvx
 
 #endif

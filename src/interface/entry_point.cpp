@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/design.h"
 #include "core/log.h"
 #include "core/records.h"
 #include "interface/call_checks.h"
@@ -13,12 +14,6 @@
 namespace qvx {
 
 namespace {
-
-constexpr int32_t kMinTotalTime = 1;
-constexpr int32_t kMaxTotalTime = 40100;
-constexpr int32_t kFixedWaveCode = 10000;
-constexpr int32_t kFixedWaveLen = 36000;
-constexpr int32_t kFixedWaveHeadLen = 2880;
 
 // Stores of the fixed-wave path. Nothing ever writes them, so they hold zeros
 // for the life of the process.
@@ -95,14 +90,14 @@ void ConvertCurves(const int32_t *rawTime, const int32_t *rawValue, int32_t curv
 // 1100 ms lie just above the double 1.1.
 void ChooseProcessingRate(const HapSlicePara *clip) {
     isLowSampleRate = 0;
-    if (clip->fs != 24000) {
+    if (clip->fs != kProcessingRate) {
         isLowSampleRate = 1;
-        cvPara.fs = 24000;
+        cvPara.fs = kProcessingRate;
     }
-    if (static_cast<double>(cvPara.totalTime) > 1.1) {
+    if (static_cast<double>(cvPara.totalTime) > kLowRateAbove) {
         QVX_LOG("DownSampleRate!!!");
         isLowSampleRate = 1;
-        cvPara.fs = 8000;
+        cvPara.fs = kLowProcessingRate;
     }
 }
 
@@ -143,10 +138,8 @@ extern "C" QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara, cons
     ConvertCurves(hapSlicePara->sharpCurveTime, hapSlicePara->sharpCurveValue,
                   hapSlicePara->sharpCurveNum, arrays.sharpTime, arrays.sharpValue);
     ChooseProcessingRate(hapSlicePara);
-    // Clip length in output samples, from the single-precision seconds; its
-    // range was checked before anything changed.
-    const int32_t totalTimeLen =
-        static_cast<int32_t>(TotalTimeLenOf(cvPara.totalTime, hapSlicePara->fs));
+    // Its range was checked before anything changed.
+    const int32_t totalTimeLen = static_cast<int32_t>(TotalTimeLen(hapSlicePara));
     QVX_LOG("F0 = %f", static_cast<double>(LMP->F0));
 
     if (hapSlicePara->eventNum >= 1 && hapSlicePara->events[1] == kFixedWaveCode) {

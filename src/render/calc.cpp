@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/design.h"
 #include "core/log.h"
 #include "core/numeric.h"
 #include "drive/drive.h"
@@ -123,7 +124,7 @@ bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &spa
     ReSampleMix(scratch, span_out, L, static_cast<uint32_t>(n), rate, hapSlicePara->fs);
     free(scratch);
     // Only waveforms of at most 1.1 s are smoothed.
-    if (static_cast<double>(L) <= static_cast<double>(rate) * 1.1) {
+    if (static_cast<double>(L) <= static_cast<double>(rate) * kSmoothedUpTo) {
         ZeroPhaseLowPass(span_out, n, hapSlicePara->fs);
     }
     const bool finite = NormContinuous(span_out, n, LMP);

@@ -71,7 +71,8 @@ TEST_F(EntryPointTest, ProcessingRateAndClipLength) {
         Clip clip;
         clip.totalTime = c.totalTime;
         clip.fs = c.fs;
-        EXPECT_EQ(qvxtest::OutputLength(clip.Para()), c.totalTimeLen) << c.totalTime;
+        const HapSlicePara para = clip.Para();
+        EXPECT_EQ(Vib_MoveX_OutputLength(&para), c.totalTimeLen) << c.totalTime;
         const auto r = Run(clip);
         EXPECT_EQ(cvPara.fs, c.cvFs) << c.totalTime;
         EXPECT_EQ(isLowSampleRate, c.low) << c.totalTime;
@@ -147,6 +148,26 @@ TEST_F(EntryPointTest, OnlyBitZeroOfTheFlagsByteIsBankMode) {
     EXPECT_NE(outs[0], outs[2]);
 }
 
+TEST(OutputLength, IsTheFixedWaveOrTheClipLengthAndNeverNegative) {
+    const struct {
+        int32_t totalTime, fs, firstType;
+        int64_t samples;
+    } cases[] = {
+        {500, 24000, 10000, 36000},  {2000, 8000, 10000, 36000},    {100, 24000, 1, 2389},
+        {0, 24000, 0, 0},            {-5, 24000, 0, 0},             {1, 1, 0, 1},
+        {40100, 60000000, 0, 2405969909},  // beyond int32: a length the call refuses
+    };
+    for (const auto &c : cases) {
+        Clip clip;
+        clip.totalTime = c.totalTime;
+        clip.fs = c.fs;
+        clip.Event(0, c.firstType, 10, 100, 50);
+        const HapSlicePara para = clip.Para();
+        EXPECT_EQ(Vib_MoveX_OutputLength(&para), c.samples) << c.totalTime << " ms at " << c.fs;
+    }
+    EXPECT_EQ(Vib_MoveX_ClipLength(500, 24000), 11988);  // a fixed-wave clip's own length
+}
+
 TEST_F(EntryPointTest, FixedWavePathWritesSilence) {
     for (bool bankMode : {false, true}) {
         for (int32_t totalTime : {500, 2000}) {
@@ -185,7 +206,7 @@ TEST_F(EntryPointTest, NonZeroOutputIsAddedToAndOutsideSpansKept) {
     Clip clip;
     clip.Transient(100, 0, 80, 40);
     const HapSlicePara para = clip.Para();
-    const size_t len = static_cast<size_t>(qvxtest::OutputLength(para));
+    const size_t len = static_cast<size_t>(Vib_MoveX_OutputLength(&para));
     std::vector<float> zero(len, 0.0f), prefilled(len, 0.01f);
     Vib_MoveX_Algo(&para, profile.get(), &motor, zero.data());
     Vib_MoveX_Algo(&para, profile.get(), &motor, prefilled.data());

@@ -69,8 +69,8 @@ class InvalidInputTest : public ::testing::Test {
     }
     Outcome Run(const Clip &clip, size_t outLen = 0) {
         const HapSlicePara para = clip.Para();
-        const int32_t len = qvxtest::OutputLength(para);
-        return RunGuarded(clip, *profile, motor, outLen ? outLen : static_cast<size_t>(std::max(len, 0)));
+        const int64_t len = Vib_MoveX_OutputLength(&para);
+        return RunGuarded(clip, *profile, motor, outLen ? outLen : static_cast<size_t>(len));
     }
     // A refusal writes the banner and one line, and changes no state and no sample.
     void ExpectRefused(const Clip &clip, const std::string &line, size_t outLen = 64) {

@@ -176,7 +176,7 @@ TEST_F(CalcTest, OutputRatesScaleTheTransientSpan) {
 std::vector<float> ContinuousChain(const Clip &clip, const DevPara &d, const LmpPara &m,
                                    bool smooth) {
     const HapSlicePara para = clip.Para();
-    std::vector<float> out(static_cast<size_t>(qvxtest::OutputLength(para)), 0.0f);
+    std::vector<float> out(static_cast<size_t>(Vib_MoveX_OutputLength(&para)), 0.0f);
     Vib_MoveX_Algo(&para, &d, &m, out.data());  // only to fill cvPara's rate
     const int32_t rate = cvPara.fs;
     std::fill(out.begin(), out.end(), 0.0f);

@@ -62,7 +62,7 @@ LmpPara TestMotor() {
 Rendered Render(const Clip &clip, const DevPara &profile, const LmpPara &motor) {
     const HapSlicePara para = clip.Para();
     Rendered r;
-    r.out.assign(static_cast<size_t>(std::max(OutputLength(para), 0)), 0.0f);
+    r.out.assign(static_cast<size_t>(Vib_MoveX_OutputLength(&para)), 0.0f);
     ClearLog();
     Vib_MoveX_Algo(&para, &profile, &motor, r.out.data());
     r.log = LogTexts();

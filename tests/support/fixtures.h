@@ -19,9 +19,6 @@ namespace qvxtest {
 std::unique_ptr<DevPara> TestProfile(bool bankMode = false);
 LmpPara TestMotor();
 
-// Output samples a clip's call may write.
-int32_t OutputLength(const HapSlicePara &clip);
-
 struct Rendered {
     std::vector<float> out;
     std::vector<std::string> log;
