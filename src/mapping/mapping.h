@@ -3,6 +3,7 @@
 #define QVX_MAPPING_MAPPING_H
 
 #include "core/records.h"
+#include "core/render_context.h"
 
 namespace qvx {
 
@@ -33,8 +34,11 @@ struct CurveSet {
 // Intensity and sharpness of an event at clip time t, curves applied, limited to -1..1.
 void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t);
 
-void MapIntsySharp(bool isContinuous, const DevPara *devPara, RealIS *realIS, float intensity,
-                   float sharpness);
+// Fills the transient's (transFreq, transAmp, limit from the limitTable row of
+// *ctx->isAWave) or the continuous event's (contFreq, contAmp, contGain)
+// fields of *ctx->realIS and replaces its intensity and sharpness by the
+// mapped values.
+void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity, float sharpness);
 
 int32_t GetAwaveType(float duration);
 int32_t SharpToBankIndex(const DevPara *devPara, float sharpness);

@@ -4,10 +4,13 @@
 
 #include <cstring>
 
+#include "core/log_lines.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
 
 namespace {
+
+namespace logline = qvx::logline;
 
 using qvxtest::Clip;
 using Texts = std::vector<std::string>;
@@ -50,7 +53,7 @@ TEST_F(EntryPointTest, RefusedClipLengthsChangeNothing) {
         EXPECT_EQ(qvxtest::LogTexts(),
                   (Texts{"Enter Quorvantelix3.0, totalTime: " + std::to_string(totalTime) +
                              ", Fs: 24000",
-                         "The totalTime exceeds the valid range"}));
+                         logline::kTotalTimeOutOfRange}));
         EXPECT_EQ(out, std::vector<float>(64, 0.25f));
         EXPECT_TRUE(ExportedState::Now() == before) << totalTime;
     }
@@ -81,7 +84,7 @@ TEST_F(EntryPointTest, ProcessingRateAndClipLength) {
         expected.push_back("into Calc, isLowSampleRate = " + std::to_string(c.low) +
                            ", hapSlicePara.fs = " + std::to_string(c.fs) +
                            ", cvPara.fs = " + std::to_string(c.cvFs));
-        expected.insert(expected.end(), {"Out Calc", "Out Algo"});
+        expected.insert(expected.end(), {logline::kOutCalc, logline::kOutAlgo});
         EXPECT_EQ(r.log, expected) << c.totalTime;
     }
 }
@@ -93,7 +96,7 @@ TEST_F(EntryPointTest, ClipLengthInSamplesReachesTheRenderer) {
     fits.totalTime = 100;  // 2389 samples
     fits.Event(0, 2, 99, 100, 0);  // floor(0.099 * 24000) = 2376
     const auto r = Run(fits);
-    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "evS + evD > totalTimeLen"), 0);
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), logline::kSpanPastClip), 0);
 }
 
 TEST_F(EntryPointTest, EventWordsAndCurvesAreConverted) {
@@ -183,7 +186,7 @@ TEST_F(EntryPointTest, FixedWavePathWritesSilence) {
             Vib_MoveX_Algo(&para, profile.get(), &motor, out.data());
             EXPECT_EQ(out, std::vector<float>(36000, 0.0f));
             Texts expected = qvxtest::BannerLines(clip, motor.F0);
-            expected.push_back("into continuous sharpness -1 or totalTime > 2.1s");
+            expected.push_back(logline::kFixedWave);
             EXPECT_EQ(qvxtest::LogTexts(), expected);
             EXPECT_EQ(evPara.eventNum, 2);
             EXPECT_EQ(cvPara.totalTime, static_cast<float>(totalTime) / 1000.0f);
@@ -198,8 +201,8 @@ TEST_F(EntryPointTest, FixedWaveCodeOnALaterEventIsATransient) {
     Clip clip;
     clip.Transient(10, 0, 80, 40).Event(200, 10000, 0, 80, 40);
     const auto r = Run(clip);
-    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "into Transient"), 2);
-    EXPECT_EQ(r.log.back(), "Out Algo");
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), logline::kIntoTransient), 2);
+    EXPECT_EQ(r.log.back(), logline::kOutAlgo);
 }
 
 TEST_F(EntryPointTest, NonZeroOutputIsAddedToAndOutsideSpansKept) {

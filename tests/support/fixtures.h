@@ -5,6 +5,7 @@
 
 #include <quorvantelix.h>
 
+#include "core/render_context.h"
 #include "support/clip_builder.h"
 
 #include <memory>
@@ -18,6 +19,12 @@ namespace qvxtest {
 // of a windowed sine of 0.1 peak at each frequency.
 std::unique_ptr<DevPara> TestProfile(bool bankMode = false);
 LmpPara TestMotor();
+
+// A context for calling one stage on its own, with the working state the
+// test chooses (the exported objects or its own).
+qvx::RenderContext StageContext(const DevPara *profile, RealIS *realIS, int32_t *isAWave,
+                                const qvx::CurveSet *curves = nullptr,
+                                int32_t processingRate = 24000);
 
 struct Rendered {
     std::vector<float> out;
