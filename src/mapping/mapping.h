@@ -44,6 +44,14 @@ int32_t GetAwaveType(float duration);
 int32_t SharpToBankIndex(const DevPara *devPara, float sharpness);
 int32_t FindNearFreqIndex(int32_t WaveNum, const float *awaveFreq, float frequency);
 
+// Bank entry and wave length (samples at kBankRate) of a transient whose
+// class (*ctx->isAWave) and mapping (*ctx->realIS) are set.
+struct TransientWave {
+    int32_t NearFreqIndex;
+    int32_t AwaveLen;
+};
+TransientWave SelectTransientWave(const RenderContext *ctx);
+
 // The two selections above can point outside the bank for inputs outside its
 // range; every table lookup goes through this clamp to the nearest used entry.
 inline int32_t ClampBankIndex(int32_t index, int32_t WaveNum) {

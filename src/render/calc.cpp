@@ -25,33 +25,6 @@ WalkOutcome EndedAt(int32_t index, WalkEnd end, int32_t replacedSamples = 0) {
     return {end, index, replacedSamples};
 }
 
-// Bank entry and wave length of a transient whose class and mapping are set.
-struct TransientWave {
-    int32_t NearFreqIndex;
-    int32_t AwaveLen;  // samples at kBankRate
-};
-
-TransientWave SelectWave(const RenderContext *ctx) {
-    const DevPara *devPara = ctx->devPara;
-    const RealIS *realIS = ctx->realIS;
-    TransientWave w;
-    if (BankMode(devPara)) {
-        w.NearFreqIndex =
-            ClampBankIndex(SharpToBankIndex(devPara, realIS->sharpness), devPara->WaveNum);
-        w.AwaveLen = TruncToInt32(roundf(devPara->awaveLen[1][w.NearFreqIndex]));
-    } else {
-        w.NearFreqIndex = ClampBankIndex(
-            FindNearFreqIndex(devPara->WaveNum, devPara->awaveFreq, realIS->transFreq),
-            devPara->WaveNum);
-        // Stretched by native/target frequency: a lower target gives a longer wave.
-        // A target of 0 Hz saturates to a wave that fails the clip-length check.
-        w.AwaveLen = TruncToInt32(roundf(devPara->awaveLen[*ctx->isAWave][w.NearFreqIndex] *
-                                         devPara->awaveFreq[w.NearFreqIndex] / realIS->transFreq),
-                                  0);
-    }
-    return w;
-}
-
 WalkOutcome RenderTransient(const RenderContext *ctx, int32_t index, const EventSpan &span) {
     const HapEvent *event = &ctx->evPara->events[index];
     RealIS *realIS = ctx->realIS;
@@ -61,7 +34,7 @@ WalkOutcome RenderTransient(const RenderContext *ctx, int32_t index, const Event
     *ctx->isAWave = BankMode(ctx->devPara) ? 1 : GetAwaveType(event->duration);
     ApplyCurves(ctx->curves, event, realIS, event->start);
     MapIntsySharp(ctx, false, realIS->intensity, realIS->sharpness);
-    const TransientWave wave = SelectWave(ctx);
+    const TransientWave wave = SelectTransientWave(ctx);
     const int32_t AwaveLen = wave.AwaveLen;
     QVX_LOG(logline::kTransientWave, *ctx->isAWave, ctx->devPara->WaveNum, wave.NearFreqIndex,
             AwaveLen, static_cast<double>(realIS->limit));
