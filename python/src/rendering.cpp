@@ -157,19 +157,21 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
         std::vector<float> samples;
         std::vector<std::string> log;
         ExportedState state;
+        qvx::CallOutcome call;
     };
     Outcome outcome = withEngine([&] {
         Outcome o;
         // Zero-filled, and never empty: a call the library refuses writes nothing.
         o.samples.assign(static_cast<std::size_t>(std::max<int64_t>(length, 1)), 0.0f);
         qvx_cli::logCaptureBegin(false);
-        Vib_MoveX_Algo(&slice, profile.record.get(), &motor.record, o.samples.data());
+        // The call behind Vib_MoveX_Algo, which also says how it ended.
+        o.call = qvx::RenderClip(&slice, profile.record.get(), &motor.record, o.samples.data());
         o.log = qvx_cli::logCaptureEnd();
         o.state = readExportedState();
         o.samples.resize(static_cast<std::size_t>(std::max<int64_t>(length, 0)));
         return o;
     });
-    const qvx_cli::WalkReport walk = qvx_cli::analyseLog(outcome.log);
+    const qvx_cli::WalkReport walk = qvx_cli::reportWalk(outcome.call, outcome.log);
     if (walk.refused) {
         raiseRefused("the library refused the call: " + walk.endReason, walk.endReason,
                      outcome.log);
