@@ -2,51 +2,22 @@
 
 #include <cmath>
 
+#include "support/grid_profile.h"
+#include "support/portable_math.h"
+
 namespace qvxcorpus {
 
 namespace {
 
-// ---- Waveform arithmetic without libm ------------------------------------
-// libm's sin and exp may differ by an ulp between architectures; the inputs
-// of the corpus must not, so they are computed from basic IEEE operations,
-// which round identically everywhere (contraction is off for this target).
+using qvxtest::GridProfile;
+using qvxtest::kPortablePi;
+using qvxtest::PortableCos;
+using qvxtest::PortableExpNeg;
+using qvxtest::PortableSin;
+using qvxtest::RoundHalfUp;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = kPortablePi;
 constexpr double kTwoPi = 2.0 * kPi;
-
-double PortableSin(double x) {
-    // floor is exact, so the reduction is the same everywhere.
-    x -= kTwoPi * std::floor(x / kTwoPi + 0.5);  // now within about [-pi, pi]
-    const double x2 = x * x;
-    double term = x;
-    double sum = x;
-    for (int k = 1; k <= 14; ++k) {
-        term = -term * x2 / static_cast<double>((2 * k) * (2 * k + 1));
-        sum += term;
-    }
-    return sum;
-}
-
-double PortableCos(double x) { return PortableSin(x + kPi / 2.0); }
-
-// e^-y for y >= 0: Taylor series of e^-(y/2^k), squared k times.
-double PortableExpNeg(double y) {
-    int halvings = 0;
-    while (y > 0.5) {
-        y /= 2.0;
-        ++halvings;
-    }
-    double term = 1.0;
-    double sum = 1.0;
-    for (int k = 1; k <= 18; ++k) {
-        term = -term * y / static_cast<double>(k);
-        sum += term;
-    }
-    for (int i = 0; i < halvings; ++i) sum *= sum;
-    return sum;
-}
-
-long RoundHalfUp(double x) { return static_cast<long>(std::floor(x + 0.5)); }
 
 // ---- Device profiles -----------------------------------------------------
 
@@ -100,47 +71,6 @@ std::unique_ptr<DevPara> LraProfile(bool bankMode, int32_t waveNum) {
         // A dip at resonance: less gain is needed where the motor answers most.
         d->contGainTable[i] =
             static_cast<float>(1.0 - 0.35 * PortableExpNeg(detune * detune * 9.0));
-    }
-    return d;
-}
-
-// A plain grid: eleven entries 100 to 300 Hz, class c holding (2 + c) / 2
-// cycles of a Hann-windowed sine, linear intensity law. It reaches the wider
-// frequency range and sharper edges than the LRA profile.
-std::unique_ptr<DevPara> GridProfile(bool bankMode) {
-    auto d = std::make_unique<DevPara>();
-    *d = DevPara{};
-    d->transFreqLo = 100;
-    d->transFreqHi = 300;
-    d->contFreqLo = 100;
-    d->contFreqHi = 300;
-    d->flags = bankMode ? 1 : 0;
-    d->transSharpHi = 1.0f;
-    d->transSharpLo = 0.0f;
-    d->contSharpHi = 1.0f;
-    d->contSharpLo = 0.0f;
-    d->transIntsyGain = 1.0f;
-    d->transIntsyExp = 0.0f;
-    d->contIntsyGain = 1.0f;
-    d->contIntsyExp = 0.0f;
-    d->WaveNum = QVX_BANK_SIZE;
-    for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
-        for (int j = 0; j < QVX_BANK_SIZE; ++j) d->limitTable[c][j] = 1.0f + 0.1f * c + 0.01f * j;
-    }
-    for (int j = 0; j < QVX_BANK_SIZE; ++j) d->contGainTable[j] = 1.0f - 0.02f * j;
-    for (int i = 0; i < QVX_BANK_SIZE; ++i) {
-        const double freq = 100.0 + 20.0 * i;
-        d->awaveFreq[i] = static_cast<float>(freq);
-        for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
-            const double cycles = (2.0 + c) / 2.0;
-            const long len = RoundHalfUp(cycles * 24000.0 / freq);
-            d->awaveLen[c][i] = static_cast<float>(len);
-            for (long n = 0; n < len; ++n) {
-                const double window = 0.5 - 0.5 * PortableCos(kTwoPi * n / len);
-                d->awaveBank[c][i][n] =
-                    static_cast<float>(0.1 * window * PortableSin(kTwoPi * freq * n / 24000.0));
-            }
-        }
     }
     return d;
 }

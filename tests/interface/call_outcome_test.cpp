@@ -46,7 +46,7 @@ TEST(CallOutcome, NamesTheEndTheLogReports) {
         {"fixed wave", Clip{}.Event(0, 10000, 100, 80, 50), false, CallEnd::kFixedWave,
          WalkEnd::kNone, 0, nullptr},
     };
-    const auto profile = qvxtest::TestProfile();
+    const auto profile = qvxtest::GridProfile(false);
     for (const auto &c : cases) {
         LmpPara motor = qvxtest::TestMotor();
         if (c.zeroForceFactor) motor.blK = motor.blX0 = 1.0f;

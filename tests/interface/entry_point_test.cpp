@@ -18,7 +18,7 @@ using Texts = std::vector<std::string>;
 class EntryPointTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        profile = qvxtest::TestProfile();
+        profile = qvxtest::GridProfile(false);
         motor = qvxtest::TestMotor();
     }
     qvxtest::Rendered Run(const Clip &clip) { return qvxtest::Render(clip, *profile, motor); }

@@ -65,7 +65,7 @@ bool Contains(const Texts &log, const std::string &prefix) {
 class InvalidInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        profile = qvxtest::TestProfile();
+        profile = qvxtest::GridProfile(false);
         motor = qvxtest::TestMotor();
         motor.Umax = 0.5f;
         motor.X_limit = 100.0f;
@@ -156,13 +156,13 @@ TEST_F(InvalidInputTest, DamagedProfilesAreRefused) {
     };
     (void)nan;
     for (const auto &c : cases) {
-        profile = qvxtest::TestProfile(c.bankMode);
+        profile = qvxtest::GridProfile(c.bankMode);
         c.damage(*profile);
         ExpectRefused(clip, c.line);
     }
     // Entries beyond WaveNum, rows bank mode never plays and tables the clip
     // never reads are not checked.
-    profile = qvxtest::TestProfile(true);
+    profile = qvxtest::GridProfile(true);
     profile->WaveNum = 4;
     profile->awaveLen[1][4] = -7.0f;
     profile->awaveLen[0][0] = 5000.0f;
@@ -194,7 +194,7 @@ TEST_F(InvalidInputTest, ValuesThatAreNotFiniteWhereReadEndTheWalk) {
     };
     const LmpPara goodMotor = motor;
     for (const auto &c : cases) {
-        profile = qvxtest::TestProfile();
+        profile = qvxtest::GridProfile(false);
         motor = goodMotor;
         c.damage(*profile, motor);
         const Outcome o = Run(clip);
@@ -270,7 +270,7 @@ TEST_F(InvalidInputTest, ContinuousPeriodThatIsNotANumberEndsTheWalk) {
 
 TEST_F(InvalidInputTest, WavesLongerThanFortyMillisecondsPlayWhole) {
     // Bank mode: a stored length of 1000 samples.
-    profile = qvxtest::TestProfile(true);
+    profile = qvxtest::GridProfile(true);
     profile->WaveNum = 1;
     profile->awaveLen[1][0] = 1000.0f;
     for (int n = 0; n < 1000; ++n) profile->awaveBank[1][0][n] = 0.05f * std::sin(0.05f * n);
@@ -278,7 +278,7 @@ TEST_F(InvalidInputTest, WavesLongerThanFortyMillisecondsPlayWhole) {
     EXPECT_TRUE(Contains(o.log, "isAWave = 1, WaveNum = 1, NearFreqIndex = 0, AwaveLen = 1000,"));
     EXPECT_NE(o.out[2400 + 990], 0.0f);
     // Frequency mode: the 100 Hz entry stretched to 50 Hz, 480 samples become 960 and more.
-    profile = qvxtest::TestProfile();
+    profile = qvxtest::GridProfile(false);
     profile->transFreqLo = 50;
     o = Run(Clip{}.Event(100, 2, 100, 100, 0));
     EXPECT_TRUE(Contains(o.log, "isAWave = 0, WaveNum = 11, NearFreqIndex = 0, AwaveLen = 480,"));
@@ -295,7 +295,7 @@ TEST_F(InvalidInputTest, BankIndicesOutsideTheBankAreClamped) {
     Outcome o = Run(Clip{}.Transient(100, 0, 100, 100));
     EXPECT_TRUE(Contains(o.log, "isAWave = 0, WaveNum = 11, NearFreqIndex = 10, AwaveLen = 40,"));
     // Bank mode with a sharpness map beyond 1 and below 0.
-    profile = qvxtest::TestProfile(true);
+    profile = qvxtest::GridProfile(true);
     profile->transSharpHi = 3.0f;
     o = Run(Clip{}.Transient(100, 0, 100, 100));
     EXPECT_TRUE(Contains(o.log, "isAWave = 1, WaveNum = 11, NearFreqIndex = 10,"));
@@ -308,7 +308,7 @@ TEST_F(InvalidInputTest, BankIndicesOutsideTheBankAreClamped) {
 
 TEST_F(InvalidInputTest, FractionalStoredLengthsKeepTheirTwoCounts) {
     // Rounded for the wave length, truncated for the copy: the last sample stays 0.
-    profile = qvxtest::TestProfile(true);
+    profile = qvxtest::GridProfile(true);
     profile->WaveNum = 1;
     profile->awaveLen[1][0] = 150.5f;
     const Outcome o = Run(Clip{}.Transient(100, 0, 100, 0));
@@ -353,7 +353,7 @@ TEST_F(InvalidInputTest, ZeroIntensityTransientSilencesItsSpan) {
 TEST_F(InvalidInputTest, VeryHighRatesNeverWritePastTheClip) {
     // At 825 kHz the clip is over 2^24 samples long and the single-precision
     // check would let this 972-sample wave end one sample past it.
-    profile = qvxtest::TestProfile(true);
+    profile = qvxtest::GridProfile(true);
     profile->WaveNum = 1;
     profile->awaveLen[1][0] = 972.0f;
     Clip clip;
@@ -364,7 +364,7 @@ TEST_F(InvalidInputTest, VeryHighRatesNeverWritePastTheClip) {
     EXPECT_EQ(o.out.size(), 17984587u);
     EXPECT_EQ(Count(o.log, logline::kWavePastClip), 1u);
     // A long continuous event at 200 kHz takes mixer positions past its last source sample.
-    profile = qvxtest::TestProfile();
+    profile = qvxtest::GridProfile(false);
     Clip longClip;
     longClip.totalTime = 3000;
     longClip.fs = 200000;
@@ -383,7 +383,7 @@ TEST(InvalidOperationInput, TrimNeverReachesBeforeTheBuffer) {
     // a sharpness curve that drops the mapped frequency to 0.03 Hz: the
     // half-period trim at that frequency far exceeds the 48 samples written
     // and is bounded by them.
-    auto d = qvxtest::TestProfile();
+    auto d = qvxtest::GridProfile(false);
     d->contFreqLo = 1;
     d->contFreqHi = 1524;
     d->contSharpLo = -0.5f;

@@ -70,7 +70,7 @@ TEST(SelectTransientWave, EntryAndLengthOfEachMode) {
         {true, 1, 0.0f, 0.25f, 2, 257},     // 2.5 lies in bin 2 of eleven: 1.5 cycles at 140 Hz
     };
     for (const auto &c : cases) {
-        const auto profile = qvxtest::TestProfile(c.bankMode);
+        const auto profile = qvxtest::GridProfile(c.bankMode);
         RealIS realIS{};
         realIS.transFreq = c.transFreq;
         realIS.sharpness = c.sharpness;

@@ -9,7 +9,7 @@ using qvx::MapIntsySharp;
 
 class MapIntsySharpTest : public ::testing::Test {
   protected:
-    void SetUp() override { profile = qvxtest::TestProfile(); }
+    void SetUp() override { profile = qvxtest::GridProfile(false); }
     RealIS Map(bool continuous, float intensity, float sharpness) {
         RealIS r{};
         MapInto(&r, continuous, intensity, sharpness);
@@ -81,7 +81,7 @@ TEST_F(MapIntsySharpTest, LimitInterpolatesTheClassRow) {
 }
 
 TEST_F(MapIntsySharpTest, BankModeTakesAStoredLimit) {
-    profile = qvxtest::TestProfile(true);
+    profile = qvxtest::GridProfile(true);
     waveClass = 1;
     profile->WaveNum = 10;
     // 0.25 lies between grid points; bin 2 of ten holds 2.5.

@@ -45,7 +45,7 @@ size_t Count(const Texts &log, const std::string &line) {
 class CalcTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        profile = qvxtest::TestProfile();
+        profile = qvxtest::GridProfile(false);
         motor = qvxtest::TestMotor();
         // Low enough that a full transient and a full continuous event reach the drive level.
         motor.Umax = 0.5f;
@@ -135,7 +135,7 @@ TEST_F(CalcTest, WaveClassFollowsDurationUnlessBankMode) {
         EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(),
                                 [&](const std::string &l) { return l.rfind(prefix, 0) == 0; }));
     }
-    profile = qvxtest::TestProfile(true);
+    profile = qvxtest::GridProfile(true);
     for (const auto &c : cases) {
         const auto r = Run(Clip{}.Transient(10, c.durationMs, 100, 40));
         EXPECT_EQ(isAWave, 1) << c.durationMs;
@@ -144,7 +144,7 @@ TEST_F(CalcTest, WaveClassFollowsDurationUnlessBankMode) {
 }
 
 TEST_F(CalcTest, BankModeTakesTheEntryFromSharpness) {
-    profile = qvxtest::TestProfile(true);
+    profile = qvxtest::GridProfile(true);
     profile->WaveNum = 10;
     const auto r = Run(Clip{}.Transient(10, 0, 100, 25));  // 2.5 lies in bin 2
     // Stored length of class 1, entry 2 (140 Hz): round(24000 * 1.5 / 140) = 257.

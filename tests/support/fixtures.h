@@ -7,6 +7,7 @@
 
 #include "core/render_context.h"
 #include "support/clip_builder.h"
+#include "support/grid_profile.h"
 
 #include <memory>
 #include <string>
@@ -15,9 +16,6 @@
 
 namespace qvxtest {
 
-// Bank frequencies 100, 120, ... 300 Hz; wave class c holds (2 + c) / 2 cycles
-// of a windowed sine of 0.1 peak at each frequency.
-std::unique_ptr<DevPara> TestProfile(bool bankMode = false);
 LmpPara TestMotor();
 
 // A context for calling one stage on its own, with the working state the

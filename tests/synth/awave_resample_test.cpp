@@ -28,7 +28,7 @@ std::vector<float> Resample(const DevPara &d, int32_t waveClass, int32_t awaveLe
 }
 
 TEST(AwaveReSample, BankModeCopiesTheStoredWaveTimesLimit) {
-    const auto d = qvxtest::TestProfile(true);
+    const auto d = qvxtest::GridProfile(true);
     const int32_t len = static_cast<int32_t>(d->awaveLen[1][kIndex]);
     const std::vector<float> s = Resample(*d, 1, len, 999.0f, 0.5f);
     for (int i = 0; i < len; ++i) ASSERT_EQ(s[i], d->awaveBank[1][kIndex][i] * 0.5f) << i;
@@ -40,7 +40,7 @@ TEST(AwaveReSample, BankModeCopiesTheStoredWaveTimesLimit) {
 }
 
 TEST(AwaveReSample, NativeFrequencyTakesTheEqualRatePath) {
-    const auto d = qvxtest::TestProfile();
+    const auto d = qvxtest::GridProfile(false);
     const int32_t len = static_cast<int32_t>(d->awaveLen[0][kIndex]);
     const std::vector<float> s = Resample(*d, 0, len, 160.0f, 2.0f);
     for (int i = 0; i < len; ++i) ASSERT_EQ(s[i], d->awaveBank[0][kIndex][i] * 2.0f) << i;
@@ -49,7 +49,7 @@ TEST(AwaveReSample, NativeFrequencyTakesTheEqualRatePath) {
 }
 
 TEST(AwaveReSample, HalfTheFrequencyStretchesByTwo) {
-    const auto d = qvxtest::TestProfile();
+    const auto d = qvxtest::GridProfile(false);
     const int32_t len = static_cast<int32_t>(d->awaveLen[2][kIndex]);
     const std::vector<float> s = Resample(*d, 2, 2 * len, 80.0f, 1.0f);
     EXPECT_EQ(qvxtest::LogTexts()[0], "oldSampleRate = 24000, newSampleRate = 48000");
@@ -60,9 +60,9 @@ TEST(AwaveReSample, HalfTheFrequencyStretchesByTwo) {
 }
 
 TEST(AwaveReSample, ZeroLimitOrZeroLengthLeavesSilence) {
-    const auto d = qvxtest::TestProfile();
+    const auto d = qvxtest::GridProfile(false);
     EXPECT_EQ(Resample(*d, 0, 150, 160.0f, 0.0f), std::vector<float>(960, 0.0f));
-    auto empty = qvxtest::TestProfile();
+    auto empty = qvxtest::GridProfile(false);
     empty->awaveLen[0][kIndex] = 0.0f;
     EXPECT_EQ(Resample(*empty, 0, 0, 160.0f, 1.0f), std::vector<float>(960, 0.0f));
 }

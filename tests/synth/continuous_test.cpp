@@ -14,7 +14,7 @@ using qvx::GenContinuous;
 
 // A profile whose continuous mapping gives freqHz whatever the sharpness.
 std::unique_ptr<DevPara> ConstantFrequency(int32_t freqHz) {
-    auto d = qvxtest::TestProfile();
+    auto d = qvxtest::GridProfile(false);
     d->contFreqLo = d->contFreqHi = freqHz;
     return d;
 }
@@ -109,7 +109,7 @@ TEST(GenContinuous, CurvesAreSampledAtPeriodEndsOnly) {
 }
 
 int32_t FadeLength(int32_t len, int32_t fs, bool bankMode) {
-    const auto d = qvxtest::TestProfile(bankMode);
+    const auto d = qvxtest::GridProfile(bankMode);
     std::vector<float> buf(static_cast<size_t>(len), 1.0f);
     FadeInOut(buf.data(), len, fs, d.get());
     // Index fadeLen is the first sample after the fade-in that keeps gain 1.
@@ -140,7 +140,7 @@ TEST(FadeInOut, RampLengths) {
 }
 
 TEST(FadeInOut, TooShortForARamp) {
-    const auto d = qvxtest::TestProfile();
+    const auto d = qvxtest::GridProfile(false);
     float one = 0.5f;
     FadeInOut(&one, 1, 24000, d.get());
     EXPECT_EQ(one, 0.5f);
