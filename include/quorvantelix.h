@@ -161,7 +161,8 @@ static inline int64_t Vib_MoveX_ClipLength(int32_t totalTime, int32_t fs) {
 
 /* Samples a call may write into out: what a host allocates for the clip. */
 static inline int64_t Vib_MoveX_OutputLength(const HapSlicePara *hapSlicePara) {
-    if (hapSlicePara->eventNum >= 1 && hapSlicePara->events[1] == QVX_FIXED_WAVE_CODE) {
+    if (hapSlicePara->eventNum >= 1 && hapSlicePara->events != NULL &&
+        hapSlicePara->events[1] == QVX_FIXED_WAVE_CODE) {
         return QVX_FIXED_WAVE_LEN;
     }
     return Vib_MoveX_ClipLength(hapSlicePara->totalTime, hapSlicePara->fs);
