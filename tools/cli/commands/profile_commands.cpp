@@ -27,10 +27,10 @@ struct ShowArgs {
 };
 
 int runProfileBuild(const BuildArgs &a) {
+    checkOutputs({a.output}, {a.input});
     ProfilePtr p = loadCheckedProfile(a.input);
-    StagedOutputs outputs;
-    outputs.add(a.output,
-                [&](const std::string &path) { writeBytesFile(path, profileToBytes(*p)); });
+    StagedOutputs outputs({a.input});
+    outputs.add(a.output, [&](OutputSink &out) { out.write(profileToBytes(*p)); });
     outputs.commit();
     return 0;
 }
@@ -51,19 +51,18 @@ int runProfileShow(const ShowArgs &a) {
         throw InputError("profile show: give a profile file or --default (one of them)");
     }
     if (!a.plot.empty()) checkPlotTarget(a.plot);
+    checkOutputs({a.json, a.plot}, {a.input});
     ProfilePtr p = a.useDefault ? defaultProfile() : loadProfile(a.input);
     const std::string name = a.useDefault ? std::string("built-in default") : a.input;
     std::printf("%s\n%s", name.c_str(), profileSummary(*p).c_str());
     if (int status = reportContract(name, checkProfile(*p)); status != 0) return status;
-    StagedOutputs outputs;
+    StagedOutputs outputs({a.input});
     if (!a.json.empty()) {
-        outputs.add(a.json, [&](const std::string &path) {
-            writeTextFile(path, dumpReadable(profileToJson(*p)));
-        });
+        outputs.add(a.json, [&](OutputSink &out) { out.write(dumpReadable(profileToJson(*p))); });
     }
     if (!a.plot.empty()) {
-        outputs.add(a.plot, [&](const std::string &path) {
-            writeScene(bankPlot("wave bank: " + name, *p), path, a.plot);
+        outputs.add(a.plot, [&](OutputSink &out) {
+            writeScene(bankPlot("wave bank: " + name, *p), out, a.plot);
         });
     }
     outputs.commit();
@@ -71,9 +70,10 @@ int runProfileShow(const ShowArgs &a) {
 }
 
 int runMotorBuild(const BuildArgs &a) {
+    checkOutputs({a.output}, {a.input});
     LmpPara m = loadCheckedMotor(a.input);
-    StagedOutputs outputs;
-    outputs.add(a.output, [&](const std::string &path) { writeBytesFile(path, motorToBytes(m)); });
+    StagedOutputs outputs({a.input});
+    outputs.add(a.output, [&](OutputSink &out) { out.write(motorToBytes(m)); });
     outputs.commit();
     return 0;
 }
@@ -82,15 +82,14 @@ int runMotorShow(const ShowArgs &a) {
     if (a.input.empty() == !a.useDefault) {
         throw InputError("motor show: give a motor file or --default (one of them)");
     }
+    checkOutputs({a.json}, {a.input});
     LmpPara m = a.useDefault ? defaultMotor() : loadMotor(a.input);
     const std::string name = a.useDefault ? std::string("built-in default") : a.input;
     std::printf("%s\n%s", name.c_str(), motorSummary(m).c_str());
     if (int status = reportContract(name, checkMotor(m)); status != 0) return status;
-    StagedOutputs outputs;
+    StagedOutputs outputs({a.input});
     if (!a.json.empty()) {
-        outputs.add(a.json, [&](const std::string &path) {
-            writeTextFile(path, dumpReadable(motorToJson(m)));
-        });
+        outputs.add(a.json, [&](OutputSink &out) { out.write(dumpReadable(motorToJson(m))); });
     }
     outputs.commit();
     return 0;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "common/input_error.h"
+#include "common/json_value_path.h"
 
 namespace qvx_cli {
 
@@ -37,6 +38,11 @@ std::string readFileBytes(const std::string &path) {
 json parseJsonText(const std::string &text, const std::string &path) {
     try {
         return json::parse(text);
+    } catch (const json::out_of_range &) {
+        // The one range error of parsing: a number too large for a double.
+        const FailingValue v = findFailingValue(text, path + ": ");
+        throw InputError(v.path + ": " + v.token +
+                         " is out of range; it does not fit a double (about 1.8e308 at most)");
     } catch (const json::parse_error &e) {
         // e.byte is 1-based and points just past the offending character.
         std::size_t end = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
