@@ -4,8 +4,9 @@
 #include <float.h>
 #include <math.h>
 
+#include "core/log.h"
+#include "core/log_lines.h"
 #include "drive/drive.h"
-#include "interface/log.h"
 
 namespace qvx {
 
@@ -54,17 +55,17 @@ bool NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_In
     } else {
         UmaxMax_temp = UmaxMax_temp * (LMP->Umax / T_Intsy);
     }
-    QVX_LOG("UmaxMax_temp = %f, LMP.X_limit = %f, UwavMax = %f , T_Intsy = %f",
-            static_cast<double>(UmaxMax_temp), static_cast<double>(LMP->X_limit),
-            static_cast<double>(UwavMax), static_cast<double>(T_Intsy));
+    QVX_LOG(logline::kNormTransient, static_cast<double>(UmaxMax_temp),
+            static_cast<double>(LMP->X_limit), static_cast<double>(UwavMax),
+            static_cast<double>(T_Intsy));
     return DivideBy(samples, count, UmaxMax_temp);
 }
 
 bool NormContinuous(float *samples, int32_t count, const LmpPara *LMP) {
     const float UwavMax = PeakOf(samples, count);
     const double scaledPeak = static_cast<double>(UwavMax) / 0.95;
-    QVX_LOG("UwavMax = %f , UmaxMax_temp = %f, LMP.Umax = %f", static_cast<double>(UwavMax),
-            scaledPeak, static_cast<double>(LMP->Umax));
+    QVX_LOG(logline::kNormContinuous, static_cast<double>(UwavMax), scaledPeak,
+            static_cast<double>(LMP->Umax));
     const bool reaches = ReachesDriveLevel(UwavMax, LMP->Umax);
     if (reaches && UwavMax <= LMP->Umax * 2.0f) {
         return DivideBy(samples, count, static_cast<float>(scaledPeak));
@@ -73,8 +74,8 @@ bool NormContinuous(float *samples, int32_t count, const LmpPara *LMP) {
         return DivideBy(samples, count, LMP->Umax);
     }
     // Over twice the motor's maximum: reported, then normalised all the same.
-    QVX_LOG("UwavMax = %f", static_cast<double>(UwavMax));
-    QVX_LOG("ERROR: UwavMax exceeds 2 times LMP.Umax");
+    QVX_LOG(logline::kPeak, static_cast<double>(UwavMax));
+    QVX_LOG(logline::kPeakOverTwiceUmax);
     return DivideBy(samples, count, static_cast<float>(scaledPeak));
 }
 

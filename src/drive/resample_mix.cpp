@@ -1,7 +1,8 @@
 // Linear-interpolation resampler that adds into its destination, so events
 // that overlap in time sum.
+#include "core/log.h"
+#include "core/log_lines.h"
 #include "drive/drive.h"
-#include "interface/log.h"
 
 namespace qvx {
 
@@ -38,13 +39,13 @@ void MixInterpolated(const float *source, float *dest, int32_t count, uint32_t d
 
 void ReSampleMix(const float *source, float *dest, int32_t count, uint32_t destCount,
                  int32_t oldSampleRate, int32_t newSampleRate) {
-    QVX_LOG("oldSampleRate = %d, newSampleRate = %d", oldSampleRate, newSampleRate);
+    QVX_LOG(logline::kMixRates, oldSampleRate, newSampleRate);
     if (oldSampleRate == newSampleRate) {
-        QVX_LOG("oldSampleRate == newSampleRate!!!");
+        QVX_LOG(logline::kMixEqualRates);
         for (int32_t i = 0; i < count; ++i) dest[i] = dest[i] + source[i];
         return;
     }
-    QVX_LOG("oldSampleRate != newSampleRate!!!");
+    QVX_LOG(logline::kMixOtherRates);
     if (count <= 0 || destCount == 0) return;  // no source samples: nothing to interpolate
     const float step = static_cast<float>(oldSampleRate) / static_cast<float>(newSampleRate);
     // Rounding is monotone, so positions never fall as i rises: when the last

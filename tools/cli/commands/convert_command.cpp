@@ -19,7 +19,7 @@ struct ConvertArgs : ClipArgs {
 int runConvert(const ConvertArgs &a) {
     checkOutputs({a.output}, {a.clip});
     ImportReport report;
-    Clip clip = loadClipFor(a, report, writesToStandardOutput({a.output}) ? stderr : stdout);
+    Clip clip = loadClipFor(a, report, textStreamFor({a.output}));
     StagedOutputs outputs({a.clip});
     outputs.add(a.output,
                 [&](OutputSink &out) { out.write(dumpReadable(exportProjectClip(clip))); });

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "commands/bringup_commands.h"
+#include "commands/foam_command.h"
 #include "common/input_error.h"
 #include "output/output_files.h"
 #include "plot/bank_plot.h"
@@ -37,12 +39,13 @@ int runProfileBuild(const BuildArgs &a) {
 
 // A record that breaks the contract is shown with every breach, and the
 // command then fails without writing anything.
-int reportContract(const std::string &name, const std::vector<std::string> &breaches) {
+int reportContract(std::FILE *text, const std::string &name,
+                   const std::vector<std::string> &breaches) {
     for (const auto &s : breaches) {
         std::fprintf(stderr, "quorvantelix: %s: %s\n", name.c_str(), s.c_str());
     }
     if (!breaches.empty()) return 2;
-    std::printf("  contract: holds\n");
+    std::fprintf(text, "  contract: holds\n");
     return 0;
 }
 
@@ -52,10 +55,11 @@ int runProfileShow(const ShowArgs &a) {
     }
     if (!a.plot.empty()) checkPlotTarget(a.plot);
     checkOutputs({a.json, a.plot}, {a.input});
+    std::FILE *text = textStreamFor({a.json, a.plot});
     ProfilePtr p = a.useDefault ? defaultProfile() : loadProfile(a.input);
     const std::string name = a.useDefault ? std::string("built-in default") : a.input;
-    std::printf("%s\n%s", name.c_str(), profileSummary(*p).c_str());
-    if (int status = reportContract(name, checkProfile(*p)); status != 0) return status;
+    std::fprintf(text, "%s\n%s", name.c_str(), profileSummary(*p).c_str());
+    if (int status = reportContract(text, name, checkProfile(*p)); status != 0) return status;
     StagedOutputs outputs({a.input});
     if (!a.json.empty()) {
         outputs.add(a.json, [&](OutputSink &out) { out.write(dumpReadable(profileToJson(*p))); });
@@ -83,10 +87,11 @@ int runMotorShow(const ShowArgs &a) {
         throw InputError("motor show: give a motor file or --default (one of them)");
     }
     checkOutputs({a.json}, {a.input});
+    std::FILE *text = textStreamFor({a.json});
     LmpPara m = a.useDefault ? defaultMotor() : loadMotor(a.input);
     const std::string name = a.useDefault ? std::string("built-in default") : a.input;
-    std::printf("%s\n%s", name.c_str(), motorSummary(m).c_str());
-    if (int status = reportContract(name, checkMotor(m)); status != 0) return status;
+    std::fprintf(text, "%s\n%s", name.c_str(), motorSummary(m).c_str());
+    if (int status = reportContract(text, name, checkMotor(m)); status != 0) return status;
     StagedOutputs outputs({a.input});
     if (!a.json.empty()) {
         outputs.add(a.json, [&](OutputSink &out) { out.write(dumpReadable(motorToJson(m))); });
@@ -115,7 +120,9 @@ std::vector<Command> addProfileCommands(CLI::App &app) {
     pshow->add_option("--plot", show->plot, "plot of the bank waves, .svg or .png");
 
     return {{pbuild, [build] { return runProfileBuild(*build); }},
-            {pshow, [show] { return runProfileShow(*show); }}};
+            {pshow, [show] { return runProfileShow(*show); }},
+            addFoamCommand(*profile),
+            addProfileMakeCommand(*profile)};
 }
 
 std::vector<Command> addMotorCommands(CLI::App &app) {
@@ -134,7 +141,8 @@ std::vector<Command> addMotorCommands(CLI::App &app) {
     mshow->add_option("--json", show->json, "write the readable JSON form");
 
     return {{mbuild, [build] { return runMotorBuild(*build); }},
-            {mshow, [show] { return runMotorShow(*show); }}};
+            {mshow, [show] { return runMotorShow(*show); }},
+            addMotorMakeCommand(*motor)};
 }
 
 }  // namespace qvx_cli

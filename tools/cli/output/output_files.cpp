@@ -34,9 +34,13 @@ void StagedOutputs::add(const std::string &path, Writer write) {
     items_.push_back({planOutput(path), std::move(write), ""});
 }
 
-void StagedOutputs::fail(const Item &item, const std::string &cause) {
+void StagedOutputs::fail(const Item &item, const std::string &cause, int errorNumber) {
     discardPending();
-    throw InputError(outputError(item.target.path, cause));
+    throw FileError(outputError(item.target.path, cause), errorNumber);
+}
+
+void StagedOutputs::failErrno(const Item &item, int errorNumber) {
+    fail(item, std::strerror(errorNumber), errorNumber);
 }
 
 void StagedOutputs::discardPending() {
@@ -47,26 +51,26 @@ void StagedOutputs::discardPending() {
 void StagedOutputs::stage(Item &item) {
     std::string name = item.target.file + ".part-XXXXXX";
     const int fd = ::mkstemp(&name[0]);
-    if (fd < 0) fail(item, std::strerror(errno));
+    if (fd < 0) failErrno(item, errno);
     item.temp = name;
     pending_.push_back(name);
     if (::fchmod(fd, modeFor(item.target)) != 0) {
         const int err = errno;
         ::close(fd);
-        fail(item, std::strerror(err));
+        failErrno(item, err);
     }
     OutputSink sink(fd);
     try {
         item.write(sink);
     } catch (const OutputFailure &e) {
         ::close(fd);
-        fail(item, e.what());
+        fail(item, e.what(), e.errorNumber);
     } catch (...) {
         ::close(fd);
         discardPending();
         throw;
     }
-    if (::close(fd) != 0) fail(item, std::strerror(errno));
+    if (::close(fd) != 0) failErrno(item, errno);
 }
 
 void StagedOutputs::writeInPlace(Item &item) {
@@ -74,7 +78,7 @@ void StagedOutputs::writeInPlace(Item &item) {
     int fd = item.target.fd;
     if (own) {
         fd = ::open(item.target.file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) fail(item, std::strerror(errno));
+        if (fd < 0) failErrno(item, errno);
     } else {
         std::fflush(stdout);  // what the tool printed before comes first
     }
@@ -83,13 +87,13 @@ void StagedOutputs::writeInPlace(Item &item) {
         item.write(sink);
     } catch (const OutputFailure &e) {
         if (own) ::close(fd);
-        fail(item, e.what());
+        fail(item, e.what(), e.errorNumber);
     } catch (...) {
         if (own) ::close(fd);
         discardPending();
         throw;
     }
-    if (own && ::close(fd) != 0) fail(item, std::strerror(errno));
+    if (own && ::close(fd) != 0) failErrno(item, errno);
 }
 
 void StagedOutputs::commit() {
@@ -115,7 +119,7 @@ void StagedOutputs::commit() {
                     std::remove(items_[k].target.file.c_str());
                 }
             }
-            fail(item, std::strerror(err));
+            failErrno(item, err);
         }
     }
     pending_.clear();

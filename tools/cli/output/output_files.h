@@ -26,7 +26,8 @@ class StagedOutputs {
 
     void add(const std::string &path, Writer write);
     // Writes all, then renames all; on any failure removes every temporary
-    // and throws InputError naming the output.
+    // and throws FileError naming the output, with the system's errno when
+    // the cause is the system's (0 otherwise).
     void commit();
 
   private:
@@ -37,7 +38,8 @@ class StagedOutputs {
     };
     void stage(Item &item);
     void writeInPlace(Item &item);
-    [[noreturn]] void fail(const Item &item, const std::string &cause);
+    [[noreturn]] void fail(const Item &item, const std::string &cause, int errorNumber);
+    [[noreturn]] void failErrno(const Item &item, int errorNumber);
     void discardPending();
 
     std::vector<std::string> inputs_;

@@ -14,7 +14,8 @@ bool OutputSink::tryWrite(const void *data, std::size_t size) noexcept {
         const ssize_t n = ::write(fd_, p, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            cause_ = std::strerror(n < 0 ? errno : EIO);
+            errorNumber_ = n < 0 ? errno : EIO;
+            cause_ = std::strerror(errorNumber_);
             return false;
         }
         p += n;
@@ -24,7 +25,17 @@ bool OutputSink::tryWrite(const void *data, std::size_t size) noexcept {
 }
 
 void OutputSink::write(const void *data, std::size_t size) {
-    if (!tryWrite(data, size)) throw OutputFailure(cause_);
+    if (!tryWrite(data, size)) throw failure();
+}
+
+void ChunkedText::append(std::string_view text) {
+    chunk_ += text;
+    if (chunk_.size() >= std::size_t{1} << 16) finish();
+}
+
+void ChunkedText::finish() {
+    sink_.write(chunk_);
+    chunk_.clear();
 }
 
 }  // namespace qvx_cli

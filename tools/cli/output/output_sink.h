@@ -1,6 +1,7 @@
 // Bytes on their way to one output file, whatever kind of file it is. A
-// failure carries only its cause; the staging of outputs names the file, so
-// that every writer's errors read alike.
+// failure carries only its cause (and the system's errno, 0 when the cause is
+// not the system's); the staging of outputs names the file, so that every
+// writer's errors read alike.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,9 @@
 namespace qvx_cli {
 
 struct OutputFailure : std::runtime_error {
-    explicit OutputFailure(const std::string &cause) : std::runtime_error(cause) {}
+    explicit OutputFailure(const std::string &cause, int errorNumber = 0)
+        : std::runtime_error(cause), errorNumber(errorNumber) {}
+    int errorNumber;
 };
 
 class OutputSink {
@@ -28,11 +31,26 @@ class OutputSink {
     // with the reason kept for failure().
     bool tryWrite(const void *data, std::size_t size) noexcept;
     bool failed() const { return !cause_.empty(); }
-    const std::string &failure() const { return cause_; }
+    OutputFailure failure() const { return OutputFailure(cause_, errorNumber_); }
 
   private:
     int fd_;
     std::string cause_;
+    int errorNumber_ = 0;
+};
+
+// Rows of text gathered into chunks of about 64 KiB, each written whole:
+// long tables go out in few writes without being held in memory entire.
+class ChunkedText {
+  public:
+    explicit ChunkedText(OutputSink &sink) : sink_(sink) {}
+    void append(std::string_view text);
+    // Writes what is left; OutputFailure as OutputSink::write.
+    void finish();
+
+  private:
+    OutputSink &sink_;
+    std::string chunk_;
 };
 
 }  // namespace qvx_cli

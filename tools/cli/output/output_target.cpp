@@ -44,7 +44,7 @@ std::optional<int> descriptorAlias(const std::string &path) {
 }
 
 [[noreturn]] void refuse(const std::string &path, int err) {
-    throw InputError(outputError(path, std::strerror(err)));
+    throw FileError(outputError(path, std::strerror(err)), err);
 }
 
 // A file's identity: the same device and inode under any name.
@@ -129,6 +129,10 @@ bool writesToStandardOutput(const std::vector<std::string> &outputs) {
         if (t.kind == OutputTarget::Kind::Descriptor && t.fd == 1) return true;
     }
     return false;
+}
+
+std::FILE *textStreamFor(const std::vector<std::string> &outputs) {
+    return writesToStandardOutput(outputs) ? stderr : stdout;
 }
 
 void checkOutputs(const std::vector<std::string> &outputs, const std::vector<std::string> &inputs) {

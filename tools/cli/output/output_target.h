@@ -7,6 +7,7 @@
 // written through that descriptor, as the caller of the tool set it up.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct OutputTarget {
     bool exists = false;
 };
 
-// InputError "PATH: cannot write: CAUSE" for a directory in the target's
+// FileError "PATH: cannot write: CAUSE" for a directory in the target's
 // place, a missing or unwritable directory, or a loop of links.
 OutputTarget planOutput(const std::string &path);
 
@@ -33,6 +34,10 @@ void checkOutputs(const std::vector<std::string> &outputs, const std::vector<std
 // True when any of the outputs is this process's standard output, which
 // then carries nothing else.
 bool writesToStandardOutput(const std::vector<std::string> &outputs);
+
+// Where a command prints its own text: standard error when one of its
+// outputs is standard output, standard output otherwise.
+std::FILE *textStreamFor(const std::vector<std::string> &outputs);
 
 // The one form of every output error.
 std::string outputError(const std::string &path, const std::string &cause);

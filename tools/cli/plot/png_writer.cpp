@@ -74,7 +74,7 @@ void writeScenePng(const PlotScene &scene, OutputSink &sink) {
     cairo_destroy(cr);
     cairo_status_t status = cairo_surface_write_to_png_stream(surface, toSink, &sink);
     cairo_surface_destroy(surface);
-    if (sink.failed()) throw OutputFailure(sink.failure());
+    if (sink.failed()) throw sink.failure();
     if (status != CAIRO_STATUS_SUCCESS) throw OutputFailure(cairo_status_to_string(status));
 }
 

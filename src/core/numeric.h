@@ -3,8 +3,8 @@
 // that fit are unchanged; beyond it they saturate, and NaN maps to the value
 // the caller names, so no value inside an event or a profile can reach
 // undefined behaviour.
-#ifndef QVX_INTERFACE_NUMERIC_H
-#define QVX_INTERFACE_NUMERIC_H
+#ifndef QVX_CORE_NUMERIC_H
+#define QVX_CORE_NUMERIC_H
 
 #include <stdint.h>
 

@@ -1,7 +1,7 @@
 // Internal view of the shared records: what every subsystem reads besides the
 // public header.
-#ifndef QVX_INTERFACE_RECORDS_H
-#define QVX_INTERFACE_RECORDS_H
+#ifndef QVX_CORE_RECORDS_H
+#define QVX_CORE_RECORDS_H
 
 #if defined(__FAST_MATH__)
 #error "Quorvantelix's output is defined to the bit: build it without fast-math."
@@ -13,9 +13,6 @@ namespace qvx {
 
 // Abscissae of limitTable rows and contGainTable: k/10 rounded to single.
 extern const float sharpGrid[QVX_BANK_SIZE];
-
-constexpr int32_t kBankRate = 24000;           // rate of the stored waves and of transients
-constexpr int32_t kTransientScratchLen = 960;  // 40 ms at kBankRate
 
 inline bool BankMode(const DevPara *devPara) { return (devPara->flags & 1u) != 0; }
 

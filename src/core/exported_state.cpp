@@ -1,6 +1,6 @@
 // The exported working state. Static storage, zero at load; nothing runs at
 // load or unload.
-#include "interface/records.h"
+#include "core/records.h"
 
 extern "C" {
 EvPara evPara;

@@ -1,8 +1,8 @@
 // Every line of the library goes to the platform log with one priority and
 // one tag. The function comes from liblog (or from the host, which may define
 // it to capture the lines); the library itself never defines it.
-#ifndef QVX_INTERFACE_LOG_H
-#define QVX_INTERFACE_LOG_H
+#ifndef QVX_CORE_LOG_H
+#define QVX_CORE_LOG_H
 
 extern "C" int __android_log_print(int prio, const char *tag, const char *fmt, ...)
     __attribute__((format(printf, 3, 4)));

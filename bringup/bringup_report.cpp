@@ -1,0 +1,55 @@
+#include "bringup/bringup_report.h"
+
+#include <cmath>
+
+#include "sim/lab/assessment.h"
+#include "sim/model/actuator_model.h"
+#include "sim/simulation.h"
+
+namespace qvx_bringup {
+
+namespace {
+
+constexpr int32_t kReportRate = 24000;
+constexpr int kSharpnessStepPercent = 10;
+constexpr int kContinuousMs = 200;  // past the longest fade-in: the steady excursion
+
+}  // namespace
+
+BringUpReport bringUpReport(const DevPara &profile, const LmpPara &motor,
+                            double displacementLimitMm) {
+    BringUpReport report;
+    qvx_sim::FrequencyMapOptions mapOptions;
+    mapOptions.rate = kReportRate;
+    mapOptions.sharpnessStepPercent = kSharpnessStepPercent;
+    report.frequencyMap = qvx_sim::frequencyMap(profile, motor, mapOptions);
+
+    qvx_sim::AssessmentOptions assessOptions;
+    assessOptions.rate = kReportRate;
+    for (const qvx_sim::EffectResult &e : qvx_sim::assess(profile, motor, assessOptions)) {
+        report.effects.push_back({e.name, e.description,
+                                  e.simulation.events.at(0).peakDeviceAccelerationG,
+                                  e.simulation.events.at(0).envelope});
+    }
+
+    for (int sharpness = 0; sharpness <= 100; sharpness += kSharpnessStepPercent) {
+        for (bool continuous : {false, true}) {
+            qvx_sim::LabClip clip;
+            clip.events.push_back({0, continuous, continuous ? kContinuousMs : 0, 100, sharpness});
+            clip.totalTimeMs = (continuous ? kContinuousMs : 40) + 1;
+            clip.rate = kReportRate;
+            const qvx_sim::Simulation s = qvx_sim::simulate(
+                qvx_sim::renderThroughLibrary(clip, profile, motor), kReportRate, motor);
+            if (s.summary.peakDisplacementMm > report.peakDisplacementMm) {
+                report.peakDisplacementMm = s.summary.peakDisplacementMm;
+                report.peakDisplacementEvent = continuous ? "continuous" : "click";
+                report.peakDisplacementSharpnessPercent = sharpness;
+            }
+        }
+    }
+    report.displacementLimitMm = displacementLimitMm;
+    report.freeRingDownS = std::log(10.0) / qvx_sim::freeDecayRate(qvx_sim::modelOf(motor));
+    return report;
+}
+
+}  // namespace qvx_bringup

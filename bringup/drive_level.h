@@ -1,0 +1,37 @@
+// The drive level the library itself gives one full-intensity event: the
+// measurement every table of a made profile is tuned by.
+#ifndef QVX_BRINGUP_DRIVE_LEVEL_H
+#define QVX_BRINGUP_DRIVE_LEVEL_H
+
+#include <quorvantelix.h>
+
+#include <cstdint>
+
+#include "sim/lab/lab_clip.h"
+
+namespace qvx_bringup {
+
+// The output rates a device plays at; every table is tuned for all of them.
+constexpr int32_t kTuningRates[] = {8000, 24000, 44100, 48000};
+
+// The level normalisation gives a full-intensity event whose drive reaches
+// 0.95 Umax; weaker drive comes out as its peak over Umax.
+constexpr float kFullDriveLevel = 0.95f;
+
+struct DriveReading {
+    double outputPeak = 0;  // largest |sample| of the library's output
+    // The table value the library used for the event, as it left it in its
+    // exported working state: realIS.limit or realIS.contGain.
+    double tableValue = 0;
+    // Whether the event reached the full drive level, to the rounding of
+    // the library's division.
+    bool reachesFullLevel() const { return outputPeak >= kFullDriveLevel * (1.0 - 1e-6); }
+};
+
+// Renders `event`, alone in a clip just long enough to hold it, at `rate`.
+DriveReading readDrive(const DevPara &profile, const LmpPara &motor, const qvx_sim::LabEvent &event,
+                       int32_t rate);
+
+}  // namespace qvx_bringup
+
+#endif
