@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +36,33 @@ std::string readFileBytes(const std::string &path) {
         throw FileError(path + ": cannot read: " + std::strerror(err), err);
     }
     return ss.str();
+}
+
+std::size_t blankTrailingCommas(std::string &text) {
+    std::size_t blanked = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',') {
+            std::size_t next = i + 1;
+            while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) {
+                ++next;
+            }
+            if (next < text.size() && (text[next] == ']' || text[next] == '}')) {
+                text[i] = ' ';
+                ++blanked;
+            }
+        }
+    }
+    return blanked;
 }
 
 json parseJsonText(const std::string &text, const std::string &path) {
