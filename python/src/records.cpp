@@ -34,7 +34,7 @@ void emitWarnings(const qvx_cli::ImportReport &report) {
 }
 
 // Writes through the tool's staged outputs: whole or not at all, with its messages.
-void saveFile(const std::string &path, std::function<void(const std::string &)> write) {
+void saveFile(const std::string &path, qvx_cli::StagedOutputs::Writer write) {
     qvx_cli::StagedOutputs outputs;
     outputs.add(path, std::move(write));
     outputs.commit();
@@ -135,13 +135,12 @@ Raises OSError for a file that cannot be read, ValueError for its content.)");
             const std::string target = pathString(path);
             qvx_cli::requireProfileContract(*p.record, target);
             if (savesAsJson(target)) {
-                saveFile(target, [&](const std::string &t) {
-                    qvx_cli::writeTextFile(
-                        t, qvx_cli::dumpReadable(qvx_cli::profileToJson(*p.record)));
+                saveFile(target, [&](qvx_cli::OutputSink &out) {
+                    out.write(qvx_cli::dumpReadable(qvx_cli::profileToJson(*p.record)));
                 });
             } else {
-                saveFile(target, [&](const std::string &t) {
-                    qvx_cli::writeBytesFile(t, qvx_cli::profileToBytes(*p.record));
+                saveFile(target, [&](qvx_cli::OutputSink &out) {
+                    out.write(qvx_cli::profileToBytes(*p.record));
                 });
             }
         },
@@ -316,13 +315,12 @@ OSError for a file that cannot be read, ValueError for its content.)");
             const std::string target = pathString(path);
             qvx_cli::requireMotorContract(mo.record, target);
             if (savesAsJson(target)) {
-                saveFile(target, [&](const std::string &t) {
-                    qvx_cli::writeTextFile(t,
-                                           qvx_cli::dumpReadable(qvx_cli::motorToJson(mo.record)));
+                saveFile(target, [&](qvx_cli::OutputSink &out) {
+                    out.write(qvx_cli::dumpReadable(qvx_cli::motorToJson(mo.record)));
                 });
             } else {
-                saveFile(target, [&](const std::string &t) {
-                    qvx_cli::writeBytesFile(t, qvx_cli::motorToBytes(mo.record));
+                saveFile(target, [&](qvx_cli::OutputSink &out) {
+                    out.write(qvx_cli::motorToBytes(mo.record));
                 });
             }
         },
@@ -490,9 +488,8 @@ OSError for a file that cannot be read, ValueError for its content.)");
         "save",
         [](const Clip &clip, py::handle path) {
             const std::string target = pathString(path);
-            saveFile(target, [&](const std::string &t) {
-                qvx_cli::writeTextFile(
-                    t, qvx_cli::dumpReadable(qvx_cli::exportProjectClip(clip.clip)));
+            saveFile(target, [&](qvx_cli::OutputSink &out) {
+                out.write(qvx_cli::dumpReadable(qvx_cli::exportProjectClip(clip.clip)));
             });
         },
         py::arg("path"), "Writes the project clip JSON, whole or not at all.");

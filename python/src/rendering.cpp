@@ -252,7 +252,7 @@ objects as the call left them.)");
             qvx_cli::checkWavTarget(target);
             const std::vector<float> samples = samplesVector(r);
             saveOutput(target,
-                       [&](const std::string &t) { qvx_cli::writeWav(t, samples, r.rate); });
+                       [&](qvx_cli::OutputSink &out) { qvx_cli::writeWav(out, samples, r.rate); });
         },
         py::arg("path"), "32-bit float mono WAV, as ``quorvantelix render -o``.");
     c.def(
@@ -261,7 +261,7 @@ objects as the call left them.)");
             const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
             const std::vector<float> samples = samplesVector(r);
             saveOutput(target,
-                       [&](const std::string &t) { qvx_cli::writeCsv(t, samples, r.rate); });
+                       [&](qvx_cli::OutputSink &out) { qvx_cli::writeCsv(out, samples, r.rate); });
         },
         py::arg("path"), "CSV of time in s and sample, as ``quorvantelix render --csv``.");
     c.def("__len__", [](const Render &r) { return r.samples.size(); });

@@ -61,6 +61,8 @@ CASES = {
         lambda d: (["render", SWELL, "-o", d], lambda: qvx.render(SWELL).save_wav(d)))(_mkdir(t / "out.wav"))),
     "output in a missing directory": (FileNotFoundError, lambda t: (
         ["convert", SWELL, "-o", t / "no/such/dir.json"], lambda: qvx.Clip.load(SWELL).save(t / "no/such/dir.json"))),
+    "output on a full disk": (OSError, lambda t: (["render", SWELL, "--csv", "/dev/full"],
+                                                  lambda: qvx.render(SWELL).save_csv("/dev/full"))),
 }
 
 
@@ -80,6 +82,8 @@ def test_error_is_the_tools_message(case, tmp_path):
     # OSError(errno, text) prints "[Errno N] text"; the text is in strerror.
     message = error.strerror if isinstance(error, OSError) and error.errno else str(error)
     assert message == expected
+    if exception is OSError:
+        assert error.errno != 0, "a file failure reaches Python without its errno"
     assert not list(tmp_path.glob("**/*.part-*")), "a partial output was left behind"
 
 

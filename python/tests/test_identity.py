@@ -68,7 +68,7 @@ def test_log_is_the_tools_log(clip):
 @pytest.mark.parametrize(
     "clip, rendered, ended_at, reason",
     [
-        ("tests/cli/data/walk_ends.json", 2, 2, "evS + evD > totalTimeLen"),
+        ("tests/cli/data/walk_ends.json", 3, 3, "evS + evD > totalTimeLen"),
         ("examples/swell.json", 3, None, None),
     ],
 )

@@ -37,4 +37,4 @@ def test_a_walk_that_ended_measures_only_rendered_events():
     from conftest import CLI_DATA
 
     r = qvx.render(CLI_DATA / "walk_ends.json")
-    assert len(qvx.simulate(r, settle=False).events) == r.events_rendered == 2
+    assert len(qvx.simulate(r, settle=False).events) == r.events_rendered == 3

@@ -83,10 +83,8 @@ TEST(AhapImport, JoinsCurvesThatStartWhereTheOneBeforeEnds) {
         "ParameterCurveControlPoints":[{"Time":0,"ParameterValue":1},{"Time":0.2,"ParameterValue":0}]}}]})");
     ASSERT_EQ(r.clip.intensityCurves.size(), 2u);
     const Curve& joined = r.clip.intensityCurves[0];
-    ASSERT_EQ(joined.size(), 3u);
-    EXPECT_EQ(joined[1].time, 300);
-    EXPECT_EQ(joined[1].value, 50);  // the later curve's value at the shared instant
-    EXPECT_EQ(joined[2].time, 500);
+    // The change of value at the shared instant stays a step 1 ms wide.
+    EXPECT_EQ(joined, (Curve{{0, 20}, {300, 40}, {301, 50}, {500, 90}}));
     EXPECT_EQ(r.clip.intensityCurves[1].front().time, 700);  // a gap before it: kept apart
     EXPECT_NE(allText(r.report.notes).find("1 curve(s) starting where"), std::string::npos);
 }
@@ -186,11 +184,14 @@ TEST(ClipImport, RefusesBadInputWithTheFieldAndItsRange) {
         {"a.json", R"({"events":[{"start":0,"type":0,"intensity":100,"sharpness":101}]})", "events[0].sharpness: 101 is out of range; valid range -100 to 100"},
         {"a.json", R"({"events":[{"start":0,"type":"continuous","intensity":1,"sharpness":1}]})", "events[0].duration: missing"},
         {"a.json", R"({"events":[],"intensityCurves":[[{"time":5,"value":1},{"time":5,"value":2}]]})", "intensityCurves[0][1].time: 5 does not rise"},
-        {"a.ahap", R"({"Pattern":[{"Event":{"Time":0,"EventType":"HapticTransient","EventParameters":[{"ParameterID":"HapticIntensity","ParameterValue":1.5}]}}]})",
-         "Pattern[0].Event.EventParameters[0].ParameterValue: 1.5 is out of range; valid range 0 to 1"},
+        {"a.ahap", R"({"Pattern":[{"Event":{"Time":0,"EventType":"HapticTransient","EventParameters":[{"ParameterID":"HapticIntensity","ParameterValue":"loud"}]}}]})",
+         "Pattern[0].Event.EventParameters[0].ParameterValue: expected a number from 0 to 1, got a string"},
+        {"a.ahap", R"({"Pattern":[{"Event":{"Time":-0.5,"EventType":"HapticTransient"}}]})",
+         "Pattern[0].Event.Time: -0.5 is out of range; valid range 0 to 1000000"},
         {"a.ahap", R"({"Pattern":[{"Event":{"Time":0,"EventType":"HapticContinuous"}}]})", "Pattern[0].Event.EventDuration: missing"},
         {"a.ahap", R"({"Pattern":[{"Event":{"Time":50,"EventType":"HapticContinuous","EventDuration":1}}]})", "clips longer than 40.1 s"},
-        {"a.haptic", R"({"signals":{"continuous":{"envelopes":{"amplitude":[{"time":0,"amplitude":2}]}}}})", "amplitude[0].amplitude: 2 is out of range; valid range 0 to 1"},
+        {"a.haptic", R"({"signals":{"continuous":{"envelopes":{"amplitude":[{"time":0,"amplitude":null},{"time":1,"amplitude":1}]}}}})",
+         "amplitude[0].amplitude: expected a number from 0 to 1, got null"},
         {"a.txt", R"({"notes":[]})", "a.txt: unknown clip format"},
     };
     for (const auto& c : cases) {

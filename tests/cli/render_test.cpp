@@ -131,7 +131,11 @@ TEST(DefaultActuator, FullIntensityReachesTheDriveLevelAcrossTheSharpnessRange) 
 TEST(WavWriter, WritesFloatSamplesAsTheyAre) {
     const std::vector<float> v = {0.0f, 0.95f, -0.95f, 1.5f, 1e-7f};
     const std::string path = QVX_TEST_OUT_DIR "/wav_writer_test.wav";
-    writeWav(path, v, 24000);
+    {
+        StagedOutputs out;
+        out.add(path, [&](OutputSink &s) { writeWav(s, v, 24000); });
+        out.commit();
+    }
     SF_INFO info{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
     ASSERT_NE(f, nullptr);

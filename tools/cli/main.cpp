@@ -1,6 +1,7 @@
 // quorvantelix: renders haptic clips through the library as a device's
 // haptics service would, and builds and checks device profiles.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +15,9 @@
 using namespace qvx_cli;
 
 int main(int argc, char **argv) {
+    // A reader that stops early (`-o - | head`) is an output error with its
+    // message and status 2, not a signal that ends the tool.
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{
         "quorvantelix: render haptic clips to actuator drive signals; build and check device "
         "profiles"};

@@ -24,6 +24,7 @@ struct AssessArgs {
 };
 
 int runAssess(const AssessArgs &a) {
+    checkOutputs({a.json}, {a.profile, a.motor});
     const Device device = loadDevice(a.profile, a.motor);
     qvx_sim::AssessmentOptions options;
     options.deviceMassKg = deviceMassFromGrams(a.deviceMassG);
@@ -32,16 +33,15 @@ int runAssess(const AssessArgs &a) {
     const auto effects = quietSimulatorCall(
         device.motorName, [&] { return qvx_sim::assess(*device.profile, device.motor, options); });
 
-    StagedOutputs outputs;
+    StagedOutputs outputs({a.profile, a.motor});
     if (!a.json.empty()) {
-        outputs.add(a.json, [&](const std::string &p) {
-            writeTextFile(p,
-                          dumpReadable(assessmentJson(device.profileName, device.motorName, effects,
-                                                      device.motor, options.deviceMassKg)));
+        outputs.add(a.json, [&](OutputSink &out) {
+            out.write(dumpReadable(assessmentJson(device.profileName, device.motorName, effects,
+                                                  device.motor, options.deviceMassKg)));
         });
     }
     outputs.commit();
-    printAssessment(effects, options.deviceMassKg);
+    printAssessment(textStreamFor({a.json}), effects, options.deviceMassKg);
     return 0;
 }
 

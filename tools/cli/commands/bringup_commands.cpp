@@ -41,24 +41,26 @@ int runMotorMake(const MotorMakeArgs &a) {
         throw InputError(a.output +
                          ": unknown motor format; valid: .json (it keeps the displacement limit)");
     }
+    checkOutputs({a.output}, {});
+    std::FILE *text = textStreamFor({a.output});
     qvx_bringup::MadeMotor made;
     try {
         made = qvx_bringup::makeMotor(a.sheet);
     } catch (const std::invalid_argument &e) {
         throw InputError(std::string("motor make: ") + e.what());
     }
-    std::printf("%s", motorSummary(made.record).c_str());
+    std::fprintf(text, "%s", motorSummary(made.record).c_str());
     if (made.forceFactorSolved) {
-        std::printf("  force factor solved from %s g on a %s g jig at %s V: %s N/A\n",
-                    formatNumber(a.sheet.ratedAccelerationG).c_str(),
-                    formatNumber(a.sheet.jigMassG).c_str(),
-                    formatNumber(a.sheet.ratedVoltageV).c_str(),
-                    formatFloat(made.record.Bl).c_str());
+        std::fprintf(text, "  force factor solved from %s g on a %s g jig at %s V: %s N/A\n",
+                     formatNumber(a.sheet.ratedAccelerationG).c_str(),
+                     formatNumber(a.sheet.jigMassG).c_str(),
+                     formatNumber(a.sheet.ratedVoltageV).c_str(),
+                     formatFloat(made.record.Bl).c_str());
     }
     json doc = motorToJson(made.record);
     doc[kDisplacementLimitKey] = made.displacementLimitMm;
     StagedOutputs outputs;
-    outputs.add(a.output, [&](const std::string &path) { writeTextFile(path, dumpReadable(doc)); });
+    outputs.add(a.output, [&](OutputSink &out) { out.write(dumpReadable(doc)); });
     outputs.commit();
     return 0;
 }
@@ -87,6 +89,7 @@ int runProfileMake(ProfileMakeArgs a) {
     if (!a.report.empty() && !endsWith(a.report, ".json")) {
         throw InputError(a.report + ": unknown report format; valid: .json");
     }
+    checkOutputs({a.output, a.report}, {a.motor});
     const LmpPara motor = loadCheckedMotor(a.motor);
     if (std::isnan(a.displacementLimitMm)) a.displacementLimitMm = displacementLimitOf(a.motor);
     a.options.mode =
@@ -107,19 +110,20 @@ int runProfileMake(ProfileMakeArgs a) {
         throw std::logic_error("the made profile breaks the contract: " + breaches.front());
     }
 
-    std::printf("profile for %s\n%s  contract: holds\n%s", a.motor.c_str(),
-                profileSummary(*profile).c_str(), bringUpReportText(report).c_str());
-    StagedOutputs outputs;
-    outputs.add(a.output, [&](const std::string &path) {
+    std::fprintf(textStreamFor({a.output, a.report}), "profile for %s\n%s  contract: holds\n%s",
+                 a.motor.c_str(), profileSummary(*profile).c_str(),
+                 bringUpReportText(report).c_str());
+    StagedOutputs outputs({a.motor});
+    outputs.add(a.output, [&](OutputSink &out) {
         if (asJson) {
-            writeTextFile(path, dumpReadable(profileToJson(*profile)));
+            out.write(dumpReadable(profileToJson(*profile)));
         } else {
-            writeBytesFile(path, profileToBytes(*profile));
+            out.write(profileToBytes(*profile));
         }
     });
     if (!a.report.empty()) {
-        outputs.add(a.report, [&](const std::string &path) {
-            writeTextFile(path, bringUpReportToJson(report).dump(2) + "\n");
+        outputs.add(a.report, [&](OutputSink &out) {
+            out.write(bringUpReportToJson(report).dump(2) + "\n");
         });
     }
     outputs.commit();

@@ -2,6 +2,7 @@
 // warnings printed always, its conversion notes under --explain.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@ struct ClipArgs {
     bool explain = false;
 };
 
-Clip loadClipFor(const ClipArgs &a, ImportReport &report);
+// `notes` takes what --explain prints: standard error when standard output
+// carries an output file.
+Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes);
 
 }  // namespace qvx_cli

@@ -1,5 +1,6 @@
 #include "commands/convert_command.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -16,12 +17,12 @@ struct ConvertArgs : ClipArgs {
 };
 
 int runConvert(const ConvertArgs &a) {
+    checkOutputs({a.output}, {a.clip});
     ImportReport report;
-    Clip clip = loadClipFor(a, report);
-    StagedOutputs outputs;
-    outputs.add(a.output, [&](const std::string &p) {
-        writeTextFile(p, dumpReadable(exportProjectClip(clip)));
-    });
+    Clip clip = loadClipFor(a, report, textStreamFor({a.output}));
+    StagedOutputs outputs({a.clip});
+    outputs.add(a.output,
+                [&](OutputSink &out) { out.write(dumpReadable(exportProjectClip(clip))); });
     outputs.commit();
     return 0;
 }

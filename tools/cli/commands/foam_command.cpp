@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/clip.h"
 #include "common/input_error.h"
@@ -28,6 +29,9 @@ struct FoamArgs {
 
 int runFoam(const FoamArgs &a) {
     if (!a.plot.empty()) checkPlotTarget(a.plot);
+    const std::vector<std::string> outputPaths{a.csv, a.json, a.plot};
+    const std::vector<std::string> inputPaths{a.profile, a.motor};
+    checkOutputs(outputPaths, inputPaths);
     const Device device = loadDevice(a.profile, a.motor);
     qvx_sim::FrequencyMapOptions options;
     options.deviceMassKg = deviceMassFromGrams(a.deviceMassG);
@@ -38,22 +42,21 @@ int runFoam(const FoamArgs &a) {
     });
 
     const std::string title = "frequency to output acceleration: " + device.profileName;
-    StagedOutputs outputs;
+    StagedOutputs outputs(inputPaths);
     if (!a.csv.empty()) {
-        outputs.add(a.csv, [&](const std::string &p) { writeFrequencyMapCsv(p, map); });
+        outputs.add(a.csv, [&](OutputSink &out) { writeFrequencyMapCsv(out, map); });
     }
     if (!a.json.empty()) {
-        outputs.add(a.json, [&](const std::string &p) {
-            writeTextFile(p, dumpReadable(frequencyMapJson(map)));
-        });
+        outputs.add(a.json,
+                    [&](OutputSink &out) { out.write(dumpReadable(frequencyMapJson(map))); });
     }
     if (!a.plot.empty()) {
-        outputs.add(a.plot, [&](const std::string &p) {
-            writeScene(frequencyMapPlot(title, map, options.deviceMassKg), p, a.plot);
+        outputs.add(a.plot, [&](OutputSink &out) {
+            writeScene(frequencyMapPlot(title, map, options.deviceMassKg), out, a.plot);
         });
     }
     outputs.commit();
-    printFrequencyMap(map, options.deviceMassKg);
+    printFrequencyMap(textStreamFor(outputPaths), map, options.deviceMassKg);
     return 0;
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "commands/foam_command.h"
 #include "commands/bringup_commands.h"
+#include "commands/foam_command.h"
 #include "common/input_error.h"
 #include "output/output_files.h"
 #include "plot/bank_plot.h"
@@ -29,22 +29,23 @@ struct ShowArgs {
 };
 
 int runProfileBuild(const BuildArgs &a) {
+    checkOutputs({a.output}, {a.input});
     ProfilePtr p = loadCheckedProfile(a.input);
-    StagedOutputs outputs;
-    outputs.add(a.output,
-                [&](const std::string &path) { writeBytesFile(path, profileToBytes(*p)); });
+    StagedOutputs outputs({a.input});
+    outputs.add(a.output, [&](OutputSink &out) { out.write(profileToBytes(*p)); });
     outputs.commit();
     return 0;
 }
 
 // A record that breaks the contract is shown with every breach, and the
 // command then fails without writing anything.
-int reportContract(const std::string &name, const std::vector<std::string> &breaches) {
+int reportContract(std::FILE *text, const std::string &name,
+                   const std::vector<std::string> &breaches) {
     for (const auto &s : breaches) {
         std::fprintf(stderr, "quorvantelix: %s: %s\n", name.c_str(), s.c_str());
     }
     if (!breaches.empty()) return 2;
-    std::printf("  contract: holds\n");
+    std::fprintf(text, "  contract: holds\n");
     return 0;
 }
 
@@ -53,19 +54,19 @@ int runProfileShow(const ShowArgs &a) {
         throw InputError("profile show: give a profile file or --default (one of them)");
     }
     if (!a.plot.empty()) checkPlotTarget(a.plot);
+    checkOutputs({a.json, a.plot}, {a.input});
+    std::FILE *text = textStreamFor({a.json, a.plot});
     ProfilePtr p = a.useDefault ? defaultProfile() : loadProfile(a.input);
     const std::string name = a.useDefault ? std::string("built-in default") : a.input;
-    std::printf("%s\n%s", name.c_str(), profileSummary(*p).c_str());
-    if (int status = reportContract(name, checkProfile(*p)); status != 0) return status;
-    StagedOutputs outputs;
+    std::fprintf(text, "%s\n%s", name.c_str(), profileSummary(*p).c_str());
+    if (int status = reportContract(text, name, checkProfile(*p)); status != 0) return status;
+    StagedOutputs outputs({a.input});
     if (!a.json.empty()) {
-        outputs.add(a.json, [&](const std::string &path) {
-            writeTextFile(path, dumpReadable(profileToJson(*p)));
-        });
+        outputs.add(a.json, [&](OutputSink &out) { out.write(dumpReadable(profileToJson(*p))); });
     }
     if (!a.plot.empty()) {
-        outputs.add(a.plot, [&](const std::string &path) {
-            writeScene(bankPlot("wave bank: " + name, *p), path, a.plot);
+        outputs.add(a.plot, [&](OutputSink &out) {
+            writeScene(bankPlot("wave bank: " + name, *p), out, a.plot);
         });
     }
     outputs.commit();
@@ -73,9 +74,10 @@ int runProfileShow(const ShowArgs &a) {
 }
 
 int runMotorBuild(const BuildArgs &a) {
+    checkOutputs({a.output}, {a.input});
     LmpPara m = loadCheckedMotor(a.input);
-    StagedOutputs outputs;
-    outputs.add(a.output, [&](const std::string &path) { writeBytesFile(path, motorToBytes(m)); });
+    StagedOutputs outputs({a.input});
+    outputs.add(a.output, [&](OutputSink &out) { out.write(motorToBytes(m)); });
     outputs.commit();
     return 0;
 }
@@ -84,15 +86,15 @@ int runMotorShow(const ShowArgs &a) {
     if (a.input.empty() == !a.useDefault) {
         throw InputError("motor show: give a motor file or --default (one of them)");
     }
+    checkOutputs({a.json}, {a.input});
+    std::FILE *text = textStreamFor({a.json});
     LmpPara m = a.useDefault ? defaultMotor() : loadMotor(a.input);
     const std::string name = a.useDefault ? std::string("built-in default") : a.input;
-    std::printf("%s\n%s", name.c_str(), motorSummary(m).c_str());
-    if (int status = reportContract(name, checkMotor(m)); status != 0) return status;
-    StagedOutputs outputs;
+    std::fprintf(text, "%s\n%s", name.c_str(), motorSummary(m).c_str());
+    if (int status = reportContract(text, name, checkMotor(m)); status != 0) return status;
+    StagedOutputs outputs({a.input});
     if (!a.json.empty()) {
-        outputs.add(a.json, [&](const std::string &path) {
-            writeTextFile(path, dumpReadable(motorToJson(m)));
-        });
+        outputs.add(a.json, [&](OutputSink &out) { out.write(dumpReadable(motorToJson(m))); });
     }
     outputs.commit();
     return 0;

@@ -38,36 +38,43 @@ std::string describeEvent(const Clip &clip, int index) {
            std::to_string(e.start) + " ms)";
 }
 
-void printSummary(const RenderArgs &a, const ImportReport &report, const Clip &clip,
-                  const RenderResult &r) {
+void printSummary(std::FILE *text, const RenderArgs &a, const ImportReport &report,
+                  const Clip &clip, const RenderResult &r) {
     SignalStats st = signalStats(r.samples);
-    std::printf("clip: %s (%s), %zu events, %zu intensity and %zu sharpness curve pieces, %d ms\n",
-                a.clip.c_str(), report.format.c_str(), clip.events.size(),
-                clip.intensityCurves.size(), clip.sharpnessCurves.size(), clip.totalTime);
-    std::printf("samples: %zu at %d Hz\n", r.samples.size(), clip.fs);
-    std::printf("peak: %.6f at %.4f s\n", st.peak, static_cast<double>(st.peakIndex) / clip.fs);
-    std::printf("RMS: %.6f\n", st.rms);
+    std::fprintf(text,
+                 "clip: %s (%s), %zu events, %zu intensity and %zu sharpness curve pieces, %d ms\n",
+                 a.clip.c_str(), report.format.c_str(), clip.events.size(),
+                 clip.intensityCurves.size(), clip.sharpnessCurves.size(), clip.totalTime);
+    std::fprintf(text, "samples: %zu at %d Hz\n", r.samples.size(), clip.fs);
+    std::fprintf(text, "peak: %.6f at %.4f s\n", st.peak,
+                 static_cast<double>(st.peakIndex) / clip.fs);
+    std::fprintf(text, "RMS: %.6f\n", st.rms);
     if (r.walk.fixedWave) {
-        std::printf("events rendered: none, fixed-wave path (first event type 10000)\n");
+        std::fprintf(text, "events rendered: none, fixed-wave path (first event type 10000)\n");
     } else {
-        std::printf("events rendered: %d of %zu\n", r.walk.eventsRendered, clip.events.size());
+        std::fprintf(text, "events rendered: %d of %zu\n", r.walk.eventsRendered,
+                     clip.events.size());
     }
     if (r.walk.ended && r.walk.endedAtEvent < 0) {
-        std::printf("walk ended before the first event: %s\n", r.walk.endReason.c_str());
+        std::fprintf(text, "walk ended before the first event: %s\n", r.walk.endReason.c_str());
     } else if (r.walk.ended) {
-        std::printf("walk ended at %s: %s\n", describeEvent(clip, r.walk.endedAtEvent).c_str(),
-                    r.walk.endReason.c_str());
+        std::fprintf(text, "walk ended at %s: %s\n",
+                     describeEvent(clip, r.walk.endedAtEvent).c_str(), r.walk.endReason.c_str());
     }
 }
 
 int runRender(const RenderArgs &a) {
     if (!a.wav.empty()) checkWavTarget(a.wav);
     if (!a.plot.empty()) checkPlotTarget(a.plot);
+    const std::vector<std::string> outputPaths{a.wav, a.csv, a.plot, a.metrics};
+    const std::vector<std::string> inputPaths{a.clip, a.profile, a.motor};
+    checkOutputs(outputPaths, inputPaths);
     const double deviceMassKg = a.simulate ? deviceMassFromGrams(a.deviceMassG) : 0.0;
     const Device device = loadDevice(a.profile, a.motor);
     const LmpPara &motor = device.motor;
     ImportReport report;
-    Clip clip = loadClipFor(a, report);
+    std::FILE *text = textStreamFor(outputPaths);
+    Clip clip = loadClipFor(a, report, text);
 
     RenderResult r = renderClip(clip, *device.profile, motor, a.log);
     if (r.walk.refused) {
@@ -79,36 +86,36 @@ int runRender(const RenderArgs &a) {
         sim = simulateRender(clip, r, motor, device.motorName, deviceMassKg);
     }
 
-    StagedOutputs outputs;
+    StagedOutputs outputs(inputPaths);
     if (!a.wav.empty()) {
-        outputs.add(a.wav, [&](const std::string &p) { writeWav(p, r.samples, clip.fs); });
+        outputs.add(a.wav, [&](OutputSink &out) { writeWav(out, r.samples, clip.fs); });
     }
     if (!a.csv.empty()) {
-        outputs.add(a.csv, [&](const std::string &p) {
+        outputs.add(a.csv, [&](OutputSink &out) {
             if (sim) {
-                writeSimulationCsv(p, r.samples, sim->simulation.trace);
+                writeSimulationCsv(out, r.samples, sim->simulation.trace);
             } else {
-                writeCsv(p, r.samples, clip.fs);
+                writeCsv(out, r.samples, clip.fs);
             }
         });
     }
     if (!a.plot.empty()) {
-        outputs.add(a.plot, [&](const std::string &p) {
+        outputs.add(a.plot, [&](OutputSink &out) {
             writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation, motor)
                            : driveSignalPlot(a.clip, clip, r),
-                       p, a.plot);
+                       out, a.plot);
         });
     }
     if (!a.metrics.empty()) {
-        outputs.add(a.metrics, [&](const std::string &p) {
-            writeTextFile(p, dumpReadable(clipSimulationJson(a.clip, clip, sim->simulation, motor,
-                                                             deviceMassKg)));
+        outputs.add(a.metrics, [&](OutputSink &out) {
+            out.write(dumpReadable(
+                clipSimulationJson(a.clip, clip, sim->simulation, motor, deviceMassKg)));
         });
     }
     outputs.commit();
 
-    if (a.wav.empty() || sim) printSummary(a, report, clip, r);
-    if (sim) printClipSimulation(clip, sim->simulation, motor, deviceMassKg);
+    if (a.wav.empty() || sim) printSummary(text, a, report, clip, r);
+    if (sim) printClipSimulation(text, clip, sim->simulation, motor, deviceMassKg);
     return 0;
 }
 

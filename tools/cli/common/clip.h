@@ -3,11 +3,11 @@
 // is exactly what the library receives.
 #pragma once
 
+#include <quorvantelix.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <quorvantelix.h>
 
 namespace qvx_cli {
 
@@ -33,6 +33,10 @@ struct CurvePoint {
     int32_t value = 0;  // percent: factor of intensity, offset of sharpness
 };
 
+inline bool operator==(const CurvePoint &a, const CurvePoint &b) {
+    return a.time == b.time && a.value == b.value;
+}
+
 using Curve = std::vector<CurvePoint>;  // strictly rising times
 
 struct Clip {
@@ -43,12 +47,26 @@ struct Clip {
     int32_t fs = 0;         // Hz; 0 until the rate is settled
 };
 
+struct SourcePoint {
+    double time = 0;   // ms on the clip's time axis
+    double value = 0;  // percent
+};
+
+// A curve as a file writes it, in fractions of a millisecond and of a
+// percent; times never decrease, and two points at one instant are a step.
+using SourceCurve = std::vector<SourcePoint>;
+
 // What an importer did that the user may want to know. Notes are printed
 // by --explain; warnings always (stderr).
 struct ImportReport {
     std::string format;  // "project clip", "AHAP", ".haptic"
     std::vector<std::string> notes;
     std::vector<std::string> warnings;
+    // Every curve of the file before its conversion to whole milliseconds
+    // (joined where the file writes one curve as several), so that what the
+    // conversion kept can be measured against it.
+    std::vector<SourceCurve> sourceCurves;
+    std::size_t eventsSkipped = 0;  // events of a type without an equivalent
 };
 
 bool isContinuousType(int32_t type);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "common/input_error.h"
+#include "common/json_value_path.h"
 
 namespace qvx_cli {
 
@@ -36,9 +38,41 @@ std::string readFileBytes(const std::string &path) {
     return ss.str();
 }
 
+std::size_t blankTrailingCommas(std::string &text) {
+    std::size_t blanked = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',') {
+            std::size_t next = i + 1;
+            while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) {
+                ++next;
+            }
+            if (next < text.size() && (text[next] == ']' || text[next] == '}')) {
+                text[i] = ' ';
+                ++blanked;
+            }
+        }
+    }
+    return blanked;
+}
+
 json parseJsonText(const std::string &text, const std::string &path) {
     try {
         return json::parse(text);
+    } catch (const json::out_of_range &) {
+        // The one range error of parsing: a number too large for a double.
+        const FailingValue v = findFailingValue(text, path + ": ");
+        throw InputError(v.path + ": " + v.token +
+                         " is out of range; it does not fit a double (about 1.8e308 at most)");
     } catch (const json::parse_error &e) {
         // e.byte is 1-based and points just past the offending character.
         std::size_t end = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());

@@ -14,6 +14,11 @@ using json = nlohmann::ordered_json;
 // Whole file as bytes; InputError when it is missing or unreadable.
 std::string readFileBytes(const std::string &path);
 
+// Blanks out every comma that closes a list or object (`[1, 2,]`), as
+// some authoring tools write them, outside strings; lines and columns stay
+// where they were for messages. Returns how many went.
+std::size_t blankTrailingCommas(std::string &text);
+
 // Parses text that came from `path`; InputError "path:LINE:COL: malformed JSON: ..."
 json parseJsonText(const std::string &text, const std::string &path);
 

@@ -37,7 +37,7 @@ double patternEnd(const std::vector<AhapEvent> &events) {
 }
 
 struct CurveCounts {
-    std::size_t merged = 0;  // points merged into one on the same millisecond
+    CurveConversion conversion;
     std::size_t joined = 0;  // curves joined to the one before
 };
 
@@ -62,22 +62,28 @@ CurveCounts convertCurves(const std::vector<AhapCurve> &curves, double clipEnd,
             "whose first point is at or after their Time are read with absolute times");
     }
 
-    CurveCounts counts;
+    std::vector<SourceCurve> intensity, sharpness;
     for (const auto &c : curves) {
         const bool absolute =
             absoluteTimes && !c.points.empty() && c.points.front().first >= c.time;
-        Curve curve;
+        SourceCurve curve;
         for (const auto &[t, v] : c.points) {
-            curve.push_back({secondsToMs(absolute ? t : c.time + t), fractionToPercent(v)});
+            curve.push_back({(absolute ? t : c.time + t) * 1000.0, v * 100.0});
         }
-        counts.merged += mergeSameMillisecond(curve);
-        (c.intensity ? clip.intensityCurves : clip.sharpnessCurves).push_back(std::move(curve));
+        (c.intensity ? intensity : sharpness).push_back(std::move(curve));
     }
     // Authoring tools write a long curve as consecutive curves, each starting
     // where the one before ends; the library would let that shared instant
     // fall between them.
-    counts.joined =
-        joinAbuttingCurves(clip.intensityCurves) + joinAbuttingCurves(clip.sharpnessCurves);
+    CurveCounts counts;
+    counts.joined = joinAbuttingCurves(intensity) + joinAbuttingCurves(sharpness);
+    for (auto [source, target] : {std::pair{&intensity, &clip.intensityCurves},
+                                  std::pair{&sharpness, &clip.sharpnessCurves}}) {
+        for (const SourceCurve &c : *source) {
+            target->push_back(convertCurve(c, counts.conversion));
+            report.sourceCurves.push_back(c);
+        }
+    }
     return counts;
 }
 
@@ -153,16 +159,12 @@ Clip importAhap(const json &doc, const std::string &path, ImportReport &report) 
                                " event(s) lack HapticIntensity or HapticSharpness: intensity 1 "
                                "and sharpness 0.5 assumed");
     }
-    if (counts.merged > 0) {
-        report.notes.push_back(std::to_string(counts.merged) +
-                               " curve point(s) fell on the same millisecond as the point before "
-                               "and were merged into it");
-    }
+    noteCurveConversion(counts.conversion, "curve point", report);
     if (counts.joined > 0) {
         report.notes.push_back(std::to_string(counts.joined) +
                                " curve(s) starting where the curve of their kind before them ends "
-                               "were joined to it, so no instant falls between them (at the shared "
-                               "instant the later curve's value holds)");
+                               "were joined to it, so no instant falls between them (a change of "
+                               "value at the shared instant stays a step 1 ms wide)");
     }
     if (const std::size_t underCurves = transientsUnderCurves(clip); underCurves > 0) {
         report.notes.push_back(std::to_string(underCurves) +
@@ -170,7 +172,9 @@ Clip importAhap(const json &doc, const std::string &path, ImportReport &report) 
                                "event, this library to continuous events only, so these "
                                "transients keep their own intensity and sharpness");
     }
+    report.eventsSkipped = pattern.eventsSkipped;
     if (!pattern.skipped.empty()) report.warnings.push_back(pattern.skipped.warning(path));
+    if (!pattern.clamped.empty()) report.warnings.push_back(pattern.clamped.warning(path));
     return clip;
 }
 

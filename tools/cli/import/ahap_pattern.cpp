@@ -6,8 +6,14 @@ namespace qvx_cli {
 
 namespace {
 
-double readValue(const json &obj, const std::string &where, double lo, double hi) {
-    return requireNumber(requireMember(obj, "ParameterValue", where),
+struct Readers {
+    SkipList &skipped;
+    ClampList &clamped;
+};
+
+double readValue(const json &obj, const std::string &where, double lo, double hi,
+                 ClampList &clamped) {
+    return clamped.clamp(requireMember(obj, "ParameterValue", where),
                          childPath(where, "ParameterValue"), lo, hi);
 }
 
@@ -16,11 +22,11 @@ bool isControlId(const std::string &id) {
 }
 
 // False for an event type without an equivalent, which is counted as skipped.
-bool readEvent(const json &e, const std::string &epath, SkipList &skipped, AhapEvent &ev) {
+bool readEvent(const json &e, const std::string &epath, Readers r, AhapEvent &ev) {
     const std::string type =
         requireString(requireMember(e, "EventType", epath), childPath(epath, "EventType"));
     if (type != "HapticTransient" && type != "HapticContinuous") {
-        skipped.add(type + " event");
+        r.skipped.add(type + " event");
         return false;
     }
     ev.continuous = type == "HapticContinuous";
@@ -40,13 +46,13 @@ bool readEvent(const json &e, const std::string &epath, SkipList &skipped, AhapE
             const std::string id = requireString(requireMember(param, "ParameterID", kpath),
                                                  childPath(kpath, "ParameterID"));
             if (id == "HapticIntensity") {
-                ev.intensity = readValue(param, kpath, 0, 1);
+                ev.intensity = readValue(param, kpath, 0, 1, r.clamped);
                 hasIntensity = true;
             } else if (id == "HapticSharpness") {
-                ev.sharpness = readValue(param, kpath, 0, 1);
+                ev.sharpness = readValue(param, kpath, 0, 1, r.clamped);
                 hasSharpness = true;
             } else {
-                skipped.add(id + " parameter");
+                r.skipped.add(id + " parameter");
             }
         }
     }
@@ -54,11 +60,11 @@ bool readEvent(const json &e, const std::string &epath, SkipList &skipped, AhapE
     return true;
 }
 
-bool readCurve(const json &c, const std::string &cpath, SkipList &skipped, AhapCurve &raw) {
+bool readCurve(const json &c, const std::string &cpath, Readers r, AhapCurve &raw) {
     const std::string id =
         requireString(requireMember(c, "ParameterID", cpath), childPath(cpath, "ParameterID"));
     if (!isControlId(id)) {
-        skipped.add(id + " curve");
+        r.skipped.add(id + " curve");
         return false;
     }
     raw.intensity = id == "HapticIntensityControl";
@@ -73,7 +79,8 @@ bool readCurve(const json &c, const std::string &cpath, SkipList &skipped, AhapC
         const json &p = requireObject(points[k], kpath);
         double t = requireNumber(requireMember(p, "Time", kpath), childPath(kpath, "Time"), 0,
                                  kMaxSeconds);
-        double v = raw.intensity ? readValue(p, kpath, 0, 1) : readValue(p, kpath, -1, 1);
+        double v = raw.intensity ? readValue(p, kpath, 0, 1, r.clamped)
+                                 : readValue(p, kpath, -1, 1, r.clamped);
         if (!raw.points.empty()) {
             requireNotBefore(t, raw.points.back().first, childPath(kpath, "Time"), "control point");
         }
@@ -82,17 +89,18 @@ bool readCurve(const json &c, const std::string &cpath, SkipList &skipped, AhapC
     return true;
 }
 
-bool readParameter(const json &p, const std::string &ppath, SkipList &skipped, AhapParameter &raw) {
+bool readParameter(const json &p, const std::string &ppath, Readers r, AhapParameter &raw) {
     const std::string id =
         requireString(requireMember(p, "ParameterID", ppath), childPath(ppath, "ParameterID"));
     if (!isControlId(id)) {
-        skipped.add(id + " parameter");
+        r.skipped.add(id + " parameter");
         return false;
     }
     raw.intensity = id == "HapticIntensityControl";
     raw.time =
         requireNumber(requireMember(p, "Time", ppath), childPath(ppath, "Time"), 0, kMaxSeconds);
-    raw.value = raw.intensity ? readValue(p, ppath, 0, 1) : readValue(p, ppath, -1, 1);
+    raw.value = raw.intensity ? readValue(p, ppath, 0, 1, r.clamped)
+                              : readValue(p, ppath, -1, 1, r.clamped);
     return true;
 }
 
@@ -111,25 +119,28 @@ AhapPattern parseAhapPattern(const json &doc, const std::string &path, ImportRep
     const json &pattern = requireArray(requireMember(doc, "Pattern", where), where + "Pattern");
 
     AhapPattern out;
+    const Readers readers{out.skipped, out.clamped};
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const std::string ipath = childPath(where + "Pattern", i);
         const json &entry = requireObject(pattern[i], ipath);
         if (auto it = entry.find("Event"); it != entry.end()) {
             const std::string epath = childPath(ipath, "Event");
             AhapEvent ev;
-            if (readEvent(requireObject(*it, epath), epath, out.skipped, ev)) {
+            if (readEvent(requireObject(*it, epath), epath, readers, ev)) {
                 out.events.push_back(ev);
+            } else {
+                ++out.eventsSkipped;
             }
         } else if (auto it = entry.find("ParameterCurve"); it != entry.end()) {
             const std::string cpath = childPath(ipath, "ParameterCurve");
             AhapCurve raw;
-            if (readCurve(requireObject(*it, cpath), cpath, out.skipped, raw)) {
+            if (readCurve(requireObject(*it, cpath), cpath, readers, raw)) {
                 out.curves.push_back(std::move(raw));
             }
         } else if (auto it = entry.find("Parameter"); it != entry.end()) {
             const std::string ppath = childPath(ipath, "Parameter");
             AhapParameter raw;
-            if (readParameter(requireObject(*it, ppath), ppath, out.skipped, raw)) {
+            if (readParameter(requireObject(*it, ppath), ppath, readers, raw)) {
                 out.parameters.push_back(raw);
             }
         } else {

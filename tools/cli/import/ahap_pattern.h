@@ -1,6 +1,7 @@
 // An AHAP file read into its own records and units (seconds, 0..1 values),
 // checked but not yet converted: what has no equivalent here is counted in
-// `skipped` and left out.
+// `skipped` and left out, parameter values outside their range are clamped
+// into it and listed in `clamped`.
 #pragma once
 
 #include <string>
@@ -41,6 +42,8 @@ struct AhapPattern {
     std::vector<AhapCurve> curves;
     std::vector<AhapParameter> parameters;
     SkipList skipped;
+    std::size_t eventsSkipped = 0;  // of an event type without an equivalent
+    ClampList clamped;
 };
 
 // Reads the document's Pattern; a Version other than 1 is a warning.

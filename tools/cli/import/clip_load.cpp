@@ -6,6 +6,7 @@
 #include "common/file_names.h"
 #include "common/input_error.h"
 #include "import/ahap_import.h"
+#include "import/clip_events.h"
 #include "import/curve_split.h"
 #include "import/haptic_import.h"
 #include "import/project_clip.h"
@@ -55,12 +56,15 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
                 ImportReport &report) {
     splitAll(clip.intensityCurves, "intensity", report);
     splitAll(clip.sharpnessCurves, "sharpness", report);
+    sortEventsByStart(clip, report);
+    requireSomethingToRender(clip, path, report);
 
     if (options.durationMs) {
         if (*options.durationMs < 1 || *options.durationMs > kMaxClipMs) {
             throw InputError("--duration: " + std::to_string(*options.durationMs) +
                              " is out of range; valid range 1 to 40100 (ms)");
         }
+        cutEventsToLength(clip, *options.durationMs, path, report);
         clip.totalTime = *options.durationMs;
     } else if (clip.totalTime == 0) {
         int64_t length = clipLengthForEvents(clip);
@@ -99,7 +103,13 @@ Clip importClip(const json &doc, const std::string &path, ImportReport &report) 
 }
 
 Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report) {
-    Clip clip = importClip(parseJsonText(readFileBytes(path), path), path, report);
+    std::string text = readFileBytes(path);
+    const std::size_t commas = blankTrailingCommas(text);
+    Clip clip = importClip(parseJsonText(text, path), path, report);
+    if (commas > 0) {
+        report.notes.push_back(std::to_string(commas) +
+                               " trailing comma(s) before a closing bracket ignored");
+    }
     finishClip(clip, path, options, report);
     return clip;
 }

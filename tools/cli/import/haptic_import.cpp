@@ -23,6 +23,7 @@ namespace qvx_cli {
 namespace {
 
 int32_t sqrtPercent(double v) { return fractionToPercent(std::sqrt(v)); }
+double sqrtPercentExact(double v) { return std::sqrt(v) * 100.0; }
 
 }  // namespace
 
@@ -31,6 +32,7 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
     const std::string where = path + ": ";
     requireObject(doc, path);
     SkipList skipped;
+    ClampList clamped;
     if (auto v = doc.find("version"); v != doc.end()) {
         const json &ver = requireObject(*v, where + "version");
         int32_t major = requireInteger(requireMember(ver, "major", where + "version"),
@@ -57,7 +59,7 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
         throw InputError(ampPath + ": empty; the amplitude envelope needs at least one breakpoint");
 
     Clip clip;
-    Curve intensityCurve;
+    SourceCurve intensitySource;
     std::vector<ClipEvent> transients;
     double firstTime = 0, lastTime = 0, previous = -1;
     for (std::size_t i = 0; i < amplitude.size(); ++i) {
@@ -65,18 +67,18 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
         const json &bp = requireObject(amplitude[i], ipath);
         double t = requireNumber(requireMember(bp, "time", ipath), childPath(ipath, "time"), 0,
                                  kMaxSeconds);
-        double a = requireNumber(requireMember(bp, "amplitude", ipath),
+        double a = clamped.clamp(requireMember(bp, "amplitude", ipath),
                                  childPath(ipath, "amplitude"), 0, 1);
         requireNotBefore(t, previous, childPath(ipath, "time"), "breakpoint");
         if (i == 0) firstTime = t;
         lastTime = previous = t;
-        intensityCurve.push_back({secondsToMs(t), sqrtPercent(a)});
+        intensitySource.push_back({t * 1000.0, sqrtPercentExact(a)});
         if (auto em = bp.find("emphasis"); em != bp.end()) {
             const std::string epath = childPath(ipath, "emphasis");
             const json &e = requireObject(*em, epath);
-            double ea = requireNumber(requireMember(e, "amplitude", epath),
+            double ea = clamped.clamp(requireMember(e, "amplitude", epath),
                                       childPath(epath, "amplitude"), 0, 1);
-            double ef = requireNumber(requireMember(e, "frequency", epath),
+            double ef = clamped.clamp(requireMember(e, "frequency", epath),
                                       childPath(epath, "frequency"), 0, 1);
             ClipEvent tr;
             tr.start = secondsToMs(t);
@@ -87,7 +89,7 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
         }
     }
 
-    Curve sharpnessCurve;
+    SourceCurve sharpnessSource;
     int32_t sharpness = 50;
     bool hasFrequency = false;
     if (auto f = envelopes.find("frequency"); f != envelopes.end()) {
@@ -99,16 +101,19 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
             const json &bp = requireObject((*f)[i], ipath);
             double t = requireNumber(requireMember(bp, "time", ipath), childPath(ipath, "time"), 0,
                                      kMaxSeconds);
-            double v = requireNumber(requireMember(bp, "frequency", ipath),
+            double v = clamped.clamp(requireMember(bp, "frequency", ipath),
                                      childPath(ipath, "frequency"), 0, 1);
             requireNotBefore(t, previous, childPath(ipath, "time"), "breakpoint");
             previous = t;
-            sharpnessCurve.push_back({secondsToMs(t), sqrtPercent(v)});
+            sharpnessSource.push_back({t * 1000.0, sqrtPercentExact(v)});
         }
-        hasFrequency = !sharpnessCurve.empty();
+        hasFrequency = !sharpnessSource.empty();
     }
-    std::size_t merged =
-        mergeSameMillisecond(intensityCurve) + mergeSameMillisecond(sharpnessCurve);
+    CurveConversion conversion;
+    Curve intensityCurve = convertCurve(intensitySource, conversion);
+    Curve sharpnessCurve = convertCurve(sharpnessSource, conversion);
+    report.sourceCurves.push_back(intensitySource);
+    if (sharpnessSource.size() >= 2) report.sourceCurves.push_back(sharpnessSource);
     if (sharpnessCurve.size() >= 2) {
         sharpness = 0;  // the curve carries the whole sharpness
     } else if (sharpnessCurve.size() == 1) {
@@ -129,7 +134,13 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
         sharpnessCurve.push_back({end, sharpnessCurve.back().value});
         held = true;
     }
-    if (end > start) {
+    const bool spans = end > start;
+    if (!spans && transients.empty()) {
+        throw InputError(ampPath +
+                         ": nothing to render: the amplitude envelope spans no time (a single "
+                         "breakpoint, or all on one millisecond) and has no emphasis");
+    }
+    if (spans) {
         ClipEvent ev;
         ev.start = start;
         ev.type = kTypeContinuous;
@@ -145,34 +156,38 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
     report.notes.push_back(
         "times: seconds to whole milliseconds (rounded); amplitude and frequency: 0..1, "
         "through the square roots below, to percent");
-    report.notes.push_back(
-        "amplitude envelope -> one continuous event at intensity 100 % with an intensity curve of "
-        "sqrt(amplitude)");
-    if (!hasFrequency) {
-        report.notes.push_back("no frequency envelope: the continuous event keeps sharpness 50 %");
-    } else if (sharpness == 0) {
+    if (!spans) {
         report.notes.push_back(
-            "frequency envelope -> a sharpness curve of sqrt(frequency) added to sharpness 0");
-        if (held) {
-            report.notes.push_back(
-                "the frequency envelope covers less than the amplitude envelope: its first and "
-                "last "
-                "values hold over the rest");
-        }
+            "the amplitude envelope spans no time: no continuous event, only its emphasis");
     } else {
         report.notes.push_back(
-            "a single frequency breakpoint -> the continuous event's sharpness sqrt(frequency)");
+            "amplitude envelope -> one continuous event at intensity 100 % with an intensity "
+            "curve of sqrt(amplitude)");
+        if (!hasFrequency) {
+            report.notes.push_back(
+                "no frequency envelope: the continuous event keeps sharpness 50 %");
+        } else if (sharpness == 0) {
+            report.notes.push_back(
+                "frequency envelope -> a sharpness curve of sqrt(frequency) added to sharpness 0");
+            if (held) {
+                report.notes.push_back(
+                    "the frequency envelope covers less than the amplitude envelope: its first "
+                    "and last values hold over the rest");
+            }
+        } else {
+            report.notes.push_back(
+                "a single frequency breakpoint -> the continuous event's sharpness "
+                "sqrt(frequency)");
+        }
     }
-    report.notes.push_back(std::to_string(transients.size()) +
-                           " emphasis point(s) -> transient(s) with intensity sqrt(amplitude), "
-                           "sharpness sqrt(frequency), "
-                           "rendered after the continuous event");
-    if (merged > 0) {
-        report.notes.push_back(std::to_string(merged) +
-                               " breakpoint(s) fell on the same millisecond as the one before and "
-                               "were merged into it");
-    }
+    report.notes.push_back(
+        std::to_string(transients.size()) +
+        " emphasis point(s) -> transient(s) with intensity sqrt(amplitude), "
+        "sharpness sqrt(frequency)" +
+        (spans && !transients.empty() ? ", rendered after the continuous event" : ""));
+    noteCurveConversion(conversion, "breakpoint", report);
     if (!skipped.empty()) report.warnings.push_back(skipped.warning(path));
+    if (!clamped.empty()) report.warnings.push_back(clamped.warning(path));
     return clip;
 }
 

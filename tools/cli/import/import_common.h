@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/input_error.h"
 #include "common/json_input.h"
@@ -46,6 +47,47 @@ class SkipList {
 
   private:
     std::map<std::string, int> counts_;
+};
+
+// Parameter values outside their range, as authoring tools write them now and
+// then (an intensity of 1.0000001, a sharpness of -0.2): clamped into the
+// range, and reported together in one warning.
+class ClampList {
+  public:
+    // The number at `where` (InputError when it is not one), clamped into lo..hi.
+    double clamp(const json &v, const std::string &where, double lo, double hi) {
+        if (!v.is_number()) requireNumber(v, where, lo, hi);
+        const double d = v.get<double>();
+        if (d >= lo && d <= hi) return d;
+        entries_.push_back({where, d, lo, hi});
+        return d < lo ? lo : hi;
+    }
+    bool empty() const { return entries_.empty(); }
+    std::string warning(const std::string &path) const {
+        constexpr std::size_t kListed = 5;
+        std::string w = path + ": " + std::to_string(entries_.size()) +
+                        " parameter value(s) outside their range clamped into it: ";
+        const std::string prefix = path + ": ";
+        for (std::size_t i = 0; i < entries_.size() && i < kListed; ++i) {
+            const Entry &e = entries_[i];
+            std::string where = e.where;
+            if (where.compare(0, prefix.size(), prefix) == 0) where = where.substr(prefix.size());
+            w += (i > 0 ? "; " : "") + where + " = " + formatNumber(e.value) + " to " +
+                 formatNumber(e.value < e.lo ? e.lo : e.hi) + " (range " + formatNumber(e.lo) +
+                 " to " + formatNumber(e.hi) + ")";
+        }
+        if (entries_.size() > kListed) {
+            w += "; and " + std::to_string(entries_.size() - kListed) + " more";
+        }
+        return w;
+    }
+
+  private:
+    struct Entry {
+        std::string where;
+        double value, lo, hi;
+    };
+    std::vector<Entry> entries_;
 };
 
 }  // namespace qvx_cli

@@ -1,12 +1,13 @@
 // The drive signal as text, one sample per row, for spreadsheets and scripts.
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "output/output_sink.h"
 
 namespace qvx_cli {
 
 // "time_s,sample" then one row per sample.
-void writeCsv(const std::string &path, const std::vector<float> &samples, int rate);
+void writeCsv(OutputSink &sink, const std::vector<float> &samples, int rate);
 
 }  // namespace qvx_cli

@@ -1,62 +1,46 @@
 #include "output/output_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "common/input_error.h"
 
 namespace qvx_cli {
 
+namespace {
+
+// Mode for the replacement: the replaced file's own, else what a new file
+// gets under the umask.
+mode_t modeFor(const OutputTarget &t) {
+    struct stat st;
+    if (t.exists && ::stat(t.file.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+StagedOutputs::StagedOutputs(std::vector<std::string> inputs) : inputs_(std::move(inputs)) {}
+
+StagedOutputs::~StagedOutputs() { discardPending(); }
+
 void StagedOutputs::add(const std::string &path, Writer write) {
-    items_.push_back({path, path + ".part-" + std::to_string(::getpid()), std::move(write)});
+    items_.push_back({planOutput(path), std::move(write), ""});
 }
 
-// A writer names the file it was given; the user knows only the target.
-static std::string namingTarget(const std::string &message, const std::string &temp,
-                                const std::string &path) {
-    std::string out = message;
-    for (auto at = out.find(temp); at != std::string::npos; at = out.find(temp, at + path.size())) {
-        out.replace(at, temp.size(), path);
-    }
-    return out;
+void StagedOutputs::fail(const Item &item, const std::string &cause, int errorNumber) {
+    discardPending();
+    throw FileError(outputError(item.target.path, cause), errorNumber);
 }
 
-void StagedOutputs::commit() {
-    // A directory in a target's place would refuse only the rename, after
-    // other targets had already been replaced.
-    for (const auto &item : items_) {
-        struct stat st;
-        if (::stat(item.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            throw FileError(item.path + ": cannot write: " + std::strerror(EISDIR), EISDIR);
-        }
-    }
-    for (auto &item : items_) {
-        pending_.push_back(item.temp);
-        try {
-            item.write(item.temp);
-        } catch (const FileError &e) {
-            discardPending();
-            throw FileError(namingTarget(e.what(), item.temp, item.path), e.errorNumber);
-        } catch (const std::exception &e) {
-            discardPending();
-            throw InputError(namingTarget(e.what(), item.temp, item.path));
-        }
-    }
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (std::rename(items_[i].temp.c_str(), items_[i].path.c_str()) != 0) {
-            const int err = errno;
-            // Targets already in place go too: a half set is not a result.
-            for (std::size_t k = 0; k < i; ++k) std::remove(items_[k].path.c_str());
-            discardPending();
-            throw FileError(items_[i].path + ": cannot write: " + std::strerror(err), err);
-        }
-    }
-    pending_.clear();
+void StagedOutputs::failErrno(const Item &item, int errorNumber) {
+    fail(item, std::strerror(errorNumber), errorNumber);
 }
 
 void StagedOutputs::discardPending() {
@@ -64,25 +48,81 @@ void StagedOutputs::discardPending() {
     pending_.clear();
 }
 
-StagedOutputs::~StagedOutputs() { discardPending(); }
-
-std::ofstream openOutputFile(const std::string &path, std::ios::openmode mode) {
-    std::ofstream out(path, mode | std::ios::trunc);
-    if (!out) throw FileError(path + ": cannot write: " + std::strerror(errno), errno);
-    return out;
+void StagedOutputs::stage(Item &item) {
+    std::string name = item.target.file + ".part-XXXXXX";
+    const int fd = ::mkstemp(&name[0]);
+    if (fd < 0) failErrno(item, errno);
+    item.temp = name;
+    pending_.push_back(name);
+    if (::fchmod(fd, modeFor(item.target)) != 0) {
+        const int err = errno;
+        ::close(fd);
+        failErrno(item, err);
+    }
+    OutputSink sink(fd);
+    try {
+        item.write(sink);
+    } catch (const OutputFailure &e) {
+        ::close(fd);
+        fail(item, e.what(), e.errorNumber);
+    } catch (...) {
+        ::close(fd);
+        discardPending();
+        throw;
+    }
+    if (::close(fd) != 0) failErrno(item, errno);
 }
 
-void writeBytesFile(const std::string &path, const std::vector<unsigned char> &bytes) {
-    auto out = openOutputFile(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw FileError(path + ": cannot write: " + std::strerror(errno), errno);
+void StagedOutputs::writeInPlace(Item &item) {
+    const bool own = item.target.kind == OutputTarget::Kind::Device;
+    int fd = item.target.fd;
+    if (own) {
+        fd = ::open(item.target.file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) failErrno(item, errno);
+    } else {
+        std::fflush(stdout);  // what the tool printed before comes first
+    }
+    OutputSink sink(fd);
+    try {
+        item.write(sink);
+    } catch (const OutputFailure &e) {
+        if (own) ::close(fd);
+        fail(item, e.what(), e.errorNumber);
+    } catch (...) {
+        if (own) ::close(fd);
+        discardPending();
+        throw;
+    }
+    if (own && ::close(fd) != 0) failErrno(item, errno);
 }
 
-void writeTextFile(const std::string &path, const std::string &text) {
-    auto out = openOutputFile(path, std::ios::out);
-    out << text;
-    if (!out.flush()) throw FileError(path + ": cannot write: " + std::strerror(errno), errno);
+void StagedOutputs::commit() {
+    std::vector<std::string> paths;
+    for (const auto &item : items_) paths.push_back(item.target.path);
+    checkOutputs(paths, inputs_);
+    // Files that are replaced first: until the renames nothing of the user's
+    // has changed, so any failure up to there leaves no trace.
+    for (auto &item : items_) {
+        if (item.target.kind == OutputTarget::Kind::Replace) stage(item);
+    }
+    for (auto &item : items_) {
+        if (item.target.kind != OutputTarget::Kind::Replace) writeInPlace(item);
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item &item = items_[i];
+        if (item.target.kind != OutputTarget::Kind::Replace) continue;
+        if (std::rename(item.temp.c_str(), item.target.file.c_str()) != 0) {
+            const int err = errno;
+            // Targets already in place go too: a half set is not a result.
+            for (std::size_t k = 0; k < i; ++k) {
+                if (items_[k].target.kind == OutputTarget::Kind::Replace) {
+                    std::remove(items_[k].target.file.c_str());
+                }
+            }
+            failErrno(item, err);
+        }
+    }
+    pending_.clear();
 }
 
 }  // namespace qvx_cli

@@ -1,28 +1,15 @@
 #include "output/simulation_csv.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-
-#include "common/input_error.h"
-#include "output/output_files.h"
 
 namespace qvx_cli {
 
-namespace {
-
-void finish(std::ofstream &out, const std::string &path) {
-    if (!out.flush()) throw InputError(path + ": cannot write: " + std::strerror(errno));
-}
-
-}  // namespace
-
-void writeSimulationCsv(const std::string &path, const std::vector<float> &samples,
+void writeSimulationCsv(OutputSink &sink, const std::vector<float> &samples,
                         const qvx_sim::Trace &trace) {
-    auto out = openOutputFile(path, std::ios::out);
-    out << "time_s,sample,voltage_V,current_A,force_N,displacement_mm,velocity_m_per_s,"
-           "acceleration_m_per_s2,device_acceleration_g,power_W\n";
+    ChunkedText out(sink);
+    out.append(
+        "time_s,sample,voltage_V,current_A,force_N,displacement_mm,velocity_m_per_s,"
+        "acceleration_m_per_s2,device_acceleration_g,power_W\n");
     char line[256];
     for (std::size_t i = 0; i < trace.size(); ++i) {
         // %.9g keeps every float exact.
@@ -33,22 +20,21 @@ void writeSimulationCsv(const std::string &path, const std::vector<float> &sampl
                       double{trace.displacementMm[i]}, double{trace.velocityMPerS[i]},
                       double{trace.accelerationMPerS2[i]}, double{trace.deviceAccelerationG[i]},
                       double{trace.powerW[i]});
-        out << line;
+        out.append(line);
     }
-    finish(out, path);
+    out.finish();
 }
 
-void writeFrequencyMapCsv(const std::string &path,
-                          const std::vector<qvx_sim::FrequencyMapPoint> &map) {
-    auto out = openOutputFile(path, std::ios::out);
-    out << "frequency_hz,sharpness_percent,max_output_acceleration_g,motor_at_umax_g\n";
+void writeFrequencyMapCsv(OutputSink &sink, const std::vector<qvx_sim::FrequencyMapPoint> &map) {
+    ChunkedText out(sink);
+    out.append("frequency_hz,sharpness_percent,max_output_acceleration_g,motor_at_umax_g\n");
     char line[128];
     for (const qvx_sim::FrequencyMapPoint &p : map) {
         std::snprintf(line, sizeof line, "%.9g,%d,%.9g,%.9g\n", p.frequencyHz, p.sharpnessPercent,
                       p.maxOutputAccelerationG, p.motorAtUmaxG);
-        out << line;
+        out.append(line);
     }
-    finish(out, path);
+    out.finish();
 }
 
 }  // namespace qvx_cli

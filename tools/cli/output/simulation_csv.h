@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "output/output_sink.h"
 #include "sim/lab/frequency_map.h"
 #include "sim/model/forward_simulation.h"
 
@@ -13,10 +14,9 @@ namespace qvx_cli {
 // The drive's "time_s,sample" columns followed by the simulated ones, one
 // row per trace sample; rows past the drive (the settling ring-down) have
 // sample 0.
-void writeSimulationCsv(const std::string &path, const std::vector<float> &samples,
+void writeSimulationCsv(OutputSink &sink, const std::vector<float> &samples,
                         const qvx_sim::Trace &trace);
 
-void writeFrequencyMapCsv(const std::string &path,
-                          const std::vector<qvx_sim::FrequencyMapPoint> &map);
+void writeFrequencyMapCsv(OutputSink &sink, const std::vector<qvx_sim::FrequencyMapPoint> &map);
 
 }  // namespace qvx_cli

@@ -1,9 +1,10 @@
-// The simulator's figures as text on stdout: a clip's summary and its
-// events, the assessment's effects, the frequency-to-acceleration map.
+// The simulator's figures as text (on stdout, unless an output goes there): a clip's summary and
+// its events, the assessment's effects, the frequency-to-acceleration map.
 #pragma once
 
 #include <quorvantelix.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ namespace qvx_cli {
 // What every simulated figure assumes, in one line.
 std::string simulationAssumptions(double deviceMassKg);
 
-void printClipSimulation(const Clip &clip, const qvx_sim::Simulation &s, const LmpPara &motor,
-                         double deviceMassKg);
-void printAssessment(const std::vector<qvx_sim::EffectResult> &effects, double deviceMassKg);
-void printFrequencyMap(const std::vector<qvx_sim::FrequencyMapPoint> &map, double deviceMassKg);
+void printClipSimulation(std::FILE *out, const Clip &clip, const qvx_sim::Simulation &s,
+                         const LmpPara &motor, double deviceMassKg);
+void printAssessment(std::FILE *out, const std::vector<qvx_sim::EffectResult> &effects,
+                     double deviceMassKg);
+void printFrequencyMap(std::FILE *out, const std::vector<qvx_sim::FrequencyMapPoint> &map,
+                       double deviceMassKg);
 
 }  // namespace qvx_cli

@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "output/output_sink.h"
+
 namespace qvx_cli {
 
-// 32-bit float mono WAV; the target must be named .wav.
+// 32-bit float mono WAV; a file that is replaced must be named .wav, while
+// a device or descriptor ("-" for standard output) takes the WAV as it is.
 void checkWavTarget(const std::string &path);
-void writeWav(const std::string &path, const std::vector<float> &samples, int rate);
+
+// The whole file, header sizes included, so that it can go to a pipe.
+std::vector<unsigned char> wavBytes(const std::vector<float> &samples, int rate);
+void writeWav(OutputSink &sink, const std::vector<float> &samples, int rate);
 
 }  // namespace qvx_cli

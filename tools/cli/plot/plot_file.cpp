@@ -2,7 +2,6 @@
 
 #include "common/file_names.h"
 #include "common/input_error.h"
-#include "output/output_files.h"
 #include "plot/png_writer.h"
 #include "plot/svg_writer.h"
 
@@ -19,12 +18,12 @@ void checkPlotTarget(const std::string &path) {
     throw InputError(path + ": unknown plot format; valid: .svg or .png");
 }
 
-void writeScene(const PlotScene &scene, const std::string &path, const std::string &targetName) {
+void writeScene(const PlotScene &scene, OutputSink &sink, const std::string &targetName) {
     checkPlotTarget(targetName);
     if (lowerExtension(targetName) == ".png") {
-        writeScenePng(scene, path);
+        writeScenePng(scene, sink);
     } else {
-        writeTextFile(path, sceneToSvg(scene));
+        sink.write(sceneToSvg(scene));
     }
 }
 

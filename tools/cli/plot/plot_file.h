@@ -3,14 +3,14 @@
 
 #include <string>
 
+#include "output/output_sink.h"
 #include "plot/plot_scene.h"
 
 namespace qvx_cli {
 
 // By the target's extension: .svg or .png; InputError otherwise.
 void checkPlotTarget(const std::string &path);
-// Writes to `path` in the format `targetName` asks for (the two differ while
-// the file is staged under a temporary name).
-void writeScene(const PlotScene &scene, const std::string &path, const std::string &targetName);
+// Writes in the format the target's name asks for.
+void writeScene(const PlotScene &scene, OutputSink &sink, const std::string &targetName);
 
 }  // namespace qvx_cli

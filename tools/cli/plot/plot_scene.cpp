@@ -51,22 +51,40 @@ double niceStep(double span, int target) {
     return 10 * p;
 }
 
-void axes(PlotScene &s, const Frame &f, const std::string &xLabel, const std::string &yLabel,
-          double yStep) {
+void xGrid(PlotScene &s, const Frame &f, bool labels) {
     double xStep = niceStep(f.x1 - f.x0, 10);
     for (double x = std::ceil(f.x0 / xStep) * xStep; x <= f.x1 + 1e-9; x += xStep) {
         s.items.push_back(line({f.px(x), f.top, f.px(x), f.top + f.height}, kGrid));
-        s.items.push_back(text(f.px(x), f.top + f.height + 16,
-                               shortNumber(std::round(x / xStep) * xStep), 11, 0));
+        if (labels) {
+            s.items.push_back(text(f.px(x), f.top + f.height + 16,
+                                   shortNumber(std::round(x / xStep) * xStep), 11, 0));
+        }
     }
+}
+
+void axes(PlotScene &s, const Frame &f, const std::string &xLabel, const std::string &yLabel,
+          double yStep, bool xTickLabels) {
+    xGrid(s, f, xTickLabels);
     for (double y = std::ceil(f.y0 / yStep) * yStep; y <= f.y1 + 1e-9; y += yStep) {
         s.items.push_back(line({f.left, f.py(y), f.left + f.width, f.py(y)}, kGrid));
         s.items.push_back(
             text(f.left - 6, f.py(y) + 4, shortNumber(std::round(y / yStep) * yStep), 11, 1));
     }
     s.items.push_back(rect(f.left, f.top, f.width, f.height, {0, 0, 0, 0}, kInk));
-    s.items.push_back(text(f.left + f.width / 2, f.top + f.height + 34, xLabel, 12, 0));
+    if (!xLabel.empty()) {
+        s.items.push_back(text(f.left + f.width / 2, f.top + f.height + 34, xLabel, 12, 0));
+    }
     s.items.push_back(text(f.left - 48, f.top - 8, yLabel, 12, -1));
+}
+
+TimeUnit timeUnitFor(double seconds) {
+    if (seconds < 2.0) return {1000.0, "time (ms)"};
+    return {1.0, "time (s)"};
+}
+
+std::string fileTitle(const std::string &path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::vector<double> envelopeTrace(const Frame &f, const std::vector<float> &v, double rate) {

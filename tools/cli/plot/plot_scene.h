@@ -50,9 +50,30 @@ std::string shortNumber(double v);  // %g
 // 1, 2 or 5 times a power of ten, giving about `target` steps over `span`.
 double niceStep(double span, int target);
 
-// Grid, tick labels, frame and axis labels of a panel.
+// Grid, tick labels, frame and axis labels of a panel; without
+// `xTickLabels` the time ticks are left to a panel drawn under it.
 void axes(PlotScene &s, const Frame &f, const std::string &xLabel, const std::string &yLabel,
-          double yStep);
+          double yStep, bool xTickLabels = true);
+
+// Vertical grid lines of the x ticks, labelled under the frame when `labels`.
+void xGrid(PlotScene &s, const Frame &f, bool labels);
+
+// Clips under 2 s read in milliseconds, longer ones in seconds: the factor
+// from seconds to the axis's unit, and the axis label.
+struct TimeUnit {
+    double perSecond;
+    std::string label;
+};
+TimeUnit timeUnitFor(double seconds);
+
+// The title line of a plot of a file: its name; the path goes below it.
+std::string fileTitle(const std::string &path);
+
+// Rough width of a label, for keeping labels apart: the fonts used are
+// about 0.62 em wide per character.
+inline double labelWidth(const std::string &s, double size) {
+    return 0.62 * size * static_cast<double>(s.size());
+}
 
 // The samples as a polyline; min and max per pixel column keep every peak
 // visible however long the clip.

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "common/input_error.h"
-
 #ifdef QVX_CLI_HAVE_CAIRO
 #include <cairo.h>
 #endif
@@ -14,7 +12,16 @@ namespace qvx_cli {
 
 bool pngSupported() { return true; }
 
-void writeScenePng(const PlotScene &scene, const std::string &path) {
+namespace {
+
+cairo_status_t toSink(void *closure, const unsigned char *data, unsigned int length) {
+    return static_cast<OutputSink *>(closure)->tryWrite(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                      : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+void writeScenePng(const PlotScene &scene, OutputSink &sink) {
     cairo_surface_t *surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(scene.width)),
                                    static_cast<int>(std::ceil(scene.height)));
@@ -65,19 +72,18 @@ void writeScenePng(const PlotScene &scene, const std::string &path) {
         }
     }
     cairo_destroy(cr);
-    cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_status_t status = cairo_surface_write_to_png_stream(surface, toSink, &sink);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw InputError(path + ": cannot write: " + cairo_status_to_string(status));
-    }
+    if (sink.failed()) throw sink.failure();
+    if (status != CAIRO_STATUS_SUCCESS) throw OutputFailure(cairo_status_to_string(status));
 }
 
 #else
 
 bool pngSupported() { return false; }
 
-void writeScenePng(const PlotScene &, const std::string &path) {
-    throw InputError(path + ": this build writes no PNG (built without cairo); use .svg");
+void writeScenePng(const PlotScene &, OutputSink &) {
+    throw OutputFailure("this build writes no PNG (built without cairo); use .svg");
 }
 
 #endif

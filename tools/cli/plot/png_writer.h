@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "output/output_sink.h"
 #include "plot/plot_scene.h"
 
 namespace qvx_cli {
 
 bool pngSupported();
-void writeScenePng(const PlotScene &scene, const std::string &path);
+void writeScenePng(const PlotScene &scene, OutputSink &sink);
 
 }  // namespace qvx_cli

@@ -40,13 +40,14 @@ void levels(PlotScene &s, const Frame &f, double level, const std::string &label
 
 }  // namespace
 
-PlotScene simulationPlot(const std::string &title, const Clip &clip, const RenderResult &result,
+PlotScene simulationPlot(const std::string &path, const Clip &clip, const RenderResult &result,
                          const qvx_sim::Simulation &simulation, const LmpPara &motor) {
     const qvx_sim::Trace &t = simulation.trace;
     PlotScene s;
     s.height = 920;
     s.items.push_back(rect(0, 0, s.width, s.height, {1, 1, 1}));
-    const double seconds = std::max(t.size() / t.rate, 1e-3);
+    const TimeUnit unit = timeUnitFor(t.size() / t.rate);
+    const double span = std::max(t.size() / t.rate, 1e-3) * unit.perSecond;
     const double panelHeight = 200, gap = 76, top = 84, left = 80, width = s.width - 150;
 
     // The drive stops where the library's output does; the trace goes on
@@ -71,16 +72,17 @@ PlotScene simulationPlot(const std::string &title, const Clip &clip, const Rende
     for (int p = 0; p < 3; ++p) {
         const Panel &panel = panels[p];
         Frame f{
-            left,       top + p * (panelHeight + gap), width, panelHeight, 0, seconds, -panel.range,
+            left,       top + p * (panelHeight + gap), width, panelHeight, 0, span, -panel.range,
             panel.range};
-        axes(s, f, p == 2 ? "time (s)" : "", panel.label, niceStep(2 * panel.range, 4));
+        axes(s, f, p == 2 ? unit.label : "", panel.label, niceStep(2 * panel.range, 4));
         for (const auto &m : simulation.events) {
-            s.items.push_back(line({f.px(m.startS), f.top, f.px(m.startS), f.top + f.height},
-                                   kEventStart, 1.0, true));
+            const double x = f.px(m.startS * unit.perSecond);
+            s.items.push_back(line({x, f.top, x, f.top + f.height}, kEventStart, 1.0, true));
         }
         if (p == 0) levels(s, f, 0.95, "0.95");
         if (p == 1 && xLimit > 0) levels(s, f, xLimit, "X_limit");
-        s.items.push_back(line(envelopeTrace(f, panel.values, t.rate), panel.color, 1.0));
+        s.items.push_back(
+            line(envelopeTrace(f, panel.values, t.rate / unit.perSecond), panel.color, 1.0));
     }
 
     char info[240];
@@ -90,9 +92,9 @@ PlotScene simulationPlot(const std::string &title, const Clip &clip, const Rende
                   result.samples.size(), clip.fs, result.walk.eventsRendered, clip.events.size(),
                   simulation.summary.peakDeviceAccelerationG,
                   simulation.summary.peakDisplacementMm);
-    s.items.push_back(text(left, 24, title, 15, -1));
-    s.items.push_back(text(left, 44, info, 11, -1));
-    s.items.push_back(text(left, 60, simulationAssumptions(t.deviceMassKg), 11, -1));
+    s.items.push_back(text(left, 24, fileTitle(path), 15, -1));
+    s.items.push_back(text(left, 40, path + ": " + info, 11, -1));
+    s.items.push_back(text(left, 56, simulationAssumptions(t.deviceMassKg), 11, -1));
     return s;
 }
 

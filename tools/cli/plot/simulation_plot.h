@@ -13,7 +13,8 @@
 
 namespace qvx_cli {
 
-PlotScene simulationPlot(const std::string &title, const Clip &clip, const RenderResult &result,
+// `path` is the clip's file: its name is the title, the path goes below it.
+PlotScene simulationPlot(const std::string &path, const Clip &clip, const RenderResult &result,
                          const qvx_sim::Simulation &simulation, const LmpPara &motor);
 
 }  // namespace qvx_cli
