@@ -5,6 +5,7 @@
 
 #include "interface/log.h"
 #include "interface/numeric.h"
+#include "simd/kernels.h"
 
 namespace qvx {
 
@@ -30,15 +31,10 @@ float *TakeScratch(int64_t samples, int32_t eventIndex) {
 }
 
 bool VoltageIsFinite(const float *scratch, int32_t count, int32_t eventIndex) {
-    for (int32_t i = 0; i < count; ++i) {
-        if (!isfinite(scratch[i])) {
-            QVX_LOG(
-                "Event %d: drive voltage is not finite (force factor reaches zero?); walk ended",
-                eventIndex);
-            return false;
-        }
-    }
-    return true;
+    if (simd::Kernels().allFinite(scratch, count)) return true;
+    QVX_LOG("Event %d: drive voltage is not finite (force factor reaches zero?); walk ended",
+            eventIndex);
+    return false;
 }
 
 bool SpanStayedFinite(bool normalisedFinite, float *span, int32_t n, int32_t eventIndex) {

@@ -3,6 +3,7 @@
 #include "drive/drive.h"
 #include "interface/log.h"
 #include "interface/numeric.h"
+#include "simd/kernels.h"
 #include "synth/synth.h"
 
 namespace qvx {
@@ -26,7 +27,7 @@ void AwaveReSample(float *scratch, int32_t AwaveLen, int32_t sampleRate, int32_t
                     sampleRate);
         QVX_LOG("AwaveReSample - ZZZZZZZ!!!!!!");
     }
-    for (int32_t i = 0; i < AwaveLen; ++i) scratch[i] *= Limit;
+    simd::Kernels().scaleAll(scratch, AwaveLen, Limit);
 }
 
 }  // namespace qvx

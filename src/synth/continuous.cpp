@@ -5,6 +5,7 @@
 
 #include "interface/numeric.h"
 #include "mapping/mapping.h"
+#include "simd/kernels.h"
 #include "synth/synth.h"
 
 namespace qvx {
@@ -108,13 +109,8 @@ void FadeInOut(float *buf, int32_t len, int32_t fs, const DevPara *devPara) {
     }
     const int32_t fadeLen = static_cast<int32_t>(floorf(fsf * fadeFrac));
     const float d = 6.2831855f / static_cast<float>(2 * fadeLen);
-    for (int32_t i = 0; i < fadeLen; ++i) {
-        buf[i] *= (1.0f - cosf(d * static_cast<float>(i))) / 2.0f;
-    }
-    const float s = static_cast<float>(len - fadeLen);
-    for (int32_t i = len - fadeLen; i < len; ++i) {
-        buf[i] *= (1.0f + cosf(d * (static_cast<float>(i) - s))) / 2.0f;
-    }
+    simd::Kernels().fadeIn(buf, fadeLen, d);
+    simd::Kernels().fadeOut(buf, len, fadeLen, d);
 }
 
 }  // namespace qvx

@@ -1,0 +1,98 @@
+// Vector lanes for the kernels, over the compiler's vector extensions. The
+// including file names the form it builds: QVX_SIMD_NS (a namespace of its
+// own, so that code compiled for one instruction set is never linked in
+// place of another's) and QVX_SIMD_LANES (floats per vector).
+//
+// Only operations that round exactly like their scalar counterparts are
+// offered: element-wise add, subtract, multiply and divide, exact integer
+// conversions, comparisons and bitwise selection.
+#ifndef QVX_SIMD_LANES_H
+#define QVX_SIMD_LANES_H
+
+#if !defined(QVX_SIMD_NS) || !defined(QVX_SIMD_LANES)
+#error "define QVX_SIMD_NS and QVX_SIMD_LANES before including simd/lanes.h"
+#endif
+
+#include <float.h>
+#include <stdint.h>
+#include <string.h>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace qvx {
+namespace simd {
+namespace QVX_SIMD_NS {
+
+constexpr int32_t kLanes = QVX_SIMD_LANES;
+
+typedef float VecF __attribute__((vector_size(kLanes * sizeof(float))));
+typedef int32_t VecI __attribute__((vector_size(kLanes * sizeof(int32_t))));  // also masks: -1 or 0
+
+// Unaligned accesses go through memcpy, which compiles to one vector move.
+inline VecF Load(const float *p) {
+    VecF v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(float *p, VecF v) { memcpy(p, &v, sizeof v); }
+
+inline VecF Splat(float x) { return VecF{} + x; }
+inline VecI SplatI(int32_t x) { return VecI{} + x; }
+
+// first, first + 1, ... first + kLanes - 1
+inline VecI Iota(int32_t first) {
+    VecI v;
+    for (int32_t k = 0; k < kLanes; ++k) v[k] = k;
+    return v + first;
+}
+
+// Same-size vector casts reinterpret the bits.
+inline VecF Bits(VecI v) { return (VecF)v; }
+inline VecI Bits(VecF v) { return (VecI)v; }
+
+inline VecF ToFloat(VecI v) { return __builtin_convertvector(v, VecF); }
+// Truncation toward zero; every lane must lie inside the int32 range.
+inline VecI TruncToInt(VecF v) { return __builtin_convertvector(v, VecI); }
+
+inline VecF Abs(VecF v) { return Bits(Bits(v) & 0x7fffffff); }
+inline VecF Select(VecI mask, VecF ifSet, VecF ifClear) {
+    return Bits((mask & Bits(ifSet)) | (~mask & Bits(ifClear)));
+}
+inline VecI Select(VecI mask, VecI ifSet, VecI ifClear) {
+    return (mask & ifSet) | (~mask & ifClear);
+}
+
+// Lanes whose magnitude is at most FLT_MAX: false for infinities and NaN.
+inline VecI IsFinite(VecF v) { return Abs(v) <= Splat(FLT_MAX); }
+
+// peak < x ? x : peak in every lane, so a NaN x leaves the peak.
+inline VecF RaisePeak(VecF peak, VecF x) {
+#if defined(__AVX__) && QVX_SIMD_LANES == 8
+    return _mm256_max_ps(x, peak);  // x > peak ? x : peak, peak when either is NaN
+#elif defined(__SSE2__) && QVX_SIMD_LANES == 4
+    return _mm_max_ps(x, peak);
+#else
+    return Select(peak < x, x, peak);
+#endif
+}
+
+inline bool AllSet(VecI mask) {
+    int32_t all = -1;
+    for (int32_t k = 0; k < kLanes; ++k) all &= mask[k];
+    return all != 0;
+}
+
+// source[index[k]] in lane k.
+inline VecF Gather(const float *source, VecI index) {
+    VecF v;
+    for (int32_t k = 0; k < kLanes; ++k) v[k] = source[index[k]];
+    return v;
+}
+
+}  // namespace QVX_SIMD_NS
+}  // namespace simd
+}  // namespace qvx
+
+#endif

@@ -1,0 +1,53 @@
+// The kernel tables of one build form (QVX_SIMD_NS, QVX_SIMD_LANES): the
+// scalar definitions, and the lane-parallel kernels beside them.
+#ifndef QVX_SIMD_STAGE_KERNELS_H
+#define QVX_SIMD_STAGE_KERNELS_H
+
+#include "simd/fade.h"
+#include "simd/finite.h"
+#include "simd/inverse_model.h"
+#include "simd/kernels.h"
+#include "simd/mix.h"
+#include "simd/peak_divide.h"
+#include "simd/scale.h"
+
+namespace qvx {
+namespace simd {
+namespace QVX_SIMD_NS {
+
+constexpr KernelTable ScalarTable() {
+    return {
+        Target::kScalar,
+        "scalar",
+        [](const float *source, float *dest, int32_t count) {
+            AddIntoScalar(source, dest, 0, count);
+        },
+        [](const float *source, float *dest, int32_t count, uint32_t destCount, float step) {
+            MixScalar<false>(source, dest, count, 0, destCount, step);
+        },
+        [](const float *source, float *dest, int32_t count, uint32_t destCount, float step) {
+            MixScalar<true>(source, dest, count, 0, destCount, step);
+        },
+        &InverseModelWhole,
+        [](const float *samples, int32_t count) { return PeakScalar(samples, count); },
+        &DivideScalar,
+        &AllFiniteScalar,
+        [](float *samples, int32_t count, float factor) { ScaleScalar(samples, 0, count, factor); },
+        &FadeInWhole,
+        &FadeOutWhole,
+    };
+}
+
+constexpr KernelTable LanesTable(Target target, const char *name) {
+    return {
+        target,        name,         &AddIntoLanes, &MixLanes<false>, &MixLanes<true>,
+        &InverseModelLanes, &PeakLanes, &DivideLanes, &AllFiniteLanes, &ScaleLanes,
+        &FadeInLanes,  &FadeOutLanes,
+    };
+}
+
+}  // namespace QVX_SIMD_NS
+}  // namespace simd
+}  // namespace qvx
+
+#endif
