@@ -38,8 +38,17 @@ inline VecF Load(const float *p) {
 }
 inline void Store(float *p, VecF v) { memcpy(p, &v, sizeof v); }
 
-inline VecF Splat(float x) { return VecF{} + x; }
-inline VecI SplatI(int32_t x) { return VecI{} + x; }
+// Lane by lane: adding x to zeros would turn -0 into +0.
+inline VecF Splat(float x) {
+    VecF v;
+    for (int32_t k = 0; k < kLanes; ++k) v[k] = x;
+    return v;
+}
+inline VecI SplatI(int32_t x) {
+    VecI v;
+    for (int32_t k = 0; k < kLanes; ++k) v[k] = x;
+    return v;
+}
 
 // first, first + 1, ... first + kLanes - 1
 inline VecI Iota(int32_t first) {
