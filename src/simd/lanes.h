@@ -88,9 +88,15 @@ inline VecF RaisePeak(VecF peak, VecF x) {
 }
 
 inline bool AllSet(VecI mask) {
+#if defined(__AVX__) && QVX_SIMD_LANES == 8
+    return _mm256_movemask_ps(Bits(mask)) == 0xff;
+#elif defined(__SSE2__) && QVX_SIMD_LANES == 4
+    return _mm_movemask_ps(Bits(mask)) == 0xf;
+#else
     int32_t all = -1;
     for (int32_t k = 0; k < kLanes; ++k) all &= mask[k];
     return all != 0;
+#endif
 }
 
 // source[index[k]] in lane k.
@@ -98,6 +104,28 @@ inline VecF Gather(const float *source, VecI index) {
     VecF v;
     for (int32_t k = 0; k < kLanes; ++k) v[k] = source[index[k]];
     return v;
+}
+
+// source[index[k]] in *at and source[index[k] + 1] in *next, for indices
+// with index + 1 < count. Indices that all fall in one vector's width are
+// served from one load where the instruction set can permute lanes.
+inline void GatherPairs(const float *source, int32_t count, VecI index, VecF *at, VecF *next) {
+#if defined(__AVX2__) && QVX_SIMD_LANES == 8
+    const int32_t first = index[0];
+    const VecI offset = index - first;
+    if (first <= count - kLanes && AllSet((offset >= 0) & (offset < kLanes - 1))) {
+        const __m256 window = _mm256_loadu_ps(source + first);
+        *at = _mm256_permutevar8x32_ps(window, (__m256i)offset);
+        *next = _mm256_permutevar8x32_ps(window, (__m256i)(offset + 1));
+        return;
+    }
+#else
+    (void)count;
+#endif
+    for (int32_t k = 0; k < kLanes; ++k) {
+        (*at)[k] = source[index[k]];
+        (*next)[k] = source[index[k] + 1];
+    }
 }
 
 }  // namespace QVX_SIMD_NS

@@ -69,8 +69,14 @@ void MixLanes(const float *source, float *dest, int32_t count, uint32_t destCoun
             i0 = TruncToInt(pos);
             frac = pos - ToFloat(i0);
         }
-        const VecI i1 = i0 - (i0 != last);  // the mask is -1 where i0 is not last
-        const VecF value = ((1.0f - frac) * Gather(source, i0)) + (frac * Gather(source, i1));
+        VecF s0, s1;
+        if (AllSet(i0 != last)) {
+            GatherPairs(source, count, i0, &s0, &s1);  // i1 is i0 + 1 in every lane
+        } else {
+            s0 = Gather(source, i0);
+            s1 = Gather(source, i0 - (i0 != last));  // the mask is -1 where i0 is not last
+        }
+        const VecF value = ((1.0f - frac) * s0) + (frac * s1);
         Store(dest + i, Load(dest + i) + value);
     }
     MixScalar<kHoldPastEnd>(source, dest, count, i, destCount, step);
