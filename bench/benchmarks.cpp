@@ -25,8 +25,11 @@
 
 #include "bench_clips.h"
 #include "bench_device.h"
+#include "drive/drive.h"
 #include "floor.h"
 #include "log_sink.h"
+#include "simd/kernels.h"
+#include "vector_bound.h"
 
 namespace qvxbench {
 namespace {
@@ -133,6 +136,16 @@ void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
     state.counters["log_lines"] = lines;
 }
 
+// The same with one kernel form forced, for the ratios to that form's bound.
+void BenchLibraryForm(benchmark::State &state, const Case *c, qvx::simd::Target form) {
+    if (!qvx::simd::ForceTarget(form)) {
+        state.SkipWithError("kernel form not available");
+        return;
+    }
+    BenchLibrary(state, c, LogMode::kDiscard);
+    qvx::simd::ClearForcedTarget();
+}
+
 void BenchZeroFill(benchmark::State &state, const Case *c) {
     const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
     std::vector<float> out(samples, 0.0f);
@@ -177,6 +190,51 @@ void BenchContinuousFloor(benchmark::State &state, const Case *c) {
     state.counters["samples/s"] =
         benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["sinf"] = plan.synthLen;
+}
+
+void BenchVectorBound(benchmark::State &state, const Case *c, VectorBound bound) {
+    const ContinuousFloorPlan plan = PlanContinuous(c->clip);
+    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
+    const qvx::simd::KernelTable &kernels = *qvx::simd::KernelsFor(bound.form);
+    std::vector<float> synth(static_cast<size_t>(plan.synthLen)), voltage(synth.size());
+    std::vector<float> out(samples, 0.0f);
+    for (auto _ : state) {
+        std::memset(out.data(), 0, samples * sizeof(float));
+        bound.run(kernels, plan, BenchMotor(), synth.data(), voltage.data(), out.data() + start);
+        benchmark::ClobberMemory();
+    }
+    state.counters["samples/s"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// A bound that computed anything else than the scalar floor would not bound
+// the same work: each one's output must equal the floor's to the bit, and its
+// voltage pass the library's own inverse model.
+bool BoundsComputeTheFloor() {
+    const Case &c = CaseNamed("Continuous40.1s/48000Hz");
+    const ContinuousFloorPlan plan = PlanContinuous(c.clip);
+    const size_t outLen = static_cast<size_t>(plan.outLen);
+    std::vector<float> synth(static_cast<size_t>(plan.synthLen)), floorOut(outLen, 0.0f);
+    ContinuousFloor(plan, BenchMotor(), synth.data(), floorOut.data());
+    bool same = true;
+    for (const VectorBound &bound : VectorBounds()) {
+        std::vector<float> boundSynth(synth.size()), voltage(synth.size()), out(outLen, 0.0f);
+        bound.run(*qvx::simd::KernelsFor(bound.form), plan, BenchMotor(), boundSynth.data(), voltage.data(),
+                  out.data());
+        std::vector<float> libraryVoltage = boundSynth;
+        qvx::DispToVoltage(libraryVoltage.data(), plan.synthLen, &BenchMotor(), plan.rate);
+        const bool sameOut = std::memcmp(out.data(), floorOut.data(), outLen * sizeof(float)) == 0;
+        const bool sameVoltage =
+            std::memcmp(voltage.data(), libraryVoltage.data(), voltage.size() * sizeof(float)) == 0;
+        if (!sameOut || !sameVoltage) {
+            std::fprintf(stderr, "vectorised floor (%s): %s\n", qvx::simd::TargetName(bound.form),
+                         sameOut ? "voltage differs from the library's inverse model"
+                                 : "output differs from the scalar floor");
+            same = false;
+        }
+    }
+    return same;
 }
 
 // The transient's wave, stretch and span as the library chose them, read
@@ -227,6 +285,7 @@ void BenchTransientFloor(benchmark::State &state, const Case *c) {
 
 const char *const kFloorLong = "Floor/Continuous40.1s/48000Hz";
 const char *const kZeroFillLong = "HostZeroFill/Continuous40.1s/48000Hz";
+const std::string kBoundLong = "VectorFloor/Continuous40.1s/48000Hz/";
 
 void RegisterAll() {
     for (const Case &c : Cases()) {
@@ -246,6 +305,15 @@ void RegisterAll() {
         ->Unit(mixed->unit);
     const Case *longClip = &CaseNamed("Continuous40.1s/48000Hz");
     benchmark::RegisterBenchmark(kFloorLong, BenchContinuousFloor, longClip)->Unit(longClip->unit);
+    for (const VectorBound &bound : VectorBounds()) {
+        const std::string form = qvx::simd::TargetName(bound.form);
+        benchmark::RegisterBenchmark((kBoundLong + form).c_str(), BenchVectorBound, longClip, bound)
+            ->Unit(longClip->unit);
+        for (const Case *c : {longClip, mixed}) {
+            benchmark::RegisterBenchmark((c->name + "/form:" + form).c_str(), BenchLibraryForm, c, bound.form)
+                ->Unit(c->unit);
+        }
+    }
     benchmark::RegisterBenchmark(kZeroFillLong, BenchZeroFill, longClip)->Unit(longClip->unit);
 }
 
@@ -290,6 +358,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
                             (lib - zero) / 1e6, (floor - zero) / 1e6, (lib - zero) / (floor - zero));
             }
         }
+        for (const VectorBound &bound : VectorBounds()) {
+            const std::string form = qvx::simd::TargetName(bound.form);
+            const double target = bound.form == qvx::simd::Target::kAvx2 ? 1.4 : 1.25;
+            double formLib, formBound;
+            if (Get("Continuous40.1s/48000Hz/form:" + form, &formLib) && Get(kBoundLong + form, &formBound)) {
+                std::printf("    %s: library %.3f ms%s, vectorised floor %.3f ms%s -> %.3fx (target <= %.2fx)\n",
+                            form.c_str(), formLib / 1e6, Noise("Continuous40.1s/48000Hz/form:" + form).c_str(),
+                            formBound / 1e6, Noise(kBoundLong + form).c_str(), formLib / formBound, target);
+            }
+        }
         double many, few;
         if (Get("Curves8x8/64points/48000Hz", &many) && Get("Curves8x8/2points/48000Hz", &few)) {
             std::printf("  8+8 curves, 64 points vs 2 points: %.3f ms%s vs %.3f ms%s -> %.3fx (target <= 1.2x)\n",
@@ -313,6 +391,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (Get("Mixed100events/48000Hz", &mixedD) && Get("Mixed100events/48000Hz/log:format", &mixedF)) {
             std::printf("  100 mixed events: %.3f ms with lines discarded, +%.3f ms to format them\n",
                         mixedD / 1e6, (mixedF - mixedD) / 1e6);
+            for (const VectorBound &bound : VectorBounds()) {
+                double formMixed;
+                const std::string form = qvx::simd::TargetName(bound.form);
+                if (Get("Mixed100events/48000Hz/form:" + form, &formMixed)) {
+                    std::printf("    %s: %.3f ms%s\n", form.c_str(), formMixed / 1e6,
+                                Noise("Mixed100events/48000Hz/form:" + form).c_str());
+                }
+            }
         }
     }
 
@@ -373,7 +459,8 @@ int PrintDigests() {
 
 // --qvx_once=NAME renders one case (for profilers), --qvx_repeat=N times
 // with the output re-zeroed each time; --qvx_once=floor runs the long
-// clip's floor instead.
+// clip's floor instead. --qvx_form=NAME forces a kernel form for these and
+// for --qvx_digest (given before them).
 int RunOnce(const std::string &name, int repeat) {
     if (name == "floor") {
         const Case &c = CaseNamed("Continuous40.1s/48000Hz");
@@ -418,6 +505,12 @@ int main(int argc, char **argv) {
             once = arg.substr(11);
         } else if (arg.rfind("--qvx_repeat=", 0) == 0) {
             repeat = std::max(1, std::atoi(arg.c_str() + 13));
+        } else if (arg.rfind("--qvx_form=", 0) == 0) {
+            qvx::simd::Target form;
+            if (!qvx::simd::TargetNamed(arg.c_str() + 11, &form) || !qvx::simd::ForceTarget(form)) {
+                std::fprintf(stderr, "no kernel form %s here\n", arg.c_str() + 11);
+                return 2;
+            }
         } else {
             argv[kept++] = argv[i];
         }
@@ -425,6 +518,7 @@ int main(int argc, char **argv) {
     argc = kept;
     if (!once.empty()) return RunOnce(once, repeat);
 
+    if (!BoundsComputeTheFloor()) return 1;
     bool allRender = true;
     for (const Case &c : Cases()) allRender = CheckCase(c, showLog) && allRender;
     if (!allRender) {

@@ -48,7 +48,10 @@ bool NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_In
 }
 
 bool NormContinuous(float *samples, int32_t count, const LmpPara *LMP) {
-    const float UwavMax = PeakOf(samples, count);
+    return NormContinuousWithPeak(samples, count, LMP, PeakOf(samples, count));
+}
+
+bool NormContinuousWithPeak(float *samples, int32_t count, const LmpPara *LMP, float UwavMax) {
     const double scaledPeak = static_cast<double>(UwavMax) / 0.95;
     QVX_LOG("UwavMax = %f , UmaxMax_temp = %f, LMP.Umax = %f", static_cast<double>(UwavMax),
             scaledPeak, static_cast<double>(LMP->Umax));

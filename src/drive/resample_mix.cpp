@@ -8,15 +8,23 @@
 namespace qvx {
 
 void ReSampleMix(const float *source, float *dest, int32_t count, uint32_t destCount,
-                 int32_t oldSampleRate, int32_t newSampleRate) {
+                 int32_t oldSampleRate, int32_t newSampleRate, float *peak) {
+    const simd::KernelTable &kernels = simd::Kernels();
+    const auto measure = [&] {
+        if (peak) *peak = kernels.peakMagnitude(dest, static_cast<int32_t>(destCount));
+    };
     QVX_LOG("oldSampleRate = %d, newSampleRate = %d", oldSampleRate, newSampleRate);
     if (oldSampleRate == newSampleRate) {
         QVX_LOG("oldSampleRate == newSampleRate!!!");
-        simd::Kernels().addInto(source, dest, count);
+        kernels.addInto(source, dest, count);
+        measure();
         return;
     }
     QVX_LOG("oldSampleRate != newSampleRate!!!");
-    if (count <= 0 || destCount == 0) return;  // no source samples: nothing to interpolate
+    if (count <= 0 || destCount == 0) {  // no source samples: nothing to interpolate
+        measure();
+        return;
+    }
     const float step = static_cast<float>(oldSampleRate) / static_cast<float>(newSampleRate);
     // Rounding is monotone, so positions never fall as i rises: when the last
     // one lies inside the source, every one does and the loop needs no test.
@@ -24,9 +32,14 @@ void ReSampleMix(const float *source, float *dest, int32_t count, uint32_t destC
     // Otherwise (or for a NaN from a degenerate rate) a position past the end
     // holds the last source sample instead of reading past it.
     if (step >= 0.0f && lastPos < static_cast<float>(count)) {
-        simd::Kernels().mixInside(source, dest, count, destCount, step);
+        if (peak) {
+            *peak = kernels.mixInsidePeak(source, dest, count, destCount, step);
+        } else {
+            kernels.mixInside(source, dest, count, destCount, step);
+        }
     } else {
-        simd::Kernels().mixHoldingEnd(source, dest, count, destCount, step);
+        kernels.mixHoldingEnd(source, dest, count, destCount, step);
+        measure();
     }
 }
 

@@ -120,13 +120,16 @@ bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &spa
         std::min<int64_t>(TruncToInt64(static_cast<float>(L) * (fs / static_cast<float>(rate))),
                           static_cast<int64_t>(totalTimeLen) - span.evS));
     float *span_out = out + span.evS;
-    ReSampleMix(scratch, span_out, L, static_cast<uint32_t>(n), rate, hapSlicePara->fs);
+    // Only waveforms of at most 1.1 s are smoothed. A span left as mixed has
+    // its peak measured by the mixing pass itself.
+    const bool smoothed = static_cast<double>(L) <= static_cast<double>(rate) * 1.1;
+    float peak = 0.0f;
+    ReSampleMix(scratch, span_out, L, static_cast<uint32_t>(n), rate, hapSlicePara->fs,
+                smoothed ? nullptr : &peak);
     free(scratch);
-    // Only waveforms of at most 1.1 s are smoothed.
-    if (static_cast<double>(L) <= static_cast<double>(rate) * 1.1) {
-        ZeroPhaseLowPass(span_out, n, hapSlicePara->fs);
-    }
-    const bool finite = NormContinuous(span_out, n, LMP);
+    if (smoothed) ZeroPhaseLowPass(span_out, n, hapSlicePara->fs);
+    const bool finite = smoothed ? NormContinuous(span_out, n, LMP)
+                                 : NormContinuousWithPeak(span_out, n, LMP, peak);
     return SpanStayedFinite(finite, span_out, n, index);
 }
 

@@ -37,6 +37,10 @@ struct KernelTable {
                       float step);
     void (*mixHoldingEnd)(const float *source, float *dest, int32_t count, uint32_t destCount,
                           float step);
+    // mixInside, then the peak magnitude of dest[0 .. destCount) as
+    // peakMagnitude gives it, measured while mixing (destCount below 2^31).
+    float (*mixInsidePeak)(const float *source, float *dest, int32_t count, uint32_t destCount,
+                           float step);
     // Drive voltage of the displacement in place; the two samples at each end become 0.
     void (*inverseModel)(float *samples, int32_t count, const InverseModel &model);
     // Largest magnitude, 0 for none; a NaN never replaces the peak.

@@ -5,6 +5,7 @@
 #define QVX_SIMD_MIX_H
 
 #include "simd/lanes.h"
+#include "simd/peak_divide.h"
 
 namespace qvx {
 namespace simd {
@@ -46,14 +47,25 @@ void MixScalar(const float *source, float *dest, int32_t count, uint32_t begin, 
     }
 }
 
+// The definition of the mix that reports its peak: the mix, then the peak pass.
+inline float MixInsidePeakScalar(const float *source, float *dest, int32_t count,
+                                 uint32_t destCount, float step) {
+    MixScalar<false>(source, dest, count, 0, destCount, step);
+    return PeakScalar(dest, static_cast<int32_t>(destCount));
+}
+
 // Each lane computes its own position, indices and weights with the scalar
 // loop's operations; int32 conversions equal the uint32 ones because every
 // index and position lies below 2^31 (larger indices go to the scalar tail).
-template <bool kHoldPastEnd>
-void MixLanes(const float *source, float *dest, int32_t count, uint32_t destCount, float step) {
+// With kTrackPeak the lanes also keep the running peak of what they store,
+// as PeakLanes would keep it reading the samples back.
+template <bool kHoldPastEnd, bool kTrackPeak>
+float MixAndPeakLanes(const float *source, float *dest, int32_t count, uint32_t destCount,
+                      float step) {
     const VecI last = SplatI(count - 1);
     const VecF end = Splat(static_cast<float>(count));
     const VecF zero = Splat(0.0f);
+    VecF peak = zero;
     const uint32_t laneEnd = destCount < INT32_MAX ? destCount : INT32_MAX;
     uint32_t i = 0;
     for (; i + kLanes <= laneEnd; i += kLanes) {
@@ -77,9 +89,23 @@ void MixLanes(const float *source, float *dest, int32_t count, uint32_t destCoun
             s1 = Gather(source, i0 - (i0 != last));  // the mask is -1 where i0 is not last
         }
         const VecF value = ((1.0f - frac) * s0) + (frac * s1);
-        Store(dest + i, Load(dest + i) + value);
+        const VecF mixed = Load(dest + i) + value;
+        Store(dest + i, mixed);
+        if (kTrackPeak) peak = RaisePeak(peak, Abs(mixed));
     }
     MixScalar<kHoldPastEnd>(source, dest, count, i, destCount, step);
+    if (!kTrackPeak) return 0.0f;
+    return PeakScalar(dest + i, static_cast<int32_t>(destCount - i), MergedPeak(peak));
+}
+
+template <bool kHoldPastEnd>
+void MixLanes(const float *source, float *dest, int32_t count, uint32_t destCount, float step) {
+    MixAndPeakLanes<kHoldPastEnd, false>(source, dest, count, destCount, step);
+}
+
+inline float MixInsidePeakLanes(const float *source, float *dest, int32_t count, uint32_t destCount,
+                                float step) {
+    return MixAndPeakLanes<false, true>(source, dest, count, destCount, step);
 }
 
 }  // namespace QVX_SIMD_NS

@@ -20,6 +20,15 @@ inline float PeakScalar(const float *samples, int32_t count, float peak = 0.0f) 
     return peak;
 }
 
+// One peak from per-lane peaks.
+inline float MergedPeak(VecF peak) {
+    float merged = 0.0f;
+    for (int32_t k = 0; k < kLanes; ++k) {
+        if (merged < peak[k]) merged = peak[k];
+    }
+    return merged;
+}
+
 // The largest of the non-NaN magnitudes (all >= +0) is the same whichever
 // lane meets which sample first, so per-lane peaks merged give the scalar peak.
 inline float PeakLanes(const float *samples, int32_t count) {
@@ -29,11 +38,7 @@ inline float PeakLanes(const float *samples, int32_t count) {
         const VecF a = Abs(Load(samples + i)), b = Abs(Load(samples + i + kLanes));
         peak = RaisePeak(RaisePeak(peak, a), b);
     }
-    float merged = 0.0f;
-    for (int32_t k = 0; k < kLanes; ++k) {
-        if (merged < peak[k]) merged = peak[k];
-    }
-    return PeakScalar(samples + i, count - i, merged);
+    return PeakScalar(samples + i, count - i, MergedPeak(peak));
 }
 
 // Returns whether every quotient is finite.

@@ -28,6 +28,7 @@ constexpr KernelTable ScalarTable() {
         [](const float *source, float *dest, int32_t count, uint32_t destCount, float step) {
             MixScalar<true>(source, dest, count, 0, destCount, step);
         },
+        &MixInsidePeakScalar,
         &InverseModelWhole,
         [](const float *samples, int32_t count) { return PeakScalar(samples, count); },
         &DivideScalar,
@@ -40,9 +41,19 @@ constexpr KernelTable ScalarTable() {
 
 constexpr KernelTable LanesTable(Target target, const char *name) {
     return {
-        target,        name,         &AddIntoLanes, &MixLanes<false>, &MixLanes<true>,
-        &InverseModelLanes, &PeakLanes, &DivideLanes, &AllFiniteLanes, &ScaleLanes,
-        &FadeInLanes,  &FadeOutLanes,
+        target,
+        name,
+        &AddIntoLanes,
+        &MixLanes<false>,
+        &MixLanes<true>,
+        &MixInsidePeakLanes,
+        &InverseModelLanes,
+        &PeakLanes,
+        &DivideLanes,
+        &AllFiniteLanes,
+        &ScaleLanes,
+        &FadeInLanes,
+        &FadeOutLanes,
     };
 }
 

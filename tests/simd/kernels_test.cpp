@@ -159,12 +159,22 @@ TEST_P(KernelForms, MixInside) {
                 // The renderer's condition for this form: every position inside.
                 if (!(static_cast<float>(destCount - 1) * step < static_cast<float>(count))) continue;
                 const int32_t offset = in.Below(kOffsets);
-                ExpectSameInPlace(in.Samples(static_cast<int32_t>(destCount), true), offset,
-                                  [&](const KernelTable &k, float *dest) {
-                                      k.mixInside(source.data(), dest, count, destCount, step);
+                const std::vector<float> dest = in.Samples(static_cast<int32_t>(destCount), true);
+                const std::string what =
+                    "count " + std::to_string(count) + ", step " + std::to_string(step);
+                ExpectSameInPlace(dest, offset,
+                                  [&](const KernelTable &k, float *d) {
+                                      k.mixInside(source.data(), d, count, destCount, step);
                                   },
-                                  "mixInside, count " + std::to_string(count) + ", step " +
-                                      std::to_string(step));
+                                  "mixInside, " + what);
+                float peaks[2];
+                ExpectSameInPlace(dest, offset,
+                                  [&](const KernelTable &k, float *d) {
+                                      peaks[&k == &Scalar() ? 0 : 1] =
+                                          k.mixInsidePeak(source.data(), d, count, destCount, step);
+                                  },
+                                  "mixInsidePeak, " + what);
+                EXPECT_TRUE(Same(peaks[0], peaks[1])) << "mixInsidePeak, " << what;
             }
         }
     }
