@@ -459,7 +459,7 @@ int PrintDigests() {
 
 // --qvx_once=NAME renders one case (for profilers), --qvx_repeat=N times
 // with the output re-zeroed each time; --qvx_once=floor runs the long
-// clip's floor instead. --qvx_form=NAME forces a kernel form for these and
+// clip's floor instead, --qvx_once=vectorfloor its vectorised floor. --qvx_form=NAME forces a kernel form for these and
 // for --qvx_digest (given before them).
 int RunOnce(const std::string &name, int repeat) {
     if (name == "floor") {
@@ -473,6 +473,29 @@ int RunOnce(const std::string &name, int repeat) {
             ContinuousFloor(plan, BenchMotor(), synth.data(), out.data() + start);
         }
         std::printf("floor peak %f\n", PeakOf(out));
+        return 0;
+    }
+    if (name == "vectorfloor") {
+        const Case &c = CaseNamed("Continuous40.1s/48000Hz");
+        const ContinuousFloorPlan plan = PlanContinuous(c.clip);
+        const qvx::simd::KernelTable &kernels = qvx::simd::Kernels();
+        const VectorBound *bound = nullptr;
+        const std::vector<VectorBound> bounds = VectorBounds();
+        for (const VectorBound &b : bounds) {
+            if (b.form == kernels.target) bound = &b;
+        }
+        if (!bound) {
+            std::fprintf(stderr, "no vectorised floor for the %s form\n", kernels.name);
+            return 2;
+        }
+        std::vector<float> synth(static_cast<size_t>(plan.synthLen)), voltage(synth.size());
+        std::vector<float> out(static_cast<size_t>(qvxtest::OutputLength(c.clip.Para())), 0.0f);
+        const size_t start = static_cast<size_t>(c.clip.events[0]) * static_cast<size_t>(c.clip.fs) / 1000;
+        for (int i = 0; i < repeat; ++i) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            bound->run(kernels, plan, BenchMotor(), synth.data(), voltage.data(), out.data() + start);
+        }
+        std::printf("vectorised floor (%s) peak %f\n", kernels.name, PeakOf(out));
         return 0;
     }
     const Case &c = CaseNamed(name);

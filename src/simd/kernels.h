@@ -16,6 +16,15 @@ struct InverseModel {
     float Re, Bl;
 };
 
+// One period of a sine sweep: amplitude prevAmp + dAmp * r and frequency
+// prevFreq + halfDFreq * r (integrated) at the fraction r of the period.
+struct PeriodRamp {
+    float w;  // radians per sample per Hz
+    float prevFreq, halfDFreq;
+    float prevAmp, dAmp;
+    float phase;
+};
+
 namespace simd {
 
 enum class Target {
@@ -54,6 +63,8 @@ struct KernelTable {
     // samples and over the last fadeLen of len.
     void (*fadeIn)(float *buf, int32_t fadeLen, float d);
     void (*fadeOut)(float *buf, int32_t len, int32_t fadeLen, float d);
+    // periodLen samples of one sweep period into dst.
+    void (*sweepPeriod)(float *dst, int32_t periodLen, const PeriodRamp &ramp);
 };
 
 // The forced form if a test or benchmark set one, else the widest form this

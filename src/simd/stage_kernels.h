@@ -10,6 +10,7 @@
 #include "simd/mix.h"
 #include "simd/peak_divide.h"
 #include "simd/scale.h"
+#include "simd/sweep.h"
 
 namespace qvx {
 namespace simd {
@@ -36,6 +37,7 @@ constexpr KernelTable ScalarTable() {
         [](float *samples, int32_t count, float factor) { ScaleScalar(samples, 0, count, factor); },
         &FadeInWhole,
         &FadeOutWhole,
+        &SweepPeriodWhole,
     };
 }
 
@@ -54,6 +56,7 @@ constexpr KernelTable LanesTable(Target target, const char *name) {
         &ScaleLanes,
         &FadeInLanes,
         &FadeOutLanes,
+        &SweepPeriodLanes,
     };
 }
 

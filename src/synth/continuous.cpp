@@ -25,14 +25,8 @@ void EvaluateAt(const CurveSet *curves, const HapEvent *event, const DevPara *de
 // to (f, a); the phase term is the integral of the frequency ramp.
 void WritePeriod(float *dst, int32_t periodLen, float w, float prevFreq, float f, float prevAmp,
                  float a, float phase) {
-    const float dAmp = a - prevAmp;
-    const float halfDFreq = (f - prevFreq) / 2.0f;
-    const float len = static_cast<float>(periodLen);
-    for (int32_t i = 0; i < periodLen; ++i) {
-        const float fi = static_cast<float>(i);
-        const float r = fi / len;
-        dst[i] = (dAmp * r + prevAmp) * sinf(((w * (halfDFreq * r + prevFreq)) * fi) + phase);
-    }
+    const PeriodRamp ramp{w, prevFreq, (f - prevFreq) / 2.0f, prevAmp, a - prevAmp, phase};
+    simd::Kernels().sweepPeriod(dst, periodLen, ramp);
 }
 
 // Samples in one period, rounded up. A frequency of 0 or near it gives no

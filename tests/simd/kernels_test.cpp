@@ -308,6 +308,28 @@ TEST_P(KernelForms, Fades) {
     }
 }
 
+TEST_P(KernelForms, SweepPeriod) {
+    Inputs in(10);
+    const float w = static_cast<float>(6.28318530718 / 8000.0);
+    // Periods of a steady tone, of rising and falling sweeps, one starting
+    // from a large accumulated phase, and ones whose values are not finite.
+    const qvx::PeriodRamp ramps[] = {
+        {w, 170.0f, 0.0f, 0.5f, 0.0f, 0.0f},
+        {w, 150.0f, 20.0f, 0.1f, 0.8f, 1.2345f},
+        {w, 190.0f, -17.5f, 1.0f, -0.9f, 6.2f},
+        {w, 170.0f, 3.0f, 0.3f, 0.01f, 12345.678f},
+        {w, kNaN, 0.0f, 1.0f, 0.0f, 0.0f},
+        {w, 170.0f, 0.0f, kInf, 0.0f, 0.0f},
+    };
+    for (const qvx::PeriodRamp &ramp : ramps) {
+        for (int32_t n : Lengths()) {
+            ExpectSameInPlace(std::vector<float>(static_cast<size_t>(n), 0.0f), in.Below(kOffsets),
+                              [&](const KernelTable &k, float *x) { k.sweepPeriod(x, n, ramp); },
+                              "sweepPeriod");
+        }
+    }
+}
+
 // The vector forms this architecture builds; one the CPU lacks is skipped.
 #if defined(__x86_64__)
 #define QVX_VECTOR_FORMS Target::kSse2, Target::kAvx2
