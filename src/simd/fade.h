@@ -34,7 +34,7 @@ inline VecF CosOf(VecF angle) {
 // Per lane: the same angle, the same cosf, then the scalar subtract, halve, multiply.
 inline void FadeInLanes(float *buf, int32_t fadeLen, float d) {
     int32_t i = 0;
-    for (; i + kLanes <= fadeLen; i += kLanes) {
+    for (; fadeLen - i >= kLanes; i += kLanes) {
         const VecF c = CosOf(d * ToFloat(Iota(i)));
         Store(buf + i, Load(buf + i) * ((1.0f - c) / 2.0f));
     }
@@ -44,7 +44,7 @@ inline void FadeInLanes(float *buf, int32_t fadeLen, float d) {
 inline void FadeOutLanes(float *buf, int32_t len, int32_t fadeLen, float d) {
     const float s = static_cast<float>(len - fadeLen);
     int32_t i = len - fadeLen;
-    for (; i + kLanes <= len; i += kLanes) {
+    for (; len - i >= kLanes; i += kLanes) {
         const VecF c = CosOf(d * (ToFloat(Iota(i)) - s));
         Store(buf + i, Load(buf + i) * ((1.0f + c) / 2.0f));
     }

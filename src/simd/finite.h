@@ -21,7 +21,7 @@ inline bool AllFiniteScalar(const float *samples, int32_t count) {
 inline bool AllFiniteLanes(const float *samples, int32_t count) {
     VecI finite = SplatI(-1);
     int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) finite &= IsFinite(Load(samples + i));
+    for (; count - i >= kLanes; i += kLanes) finite &= IsFinite(Load(samples + i));
     return AllSet(finite) && AllFiniteScalar(samples + i, count - i);
 }
 

@@ -62,7 +62,7 @@ inline void InverseModelLanes(float *samples, int32_t count, const InverseModel 
     int32_t i = 2;
     VecF held = VoltagesAt(samples + i, md);
     samples[0] = samples[1] = 0.0f;
-    for (i += kLanes; i + kLanes + 2 <= count; i += kLanes) {
+    for (i += kLanes; count - i >= kLanes + 2; i += kLanes) {
         const VecF next = VoltagesAt(samples + i, md);
         Store(samples + i - kLanes, held);
         held = next;

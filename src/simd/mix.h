@@ -18,7 +18,7 @@ inline void AddIntoScalar(const float *source, float *dest, int32_t begin, int32
 // One add per lane, as in the scalar loop.
 inline void AddIntoLanes(const float *source, float *dest, int32_t count) {
     int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) Store(dest + i, Load(dest + i) + Load(source + i));
+    for (; count - i >= kLanes; i += kLanes) Store(dest + i, Load(dest + i) + Load(source + i));
     AddIntoScalar(source, dest, i, count);
 }
 
@@ -68,7 +68,7 @@ float MixAndPeakLanes(const float *source, float *dest, int32_t count, uint32_t 
     VecF peak = zero;
     const uint32_t laneEnd = destCount < INT32_MAX ? destCount : INT32_MAX;
     uint32_t i = 0;
-    for (; i + kLanes <= laneEnd; i += kLanes) {
+    for (; laneEnd - i >= kLanes; i += kLanes) {
         const VecF pos = ToFloat(Iota(static_cast<int32_t>(i))) * step;
         VecI i0;
         VecF frac;

@@ -34,7 +34,7 @@ inline float MergedPeak(VecF peak) {
 inline float PeakLanes(const float *samples, int32_t count) {
     VecF peak = Splat(0.0f);
     int32_t i = 0;
-    for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+    for (; count - i >= 2 * kLanes; i += 2 * kLanes) {
         const VecF a = Abs(Load(samples + i)), b = Abs(Load(samples + i + kLanes));
         peak = RaisePeak(RaisePeak(peak, a), b);
     }
@@ -57,7 +57,7 @@ inline bool DivideLanes(float *samples, int32_t count, float divisor) {
     const VecF d = Splat(divisor);
     VecI finite = SplatI(-1);
     int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
+    for (; count - i >= kLanes; i += kLanes) {
         const VecF q = Load(samples + i) / d;
         Store(samples + i, q);
         finite &= IsFinite(q);

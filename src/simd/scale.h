@@ -15,7 +15,7 @@ inline void ScaleScalar(float *samples, int32_t begin, int32_t count, float fact
 // One multiply per lane.
 inline void ScaleLanes(float *samples, int32_t count, float factor) {
     int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) Store(samples + i, Load(samples + i) * factor);
+    for (; count - i >= kLanes; i += kLanes) Store(samples + i, Load(samples + i) * factor);
     ScaleScalar(samples, i, count, factor);
 }
 

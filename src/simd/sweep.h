@@ -38,7 +38,7 @@ inline VecF SinOf(VecF angle) {
 inline void SweepPeriodLanes(float *dst, int32_t periodLen, const PeriodRamp &p) {
     const float len = static_cast<float>(periodLen);
     int32_t i = 0;
-    for (; i + kLanes <= periodLen; i += kLanes) {
+    for (; periodLen - i >= kLanes; i += kLanes) {
         const VecF fi = ToFloat(Iota(i));
         const VecF r = fi / len;
         const VecF angle = ((p.w * (p.halfDFreq * r + p.prevFreq)) * fi) + p.phase;
