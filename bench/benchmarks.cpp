@@ -25,10 +25,14 @@
 
 #include "bench_clips.h"
 #include "bench_device.h"
+#include "core/design.h"
+#include "core/log_lines.h"
+#include "core/simd/kernels.h"
 #include "drive/drive.h"
 #include "floor.h"
+#include "interface/entry_point.h"
 #include "log_sink.h"
-#include "simd/kernels.h"
+#include "mapping/mapping.h"
 #include "vector_bound.h"
 
 namespace qvxbench {
@@ -63,21 +67,28 @@ const Case &CaseNamed(const std::string &name) {
     std::abort();
 }
 
+// Samples the clip's call may write, as a host allocates them.
+size_t OutputLength(const Clip &clip) {
+    const HapSlicePara para = clip.Para();
+    return static_cast<size_t>(Vib_MoveX_OutputLength(&para));
+}
+
 // One untimed call with every line kept: the lines per call for the
 // counters, the parameters the floors need, and a check that the clip
 // renders whole (a benchmark of a refused clip would measure nothing).
 struct Rendered {
+    qvx::CallOutcome outcome;
     std::vector<std::string> lines;
     std::vector<float> out;
 };
 
 Rendered RenderOnce(const Clip &clip) {
     Rendered r;
-    r.out.assign(static_cast<size_t>(qvxtest::OutputLength(clip.Para())), 0.0f);
+    r.out.assign(OutputLength(clip), 0.0f);
     const HapSlicePara para = clip.Para();
     ClearCapturedLines();
     SetLogMode(LogMode::kCapture);
-    Vib_MoveX_Algo(&para, &BenchProfile(), &BenchMotor(), r.out.data());
+    r.outcome = qvx::RenderClip(&para, &BenchProfile(), &BenchMotor(), r.out.data());
     SetLogMode(LogMode::kDiscard);
     r.lines = CapturedLines();
     ClearCapturedLines();
@@ -99,12 +110,11 @@ size_t CountPrefix(const std::vector<std::string> &lines, const char *prefix) {
 bool CheckCase(const Case &c, bool show) {
     const Rendered r = RenderOnce(c.clip);
     const size_t events = c.clip.events.size() / 9;
-    const size_t rendered = CountPrefix(r.lines, "into Transient") + CountPrefix(r.lines, "into Continuous");
-    const bool whole = rendered == events && CountPrefix(r.lines, "Out Algo") == 1;
-    bool failed = false;
-    for (const char *bad : {"Refused", "evS + evD", "duration < 1T", "transient (evSPoint", "Event ", "ERROR"}) {
-        failed = failed || CountPrefix(r.lines, bad) > 0;
-    }
+    const bool walked = r.outcome.end == qvx::CallEnd::kWalked;
+    const size_t rendered = walked ? static_cast<size_t>(std::max(r.outcome.walk.eventIndex, 0)) : 0;
+    const bool whole = walked && r.outcome.walk.end == qvx::WalkEnd::kNone;
+    // A drive beyond twice Umax renders, but not the clip the case means.
+    const bool failed = CountPrefix(r.lines, qvx::logline::kPeakOverTwiceUmax) > 0;
     if (show || !whole || failed) {
         std::fprintf(stderr, "%s: %zu log lines, %zu/%zu events rendered, output peak %.6f\n",
                      c.name.c_str(), r.lines.size(), rendered, events, PeakOf(r.out));
@@ -121,7 +131,7 @@ void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
     const HapSlicePara para = c->clip.Para();
     const DevPara &profile = BenchProfile();
     const LmpPara &motor = BenchMotor();
-    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t samples = OutputLength(c->clip);
     const double lines = static_cast<double>(RenderOnce(c->clip).lines.size());
     std::vector<float> out(samples, 0.0f);
     SetLogMode(mode);
@@ -147,7 +157,7 @@ void BenchLibraryForm(benchmark::State &state, const Case *c, qvx::simd::Target 
 }
 
 void BenchZeroFill(benchmark::State &state, const Case *c) {
-    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t samples = OutputLength(c->clip);
     std::vector<float> out(samples, 0.0f);
     for (auto _ : state) {
         std::memset(out.data(), 0, samples * sizeof(float));
@@ -178,7 +188,7 @@ ContinuousFloorPlan PlanContinuous(const Clip &clip) {
 
 void BenchContinuousFloor(benchmark::State &state, const Case *c) {
     const ContinuousFloorPlan plan = PlanContinuous(c->clip);
-    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t samples = OutputLength(c->clip);
     const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
     std::vector<float> synth(static_cast<size_t>(plan.synthLen));
     std::vector<float> out(samples, 0.0f);
@@ -194,7 +204,7 @@ void BenchContinuousFloor(benchmark::State &state, const Case *c) {
 
 void BenchVectorBound(benchmark::State &state, const Case *c, VectorBound bound) {
     const ContinuousFloorPlan plan = PlanContinuous(c->clip);
-    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t samples = OutputLength(c->clip);
     const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
     const qvx::simd::KernelTable &kernels = *qvx::simd::KernelsFor(bound.form);
     std::vector<float> synth(static_cast<size_t>(plan.synthLen)), voltage(synth.size());
@@ -237,38 +247,41 @@ bool BoundsComputeTheFloor() {
     return same;
 }
 
-// The transient's wave, stretch and span as the library chose them, read
-// from its log lines.
+// The transient's wave, stretch and span as the library chose them: the
+// class and mapping the call leaves in the exported state, and the
+// library's own choice of bank entry from them.
 TransientFloorPlan PlanTransient(const Clip &clip) {
     const Rendered r = RenderOnce(clip);
-    int isAWave = -1, waveNum = 0, index = -1, waveLen = 0;
-    float limit = 0.0f, oldFreq = 0.0f, newFreq = 0.0f, intensity = 0.0f;
-    for (const std::string &l : r.lines) {
-        std::sscanf(l.c_str(), "isAWave = %d, WaveNum = %d, NearFreqIndex = %d, AwaveLen = %d, Limit = %f",
-                    &isAWave, &waveNum, &index, &waveLen, &limit);
-        std::sscanf(l.c_str(), "AwaveReSample - XXXXXXX!!!!!!, OldFreq: %f, NewFreq: %f", &oldFreq, &newFreq);
-        std::sscanf(l.c_str(), "UmaxMax_temp = %*f, LMP.X_limit = %*f, UwavMax = %*f , T_Intsy = %f", &intensity);
-    }
-    if (isAWave < 0 || index < 0 || newFreq <= 0.0f) {
-        std::fprintf(stderr, "transient floor: the library's lines did not name the wave\n");
+    if (r.outcome.end != qvx::CallEnd::kWalked || r.outcome.walk.end != qvx::WalkEnd::kNone ||
+        r.outcome.walk.eventIndex != 1) {
+        std::fprintf(stderr, "transient floor: the clip is not one rendered transient\n");
         std::abort();
     }
     const DevPara &d = BenchProfile();
+    RealIS mapped = realIS;
+    int32_t waveClass = isAWave;
+    qvx::RenderContext ctx{};
+    ctx.devPara = &d;
+    ctx.realIS = &mapped;
+    ctx.isAWave = &waveClass;
+    const qvx::TransientWave wave = qvx::SelectTransientWave(&ctx);
     TransientFloorPlan p{};
-    p.wave = d.awaveBank[isAWave][index];
-    p.storedLen = static_cast<int32_t>(d.awaveLen[isAWave][index]);
-    p.waveLen = waveLen;
-    p.stretchRate = static_cast<int32_t>(24000.0f * oldFreq / newFreq);
-    p.limit = limit;
+    p.wave = d.awaveBank[waveClass][wave.NearFreqIndex];
+    p.storedLen = static_cast<int32_t>(d.awaveLen[waveClass][wave.NearFreqIndex]);
+    p.waveLen = wave.AwaveLen;
+    p.stretchRate = static_cast<int32_t>(static_cast<float>(qvx::kBankRate) *
+                                         d.awaveFreq[wave.NearFreqIndex] / mapped.transFreq);
+    p.limit = mapped.limit;
     p.outRate = clip.fs;
-    p.outLen = static_cast<int32_t>(static_cast<float>(waveLen) * (static_cast<float>(clip.fs) / 24000.0f));
-    p.intensity = intensity;
+    p.outLen = static_cast<int32_t>(static_cast<float>(wave.AwaveLen) *
+                                    (static_cast<float>(clip.fs) / static_cast<float>(qvx::kBankRate)));
+    p.intensity = mapped.intensity;
     return p;
 }
 
 void BenchTransientFloor(benchmark::State &state, const Case *c) {
     const TransientFloorPlan plan = PlanTransient(c->clip);
-    const size_t samples = static_cast<size_t>(qvxtest::OutputLength(c->clip.Para()));
+    const size_t samples = OutputLength(c->clip);
     const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
     std::vector<float> scratch(static_cast<size_t>(plan.waveLen));
     std::vector<float> out(samples, 0.0f);
@@ -466,7 +479,7 @@ int RunOnce(const std::string &name, int repeat) {
         const Case &c = CaseNamed("Continuous40.1s/48000Hz");
         const ContinuousFloorPlan plan = PlanContinuous(c.clip);
         std::vector<float> synth(static_cast<size_t>(plan.synthLen));
-        std::vector<float> out(static_cast<size_t>(qvxtest::OutputLength(c.clip.Para())), 0.0f);
+        std::vector<float> out(OutputLength(c.clip), 0.0f);
         const size_t start = static_cast<size_t>(c.clip.events[0]) * static_cast<size_t>(c.clip.fs) / 1000;
         for (int i = 0; i < repeat; ++i) {
             std::fill(out.begin(), out.end(), 0.0f);
@@ -489,7 +502,7 @@ int RunOnce(const std::string &name, int repeat) {
             return 2;
         }
         std::vector<float> synth(static_cast<size_t>(plan.synthLen)), voltage(synth.size());
-        std::vector<float> out(static_cast<size_t>(qvxtest::OutputLength(c.clip.Para())), 0.0f);
+        std::vector<float> out(OutputLength(c.clip), 0.0f);
         const size_t start = static_cast<size_t>(c.clip.events[0]) * static_cast<size_t>(c.clip.fs) / 1000;
         for (int i = 0; i < repeat; ++i) {
             std::fill(out.begin(), out.end(), 0.0f);
@@ -500,7 +513,7 @@ int RunOnce(const std::string &name, int repeat) {
     }
     const Case &c = CaseNamed(name);
     const HapSlicePara para = c.clip.Para();
-    std::vector<float> out(static_cast<size_t>(qvxtest::OutputLength(c.clip.Para())), 0.0f);
+    std::vector<float> out(OutputLength(c.clip), 0.0f);
     for (int i = 0; i < repeat; ++i) {
         std::fill(out.begin(), out.end(), 0.0f);
         Vib_MoveX_Algo(&para, &BenchProfile(), &BenchMotor(), out.data());

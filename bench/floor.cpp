@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "core/design.h"
+
 namespace qvxbench {
 
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
-constexpr int32_t kBankRate = 24000;
+using qvx::kBankRate;
 
 // The actuator inverse model in place, with the library's grouping: its
 // output needs exactly this arithmetic, division included.
@@ -105,7 +107,8 @@ void TransientFloor(const TransientFloorPlan &p, const LmpPara &motor, float *sc
     }
     InverseModel(scratch, p.waveLen, motor, kBankRate);
     ResampleAdd(scratch, p.waveLen, out, p.outLen, kBankRate, p.outRate);
-    const float b = static_cast<float>(std::exp(-6.28318530718 * (500.0 / p.outRate)));
+    const float b = static_cast<float>(
+        std::exp(-6.28318530718 * (static_cast<double>(qvx::kSmoothingCutoffHz) / p.outRate)));
     const float gain = 1.0f - b;
     float y = 0.0f;
     for (int32_t i = 0; i < p.outLen; ++i) out[i] = y = (gain * out[i]) + (b * y);

@@ -61,10 +61,13 @@ const Rendered &Mixed() {
     return r;
 }
 
-BENCHMARK_CAPTURE(Simulate, Continuous40 .1s / 48000Hz, Long())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MeasureEvents, Continuous40 .1s / 48000Hz, Long())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Simulate, Mixed100events / 48000Hz, Mixed())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MeasureEvents, Mixed100events / 48000Hz, Mixed())->Unit(benchmark::kMillisecond);
+// The case names are tokens that must stay as written.
+// clang-format off
+BENCHMARK_CAPTURE(Simulate, Continuous40.1s/48000Hz, Long())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MeasureEvents, Continuous40.1s/48000Hz, Long())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Simulate, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MeasureEvents, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);
+// clang-format on
 
 }  // namespace
 }  // namespace qvxbench

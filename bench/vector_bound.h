@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "floor.h"
-#include "simd/kernels.h"
+#include "core/simd/kernels.h"
 
 namespace qvxbench {
 

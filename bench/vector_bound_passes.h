@@ -12,7 +12,7 @@
 #include <stdint.h>
 
 #include "floor.h"
-#include "simd/kernels.h"
+#include "core/simd/kernels.h"
 
 namespace qvxbench {
 namespace QVX_BOUND_NS {

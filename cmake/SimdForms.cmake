@@ -6,7 +6,7 @@
 # (the library itself, the fuzzing build) calls this for its own directory.
 function(qvx_simd_form_flags target source_dir)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-    set_source_files_properties(${source_dir}/simd/kernels_avx2.cpp
+    set_source_files_properties(${source_dir}/core/simd/kernels_avx2.cpp
       TARGET_DIRECTORY ${target}
       PROPERTIES COMPILE_OPTIONS "-mavx2;-mno-fma")
   endif()

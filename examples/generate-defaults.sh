@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Writes the built-in default actuator out as files. The numbers are derived
-# in tools/cli/default_actuator.cpp from the motor's lumped model; run this
-# after changing it and commit the result (a test checks the files match).
+# Writes the built-in default actuator out as files: its motor record, and
+# the profile `profile make` makes for it, which is what the tool builds in.
+# Run after changing the motor or the bring-up module and commit the result
+# (a test checks the files match).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 tool="${1:-$here/../build/release/tools/quorvantelix}"
-"$tool" profile show --default --json "$here/default_profile.json" >/dev/null
 "$tool" motor show --default --json "$here/default_motor.json" >/dev/null
+"$tool" profile make "$here/default_motor.json" -o "$here/default_profile.json" >/dev/null

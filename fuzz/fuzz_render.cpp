@@ -38,10 +38,6 @@ bool g_describe = false;
 
 constexpr size_t kGuard = 64;                // floats on each side of out
 constexpr uint32_t kCanary = 0x7F8ADEADu;    // a signalling NaN
-constexpr int32_t kMinTotalTime = 1;
-constexpr int32_t kMaxTotalTime = 40100;
-constexpr int32_t kFixedWaveCode = 10000;
-constexpr int64_t kFixedWaveLen = 36000;
 
 // One execution should take well under 100 ms. The library's work grows with
 // the clip length times the number of events (every event may filter and
@@ -60,13 +56,11 @@ constexpr int32_t kLongClipMinRate = 500000;
 
 // The sample count the call may write, or -1 when the input is skipped for time.
 int64_t WritableSamples(const HapSlicePara &c) {
-    if (c.totalTime < kMinTotalTime || c.totalTime > kMaxTotalTime) return 0;
-    if (c.eventNum >= 1 && c.events[1] == kFixedWaveCode) return kFixedWaveLen;
+    if (c.totalTime < QVX_MIN_TOTAL_TIME || c.totalTime > QVX_MAX_TOTAL_TIME) return 0;
+    if (c.eventNum >= 1 && c.events[1] == QVX_FIXED_WAVE_CODE) return Vib_MoveX_OutputLength(&c);
     if (c.eventNum < 0 || c.intsyCurveNum < 0 || c.sharpCurveNum < 0 || c.fs <= 0) return 0;
-    const float seconds = static_cast<float>(c.totalTime) / 1000.0f;
-    const double len = ceil((static_cast<double>(seconds) - 0.0005) * static_cast<double>(c.fs));
-    if (len > 2147483647.0) return 0;  // does not fit the renderer's int32 clip length
-    const int64_t samples = static_cast<int64_t>(len);
+    const int64_t samples = Vib_MoveX_OutputLength(&c);
+    if (samples > INT32_MAX) return 0;  // does not fit the renderer's int32 clip length
     // The 24 kHz work of a transient (a stretched wave) follows the clip's
     // duration rather than the output rate.
     const int64_t work = (samples > c.totalTime * 24LL ? samples : c.totalTime * 24LL) *

@@ -5,7 +5,6 @@
 // that reach every stage they are meant to.
 //
 //   qvx_fuzz_corpus <directory>
-#include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -179,10 +178,7 @@ int main(int argc, char **argv) {
         const std::vector<uint8_t> bytes = qvx_fuzz::Encode(n.seed);
         qvx_fuzz::Call call;
         qvx_fuzz::Decode(bytes.data(), bytes.size(), &call);
-        const float seconds = static_cast<float>(call.clip.totalTime) / 1000.0f;
-        const int64_t len = n.fixedWave ? 36000
-                                        : static_cast<int64_t>(ceil((static_cast<double>(seconds) - 0.0005) *
-                                                                    call.clip.fs));
+        const int64_t len = Vib_MoveX_OutputLength(&call.clip);
         std::vector<float> out(static_cast<size_t>(len), 0.0f);
         g_lines.clear();
         Vib_MoveX_Algo(&call.clip, call.profile.get(), &call.motor, out.data());

@@ -62,6 +62,11 @@ typedef struct LmpPara {
 #define QVX_BANK_WAVE_LEN 1000
 #define QVX_CURVE_SLOTS 64
 
+#define QVX_MIN_TOTAL_TIME 1      /* ms: clip lengths outside these bounds are refused */
+#define QVX_MAX_TOTAL_TIME 40100  /* ms */
+#define QVX_FIXED_WAVE_CODE 10000 /* type code of a first event: the fixed-wave path */
+#define QVX_FIXED_WAVE_LEN 36000  /* samples the fixed-wave path writes */
+
 /* Device profile: 44124 little-endian 32-bit words (176496 bytes). */
 typedef struct DevPara {
     int32_t transFreqLo;
@@ -132,13 +137,35 @@ extern QVX_EXPORT int32_t isAWave;
 extern QVX_EXPORT uint8_t isLowSampleRate;
 
 /*
- * Render one clip into out. out holds at least the clip length in output
- * samples (ceil((totalTime/1000 - 0.0005) * fs)), zero-filled; a clip whose
- * first event has type code 10000 writes 36000 samples instead.
- * Not re-entrant: one call at a time per process.
+ * Render one clip into out, which holds Vib_MoveX_OutputLength(hapSlicePara)
+ * samples, zero-filled. Not re-entrant: one call at a time per process.
  */
 QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara, const DevPara *devPara,
                                const LmpPara *LMP, float *out);
+
+/*
+ * Clip length in output samples, ceil((totalTime/1000 - 0.0005) * fs), with
+ * the milliseconds divided in single precision and the rest in double: the
+ * call's own arithmetic, so a host compiles it without fast-math. 0 when not
+ * positive. Free of libm, so a host needs nothing but this header.
+ */
+static inline int64_t Vib_MoveX_ClipLength(int32_t totalTime, int32_t fs) {
+    const float seconds = (float)totalTime / 1000.0f;
+    const double samples = ((double)seconds - 0.0005) * (double)fs;
+    /* Below 2^53 in magnitude: the conversion is exact and truncates, so one
+       step up where it cut a fraction gives the ceiling. */
+    int64_t whole = (int64_t)samples;
+    if ((double)whole < samples) ++whole;
+    return whole > 0 ? whole : 0;
+}
+
+/* Samples a call may write into out: what a host allocates for the clip. */
+static inline int64_t Vib_MoveX_OutputLength(const HapSlicePara *hapSlicePara) {
+    if (hapSlicePara->eventNum >= 1 && hapSlicePara->events[1] == QVX_FIXED_WAVE_CODE) {
+        return QVX_FIXED_WAVE_LEN;
+    }
+    return Vib_MoveX_ClipLength(hapSlicePara->totalTime, hapSlicePara->fs);
+}
 
 #ifdef __cplusplus
 } /* extern "C" */

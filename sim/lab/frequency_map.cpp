@@ -57,8 +57,9 @@ std::vector<FrequencyMapPoint> frequencyMap(const DevPara &profile, const LmpPar
         p.sharpnessPercent = sharpness;
         // The library's own word for the frequency: its exported working
         // state keeps the last continuous mapping, which for a clip without
-        // curves is the event's.
-        p.frequencyHz = realIS.contFreq;
+        // curves is the event's. It is rounded to 0.01 Hz there; rounding the
+        // widened float again drops its binary tail.
+        p.frequencyHz = std::round(static_cast<double>(realIS.contFreq) * 100.0) / 100.0;
         p.maxOutputAccelerationG = steadyPeakG(simulateDrive(drive, clip.rate, motor, simulation));
 
         std::vector<double> sine(drive.size());

@@ -43,11 +43,8 @@ void requireRunnable(const LmpPara &motor, int32_t rate, double deviceMassKg) {
 }
 
 std::size_t outputLength(const LabClip &clip) {
-    // The library's own rule: the length in seconds, converted in single
-    // precision, less half a millisecond, in output samples rounded up.
-    const float seconds = static_cast<float>(clip.totalTimeMs) / 1000.0f;
-    const double samples = std::ceil((static_cast<double>(seconds) - 0.0005) * clip.rate);
-    return samples > 0.0 ? static_cast<std::size_t>(samples) : 0;
+    // A lab clip has no fixed-wave event: the clip length is what the call writes.
+    return static_cast<std::size_t>(Vib_MoveX_ClipLength(clip.totalTimeMs, clip.rate));
 }
 
 std::vector<float> renderThroughLibrary(const LabClip &clip, const DevPara &profile,

@@ -2,7 +2,7 @@
 #ifndef QVX_DRIVE_DRIVE_H
 #define QVX_DRIVE_DRIVE_H
 
-#include "interface/records.h"
+#include "core/records.h"
 
 namespace qvx {
 

@@ -1,9 +1,10 @@
 // Scaling of an event's span of the output against the motor's limits. Both
 // operations measure and divide the whole span with whatever it holds, so
 // what earlier overlapping events left there is scaled along.
+#include "core/log.h"
+#include "core/log_lines.h"
+#include "core/simd/kernels.h"
 #include "drive/drive.h"
-#include "interface/log.h"
-#include "simd/kernels.h"
 
 namespace qvx {
 
@@ -41,9 +42,9 @@ bool NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_In
     } else {
         UmaxMax_temp = UmaxMax_temp * (LMP->Umax / T_Intsy);
     }
-    QVX_LOG("UmaxMax_temp = %f, LMP.X_limit = %f, UwavMax = %f , T_Intsy = %f",
-            static_cast<double>(UmaxMax_temp), static_cast<double>(LMP->X_limit),
-            static_cast<double>(UwavMax), static_cast<double>(T_Intsy));
+    QVX_LOG(logline::kNormTransient, static_cast<double>(UmaxMax_temp),
+            static_cast<double>(LMP->X_limit), static_cast<double>(UwavMax),
+            static_cast<double>(T_Intsy));
     return DivideBy(samples, count, UmaxMax_temp);
 }
 
@@ -53,8 +54,8 @@ bool NormContinuous(float *samples, int32_t count, const LmpPara *LMP) {
 
 bool NormContinuousWithPeak(float *samples, int32_t count, const LmpPara *LMP, float UwavMax) {
     const double scaledPeak = static_cast<double>(UwavMax) / 0.95;
-    QVX_LOG("UwavMax = %f , UmaxMax_temp = %f, LMP.Umax = %f", static_cast<double>(UwavMax),
-            scaledPeak, static_cast<double>(LMP->Umax));
+    QVX_LOG(logline::kNormContinuous, static_cast<double>(UwavMax), scaledPeak,
+            static_cast<double>(LMP->Umax));
     const bool reaches = ReachesDriveLevel(UwavMax, LMP->Umax);
     if (reaches && UwavMax <= LMP->Umax * 2.0f) {
         return DivideBy(samples, count, static_cast<float>(scaledPeak));
@@ -63,8 +64,8 @@ bool NormContinuousWithPeak(float *samples, int32_t count, const LmpPara *LMP, f
         return DivideBy(samples, count, LMP->Umax);
     }
     // Over twice the motor's maximum: reported, then normalised all the same.
-    QVX_LOG("UwavMax = %f", static_cast<double>(UwavMax));
-    QVX_LOG("ERROR: UwavMax exceeds 2 times LMP.Umax");
+    QVX_LOG(logline::kPeak, static_cast<double>(UwavMax));
+    QVX_LOG(logline::kPeakOverTwiceUmax);
     return DivideBy(samples, count, static_cast<float>(scaledPeak));
 }
 

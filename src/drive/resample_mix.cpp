@@ -1,9 +1,10 @@
 // Linear-interpolation resampler that adds into its destination, so events
 // that overlap in time sum. Destination sample i sits at source position
 // i * old/new; no half-sample offset and no anti-alias filter when going down.
+#include "core/log.h"
+#include "core/log_lines.h"
+#include "core/simd/kernels.h"
 #include "drive/drive.h"
-#include "interface/log.h"
-#include "simd/kernels.h"
 
 namespace qvx {
 
@@ -13,14 +14,14 @@ void ReSampleMix(const float *source, float *dest, int32_t count, uint32_t destC
     const auto measure = [&] {
         if (peak) *peak = kernels.peakMagnitude(dest, static_cast<int32_t>(destCount));
     };
-    QVX_LOG("oldSampleRate = %d, newSampleRate = %d", oldSampleRate, newSampleRate);
+    QVX_LOG(logline::kMixRates, oldSampleRate, newSampleRate);
     if (oldSampleRate == newSampleRate) {
-        QVX_LOG("oldSampleRate == newSampleRate!!!");
+        QVX_LOG(logline::kMixEqualRates);
         kernels.addInto(source, dest, count);
         measure();
         return;
     }
-    QVX_LOG("oldSampleRate != newSampleRate!!!");
+    QVX_LOG(logline::kMixOtherRates);
     if (count <= 0 || destCount == 0) {  // no source samples: nothing to interpolate
         measure();
         return;

@@ -1,7 +1,8 @@
-// One-pole 500 Hz low-pass run forward and then backward: the two passes
+// One-pole low-pass at kSmoothingCutoffHz run forward and then backward: the two passes
 // together shift no phase. Each pass starts from rest.
 #include <math.h>
 
+#include "core/design.h"
 #include "drive/drive.h"
 
 namespace qvx {
@@ -10,7 +11,7 @@ namespace {
 
 // The coefficient is formed in double and rounded once to single.
 float PoleOf(int32_t fs) {
-    const float q = 500.0f / static_cast<float>(fs);
+    const float q = kSmoothingCutoffHz / static_cast<float>(fs);
     return static_cast<float>(exp(-6.28318530718 * static_cast<double>(q)));
 }
 

@@ -2,28 +2,24 @@
 
 #include <math.h>
 
-#include "interface/log.h"
+#include "core/design.h"
+#include "core/log.h"
+#include "core/log_lines.h"
 
 namespace qvx {
 
-double TotalTimeLenOf(float totalTimeSeconds, int32_t fs) {
-    return ceil((static_cast<double>(totalTimeSeconds) - 0.0005) * static_cast<double>(fs));
-}
-
 bool RefuseClip(const HapSlicePara *clip) {
     if (clip->eventNum < 0 || clip->intsyCurveNum < 0 || clip->sharpCurveNum < 0) {
-        QVX_LOG("Refused: negative count (eventNum = %d, intsyCurveNum = %d, sharpCurveNum = %d)",
-                clip->eventNum, clip->intsyCurveNum, clip->sharpCurveNum);
+        QVX_LOG(logline::kRefusedNegativeCount, clip->eventNum, clip->intsyCurveNum,
+                clip->sharpCurveNum);
         return true;
     }
     if (clip->fs <= 0) {
-        QVX_LOG("Refused: output rate fs = %d Hz is not positive", clip->fs);
+        QVX_LOG(logline::kRefusedRate, clip->fs);
         return true;
     }
-    const float seconds = static_cast<float>(clip->totalTime) / 1000.0f;
-    if (TotalTimeLenOf(seconds, clip->fs) > static_cast<double>(INT32_MAX)) {
-        QVX_LOG("Refused: %d ms at %d Hz is more than 2147483647 output samples", clip->totalTime,
-                clip->fs);
+    if (TotalTimeLen(clip) > INT32_MAX) {
+        QVX_LOG(logline::kRefusedClipLength, clip->totalTime, clip->fs);
         return true;
     }
     return false;
@@ -38,9 +34,7 @@ bool RefuseStoredLengths(const DevPara *d, int32_t firstClass, int32_t lastClass
         for (int32_t i = 0; i < d->WaveNum; ++i) {
             const float len = d->awaveLen[c][i];
             if (!(len >= 0.0f && len <= static_cast<float>(QVX_BANK_WAVE_LEN))) {
-                QVX_LOG(
-                    "Refused: device profile awaveLen[%d][%d] = %f is not a length from 0 to 1000",
-                    c, i, static_cast<double>(len));
+                QVX_LOG(logline::kRefusedStoredLength, c, i, static_cast<double>(len));
                 return true;
             }
         }
@@ -54,10 +48,7 @@ bool RefuseBankFrequencies(const DevPara *d) {
     for (int32_t i = 0; i < d->WaveNum; ++i) {
         const float f = d->awaveFreq[i];
         if (!(f > previous) || !isfinite(f)) {
-            QVX_LOG(
-                "Refused: device profile awaveFreq[%d] = %f Hz is not finite, positive and "
-                "above the entry before it",
-                i, static_cast<double>(f));
+            QVX_LOG(logline::kRefusedBankFrequency, i, static_cast<double>(f));
             return true;
         }
         previous = f;
@@ -69,16 +60,14 @@ bool RefuseBankFrequencies(const DevPara *d) {
 
 bool RefuseProfile(const DevPara *d) {
     if (d->transFreqLo <= 0 || d->transFreqHi <= 0 || d->contFreqLo <= 0 || d->contFreqHi <= 0) {
-        QVX_LOG(
-            "Refused: device profile frequency bounds must be positive (transient %d to %d Hz, "
-            "continuous %d to %d Hz)",
-            d->transFreqLo, d->transFreqHi, d->contFreqLo, d->contFreqHi);
+        QVX_LOG(logline::kRefusedFrequencyBounds, d->transFreqLo, d->transFreqHi, d->contFreqLo,
+                d->contFreqHi);
         return true;
     }
     const bool bankMode = BankMode(d);
     const int32_t minWaveNum = bankMode ? 1 : 2;
     if (d->WaveNum < minWaveNum || d->WaveNum > QVX_BANK_SIZE) {
-        QVX_LOG("Refused: device profile WaveNum = %d is outside %d to 11", d->WaveNum, minWaveNum);
+        QVX_LOG(logline::kRefusedWaveNum, d->WaveNum, minWaveNum);
         return true;
     }
     // Gains, maps and tables are not checked here: a call may never read them,
@@ -99,8 +88,7 @@ bool RefuseMotor(const LmpPara *m) {
     } limits[] = {{"X_limit", m->X_limit}, {"Umax", m->Umax}};
     for (const auto &f : limits) {
         if (!(f.value > 0.0f && isfinite(f.value))) {
-            QVX_LOG("Refused: motor record %s = %f must be positive and finite", f.name,
-                    static_cast<double>(f.value));
+            QVX_LOG(logline::kRefusedMotorLimit, f.name, static_cast<double>(f.value));
             return true;
         }
     }

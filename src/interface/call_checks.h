@@ -3,7 +3,7 @@
 #ifndef QVX_INTERFACE_CALL_CHECKS_H
 #define QVX_INTERFACE_CALL_CHECKS_H
 
-#include "interface/records.h"
+#include "core/records.h"
 
 namespace qvx {
 
@@ -11,9 +11,6 @@ namespace qvx {
 bool RefuseClip(const HapSlicePara *hapSlicePara);
 bool RefuseProfile(const DevPara *devPara);
 bool RefuseMotor(const LmpPara *LMP);
-
-// Clip length in output samples, in double before any conversion.
-double TotalTimeLenOf(float totalTimeSeconds, int32_t fs);
 
 }  // namespace qvx
 

@@ -1,24 +1,23 @@
 // The library's only way in: checks the clip, converts the caller's integer
 // milliseconds and percentages into the working records, picks the
 // processing rate and hands over to the renderer (or the fixed-wave path).
+#include "interface/entry_point.h"
+
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/design.h"
+#include "core/log.h"
+#include "core/log_lines.h"
+#include "core/records.h"
 #include "interface/call_checks.h"
-#include "interface/log.h"
-#include "interface/records.h"
+#include "mapping/mapping.h"
 #include "render/render.h"
 
 namespace qvx {
 
 namespace {
-
-constexpr int32_t kMinTotalTime = 1;
-constexpr int32_t kMaxTotalTime = 40100;
-constexpr int32_t kFixedWaveCode = 10000;
-constexpr int32_t kFixedWaveLen = 36000;
-constexpr int32_t kFixedWaveHeadLen = 2880;
 
 // Stores of the fixed-wave path. Nothing ever writes them, so they hold zeros
 // for the life of the process.
@@ -95,35 +94,32 @@ void ConvertCurves(const int32_t *rawTime, const int32_t *rawValue, int32_t curv
 // 1100 ms lie just above the double 1.1.
 void ChooseProcessingRate(const HapSlicePara *clip) {
     isLowSampleRate = 0;
-    if (clip->fs != 24000) {
+    if (clip->fs != kProcessingRate) {
         isLowSampleRate = 1;
-        cvPara.fs = 24000;
+        cvPara.fs = kProcessingRate;
     }
-    if (static_cast<double>(cvPara.totalTime) > 1.1) {
-        QVX_LOG("DownSampleRate!!!");
+    if (static_cast<double>(cvPara.totalTime) > kLowRateAbove) {
+        QVX_LOG(logline::kDownSampleRate);
         isLowSampleRate = 1;
-        cvPara.fs = 8000;
+        cvPara.fs = kLowProcessingRate;
     }
 }
 
 }  // namespace
 
-}  // namespace qvx
-
-extern "C" QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara, const DevPara *devPara,
-                                          const LmpPara *LMP, float *out) {
-    using namespace qvx;
-    QVX_LOG("Enter Quorvantelix3.0, totalTime: %d, Fs: %d", hapSlicePara->totalTime,
-            hapSlicePara->fs);
+CallOutcome RenderClip(const HapSlicePara *hapSlicePara, const DevPara *devPara, const LmpPara *LMP,
+                       float *out) {
+    CallOutcome outcome;
+    QVX_LOG(logline::kBanner, hapSlicePara->totalTime, hapSlicePara->fs);
     if (hapSlicePara->totalTime < kMinTotalTime || hapSlicePara->totalTime > kMaxTotalTime) {
-        QVX_LOG("The totalTime exceeds the valid range");
-        return;
+        QVX_LOG(logline::kTotalTimeOutOfRange);
+        return outcome;
     }
-    if (RefuseClip(hapSlicePara) || RefuseProfile(devPara) || RefuseMotor(LMP)) return;
+    if (RefuseClip(hapSlicePara) || RefuseProfile(devPara) || RefuseMotor(LMP)) return outcome;
     WorkingArrays arrays;
     if (!arrays.Allocate(hapSlicePara)) {
-        QVX_LOG("Refused: not enough memory for the clip's events and curves");
-        return;
+        QVX_LOG(logline::kRefusedNoMemory);
+        return outcome;
     }
 
     evPara.eventNum = hapSlicePara->eventNum;
@@ -143,24 +139,43 @@ extern "C" QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara, cons
     ConvertCurves(hapSlicePara->sharpCurveTime, hapSlicePara->sharpCurveValue,
                   hapSlicePara->sharpCurveNum, arrays.sharpTime, arrays.sharpValue);
     ChooseProcessingRate(hapSlicePara);
-    // Clip length in output samples, from the single-precision seconds; its
-    // range was checked before anything changed.
-    const int32_t totalTimeLen =
-        static_cast<int32_t>(TotalTimeLenOf(cvPara.totalTime, hapSlicePara->fs));
-    QVX_LOG("F0 = %f", static_cast<double>(LMP->F0));
+    // Its range was checked before anything changed.
+    const int32_t totalTimeLen = static_cast<int32_t>(TotalTimeLen(hapSlicePara));
+    QVX_LOG(logline::kF0, static_cast<double>(LMP->F0));
 
     if (hapSlicePara->eventNum >= 1 && hapSlicePara->events[1] == kFixedWaveCode) {
         CopyFixedWave(out, BankMode(devPara));
-        QVX_LOG("into continuous sharpness -1 or totalTime > 2.1s");
+        QVX_LOG(logline::kFixedWave);
+        outcome.end = CallEnd::kFixedWave;
     } else {
-        QVX_LOG("into Calc, isLowSampleRate = %d, hapSlicePara.fs = %d, cvPara.fs = %d",
-                isLowSampleRate, hapSlicePara->fs, cvPara.fs);
-        Calc(&cvPara, &evPara, hapSlicePara, LMP, &realIS, devPara, out, totalTimeLen);
-        QVX_LOG("Out Calc");
-        QVX_LOG("Out Algo");
+        QVX_LOG(logline::kIntoCalc, isLowSampleRate, hapSlicePara->fs, cvPara.fs);
+        const CurveSet curves(&cvPara);
+        RenderContext ctx;
+        ctx.evPara = &evPara;
+        ctx.curves = &curves;
+        ctx.devPara = devPara;
+        ctx.LMP = LMP;
+        ctx.outputRate = hapSlicePara->fs;
+        ctx.processingRate = cvPara.fs;
+        ctx.realIS = &realIS;
+        ctx.isAWave = &isAWave;
+        ctx.out = out;
+        ctx.totalTimeLen = totalTimeLen;
+        outcome.walk = Calc(&ctx);
+        outcome.end = CallEnd::kWalked;
+        QVX_LOG(logline::kOutCalc);
+        QVX_LOG(logline::kOutAlgo);
     }
     // The arrays die with this call; a host reading the pointers afterwards
     // finds null rather than freed memory.
     evPara.events = nullptr;
     cvPara.intsyTime = cvPara.intsyValue = cvPara.sharpTime = cvPara.sharpValue = nullptr;
+    return outcome;
+}
+
+}  // namespace qvx
+
+extern "C" QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara, const DevPara *devPara,
+                                          const LmpPara *LMP, float *out) {
+    qvx::RenderClip(hapSlicePara, devPara, LMP, out);
 }

@@ -1,7 +1,7 @@
 // Choice of the wave class and the bank entry of a transient.
 #include <math.h>
 
-#include "interface/numeric.h"
+#include "core/numeric.h"
 #include "mapping/mapping.h"
 
 namespace qvx {
@@ -42,6 +42,27 @@ int32_t FindNearFreqIndex(int32_t WaveNum, const float *awaveFreq, float frequen
     // Exactly halfway goes to the lower entry.
     const float k = (r - whole <= 0.5f) ? whole : whole + 1.0f;
     return TruncToInt32(static_cast<double>(s) + static_cast<double>(k));
+}
+
+TransientWave SelectTransientWave(const RenderContext *ctx) {
+    const DevPara *devPara = ctx->devPara;
+    const RealIS *realIS = ctx->realIS;
+    TransientWave w;
+    if (BankMode(devPara)) {
+        w.NearFreqIndex =
+            ClampBankIndex(SharpToBankIndex(devPara, realIS->sharpness), devPara->WaveNum);
+        w.AwaveLen = TruncToInt32(roundf(devPara->awaveLen[1][w.NearFreqIndex]));
+    } else {
+        w.NearFreqIndex = ClampBankIndex(
+            FindNearFreqIndex(devPara->WaveNum, devPara->awaveFreq, realIS->transFreq),
+            devPara->WaveNum);
+        // Stretched by native/target frequency: a lower target gives a longer wave.
+        // A target of 0 Hz saturates to a wave that fails the renderer's clip-length check.
+        w.AwaveLen = TruncToInt32(roundf(devPara->awaveLen[*ctx->isAWave][w.NearFreqIndex] *
+                                         devPara->awaveFreq[w.NearFreqIndex] / realIS->transFreq),
+                                  0);
+    }
+    return w;
 }
 
 }  // namespace qvx

@@ -2,7 +2,7 @@
 // device profile. Single precision except where a step widens to double.
 #include <math.h>
 
-#include "interface/numeric.h"
+#include "core/numeric.h"
 #include "mapping/mapping.h"
 
 namespace qvx {
@@ -49,8 +49,9 @@ float AmplitudeShape(float mappedIntsy) {
 
 }  // namespace
 
-void MapIntsySharp(bool isContinuous, const DevPara *devPara, RealIS *realIS, float intensity,
-                   float sharpness) {
+void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity, float sharpness) {
+    const DevPara *devPara = ctx->devPara;
+    RealIS *realIS = ctx->realIS;
     const Variant v = VariantOf(isContinuous, devPara);
     const float mappedSharp = (v.sharpHi - v.sharpLo) * fabsf(sharpness) + v.sharpLo;
 
@@ -63,10 +64,10 @@ void MapIntsySharp(bool isContinuous, const DevPara *devPara, RealIS *realIS, fl
     } else if (BankMode(devPara)) {
         const int32_t entry =
             ClampBankIndex(SharpToBankIndex(devPara, mappedSharp), devPara->WaveNum);
-        realIS->limit = devPara->limitTable[isAWave][entry];
+        realIS->limit = devPara->limitTable[*ctx->isAWave][entry];
     } else {
         realIS->limit =
-            Interp1(QVX_BANK_SIZE, sharpGrid, devPara->limitTable[isAWave], mappedSharp);
+            Interp1(QVX_BANK_SIZE, sharpGrid, devPara->limitTable[*ctx->isAWave], mappedSharp);
     }
 
     const float sign = (intensity < 0.0f || isnan(intensity)) ? -1.0f : 1.0f;

@@ -2,7 +2,8 @@
 #ifndef QVX_MAPPING_MAPPING_H
 #define QVX_MAPPING_MAPPING_H
 
-#include "interface/records.h"
+#include "core/records.h"
+#include "core/render_context.h"
 
 namespace qvx {
 
@@ -33,12 +34,23 @@ struct CurveSet {
 // Intensity and sharpness of an event at clip time t, curves applied, limited to -1..1.
 void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t);
 
-void MapIntsySharp(bool isContinuous, const DevPara *devPara, RealIS *realIS, float intensity,
-                   float sharpness);
+// Fills the transient's (transFreq, transAmp, limit from the limitTable row of
+// *ctx->isAWave) or the continuous event's (contFreq, contAmp, contGain)
+// fields of *ctx->realIS and replaces its intensity and sharpness by the
+// mapped values.
+void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity, float sharpness);
 
 int32_t GetAwaveType(float duration);
 int32_t SharpToBankIndex(const DevPara *devPara, float sharpness);
 int32_t FindNearFreqIndex(int32_t WaveNum, const float *awaveFreq, float frequency);
+
+// Bank entry and wave length (samples at kBankRate) of a transient whose
+// class (*ctx->isAWave) and mapping (*ctx->realIS) are set.
+struct TransientWave {
+    int32_t NearFreqIndex;
+    int32_t AwaveLen;
+};
+TransientWave SelectTransientWave(const RenderContext *ctx);
 
 // The two selections above can point outside the bank for inputs outside its
 // range; every table lookup goes through this clamp to the nearest used entry.

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
+#include "core/design.h"
+#include "core/log.h"
+#include "core/log_lines.h"
+#include "core/numeric.h"
 #include "drive/drive.h"
-#include "interface/log.h"
-#include "interface/numeric.h"
 #include "mapping/mapping.h"
 #include "render/event_guards.h"
 #include "render/event_log.h"
@@ -19,148 +21,127 @@ namespace qvx {
 
 namespace {
 
-// Returns false when the event ends the walk.
-bool RenderTransient(int32_t index, const HapEvent *event, const EventSpan &span,
-                     const CurveSet *curves, const HapSlicePara *hapSlicePara, const LmpPara *LMP,
-                     RealIS *realIS, const DevPara *devPara, float *out, int32_t totalTimeLen) {
-    QVX_LOG("into Transient");
-    if (SpanExceedsClip(span, totalTimeLen)) {
-        QVX_LOG("evS + evD > totalTimeLen");
-        return false;
-    }
-    const bool bankMode = BankMode(devPara);
-    // The limitTable row of the mapping follows isAWave, so it is set first;
-    // the bank row below is the same class.
-    isAWave = bankMode ? 1 : GetAwaveType(event->duration);
-    ApplyCurves(curves, event, realIS, event->start);
-    MapIntsySharp(false, devPara, realIS, realIS->intensity, realIS->sharpness);
+WalkOutcome EndedAt(int32_t index, WalkEnd end, int32_t replacedSamples = 0) {
+    return {end, index, replacedSamples};
+}
 
-    int32_t NearFreqIndex;
-    int32_t AwaveLen;
-    if (bankMode) {
-        NearFreqIndex =
-            ClampBankIndex(SharpToBankIndex(devPara, realIS->sharpness), devPara->WaveNum);
-        AwaveLen = TruncToInt32(roundf(devPara->awaveLen[1][NearFreqIndex]));
-    } else {
-        NearFreqIndex = ClampBankIndex(
-            FindNearFreqIndex(devPara->WaveNum, devPara->awaveFreq, realIS->transFreq),
-            devPara->WaveNum);
-        // Stretched by native/target frequency: a lower target gives a longer wave.
-        // A target of 0 Hz saturates to a wave that fails the check below.
-        AwaveLen = TruncToInt32(roundf(devPara->awaveLen[isAWave][NearFreqIndex] *
-                                       devPara->awaveFreq[NearFreqIndex] / realIS->transFreq),
-                                0);
-    }
-    QVX_LOG("isAWave = %d, WaveNum = %d, NearFreqIndex = %d, AwaveLen = %d, Limit = %f", isAWave,
-            devPara->WaveNum, NearFreqIndex, AwaveLen, static_cast<double>(realIS->limit));
+WalkOutcome RenderTransient(const RenderContext *ctx, int32_t index, const EventSpan &span) {
+    const HapEvent *event = &ctx->evPara->events[index];
+    RealIS *realIS = ctx->realIS;
+    QVX_LOG(logline::kIntoTransient);
+    if (SpanExceedsClip(span, ctx->totalTimeLen)) return EndedAt(index, WalkEnd::kSpanPastClip);
+    // The wave class picks the mapping's limitTable row and the bank row.
+    *ctx->isAWave = BankMode(ctx->devPara) ? 1 : GetAwaveType(event->duration);
+    ApplyCurves(ctx->curves, event, realIS, event->start);
+    MapIntsySharp(ctx, false, realIS->intensity, realIS->sharpness);
+    const TransientWave wave = SelectTransientWave(ctx);
+    const int32_t AwaveLen = wave.AwaveLen;
+    QVX_LOG(logline::kTransientWave, *ctx->isAWave, ctx->devPara->WaveNum, wave.NearFreqIndex,
+            AwaveLen, static_cast<double>(realIS->limit));
 
-    const float fs = static_cast<float>(hapSlicePara->fs);
+    const float fs = static_cast<float>(ctx->outputRate);
     // The single-precision check is exact while totalTimeLen stays below 2^24;
     // the output span itself is also checked exactly so that no rate lets a
     // wave end past the clip.
     const int64_t n = TruncToInt64(static_cast<float>(AwaveLen) * (fs / 24000.0f));
     if (static_cast<float>(span.evS) + (static_cast<float>(AwaveLen) * fs) / 24000.0f >
-            static_cast<float>(totalTimeLen) ||
-        n > static_cast<int64_t>(totalTimeLen) - span.evS) {
-        QVX_LOG("transient (evSPoint + AwaveLen) > totalTimeLen");
-        return false;
+            static_cast<float>(ctx->totalTimeLen) ||
+        n > static_cast<int64_t>(ctx->totalTimeLen) - span.evS) {
+        return EndedAt(index, WalkEnd::kWavePastClip);
     }
 
     // 40 ms hold every wave of a profile tuned for this device; a longer one
     // (a stretched wave, a long stored entry) gets a scratch that holds it whole.
-    const int32_t storedLen = static_cast<int32_t>(devPara->awaveLen[isAWave][NearFreqIndex]);
+    const int32_t storedLen =
+        static_cast<int32_t>(ctx->devPara->awaveLen[*ctx->isAWave][wave.NearFreqIndex]);
     const int64_t scratchLen = std::max<int64_t>({kTransientScratchLen, AwaveLen, storedLen});
-    float *scratch = TakeScratch(scratchLen, index);
-    if (!scratch) return false;
-    AwaveReSample(scratch, AwaveLen, kBankRate, NearFreqIndex, devPara, realIS->transFreq,
-                  realIS->limit);
-    DispToVoltage(scratch, AwaveLen, LMP, kBankRate);
-    if (!VoltageIsFinite(scratch, AwaveLen, index)) {
+    float *scratch = TakeScratch(scratchLen);
+    if (!scratch) return EndedAt(index, WalkEnd::kNoMemoryForWaveform);
+    AwaveReSample(ctx, scratch, AwaveLen, wave.NearFreqIndex);
+    DispToVoltage(scratch, AwaveLen, ctx->LMP, kBankRate);
+    if (!VoltageIsFinite(scratch, AwaveLen)) {
         free(scratch);
-        return false;
+        return EndedAt(index, WalkEnd::kVoltageNotFinite);
     }
     const int32_t spanLen = static_cast<int32_t>(n);
-    float *span_out = out + span.evS;
+    float *span_out = ctx->out + span.evS;
     ReSampleMix(scratch, span_out, AwaveLen, static_cast<uint32_t>(spanLen), kBankRate,
-                hapSlicePara->fs);
+                ctx->outputRate);
     free(scratch);
-    ZeroPhaseLowPass(span_out, spanLen, hapSlicePara->fs);
-    const bool finite = NormTransient(span_out, spanLen, LMP, realIS->intensity);
-    return SpanStayedFinite(finite, span_out, spanLen, index);
+    ZeroPhaseLowPass(span_out, spanLen, ctx->outputRate);
+    if (!NormTransient(span_out, spanLen, ctx->LMP, realIS->intensity)) {
+        return EndedAt(index, WalkEnd::kSpanNotFinite, ZeroNonFinite(span_out, spanLen));
+    }
+    return EndedAt(index, WalkEnd::kNone);
 }
 
-bool RenderContinuous(int32_t index, const HapEvent *event, const EventSpan &span,
-                      const CurveSet *curves, const HapSlicePara *hapSlicePara, const LmpPara *LMP,
-                      RealIS *realIS, const DevPara *devPara, float *out, int32_t totalTimeLen) {
-    QVX_LOG("into Continuous");
+WalkOutcome RenderContinuous(const RenderContext *ctx, int32_t index, const EventSpan &span) {
+    const HapEvent *event = &ctx->evPara->events[index];
+    QVX_LOG(logline::kIntoContinuous);
     // The event's own values, without curves: GenContinuous applies those per period.
-    MapIntsySharp(true, devPara, realIS, event->intensity, event->sharpness);
+    MapIntsySharp(ctx, true, event->intensity, event->sharpness);
     // Written so that a period that is not a number fails too: nothing after
     // the check could place such an event.
-    if (!(event->duration >= 1.0f / realIS->contFreq) || SpanExceedsClip(span, totalTimeLen)) {
-        QVX_LOG("duration < 1T or evS + evD > totalTimeLen");
-        return false;
+    if (!(event->duration >= 1.0f / ctx->realIS->contFreq) ||
+        SpanExceedsClip(span, ctx->totalTimeLen)) {
+        return EndedAt(index, WalkEnd::kContinuousDoesNotFit);
     }
-    const int32_t rate = curves->cvPara->fs;
+    const int32_t rate = ctx->processingRate;
     // The checks above bound the duration by the clip, so m stays in range.
     const int32_t m = TruncToInt32(floorf(event->duration * static_cast<float>(rate)));
-    float *scratch = TakeScratch(m, index);
-    if (!scratch) return false;
-    const int32_t L = GenContinuous(curves, event, m, devPara, rate, scratch);
-    FadeInOut(scratch, L, rate, devPara);
-    DispToVoltage(scratch, L, LMP, rate);
-    if (!VoltageIsFinite(scratch, L, index)) {
+    float *scratch = TakeScratch(m);
+    if (!scratch) return EndedAt(index, WalkEnd::kNoMemoryForWaveform);
+    const int32_t L = GenContinuous(ctx, event, m, scratch);
+    FadeInOut(scratch, L, rate, ctx->devPara);
+    DispToVoltage(scratch, L, ctx->LMP, rate);
+    if (!VoltageIsFinite(scratch, L)) {
         free(scratch);
-        return false;
+        return EndedAt(index, WalkEnd::kVoltageNotFinite);
     }
-    const float fs = static_cast<float>(hapSlicePara->fs);
+    const float fs = static_cast<float>(ctx->outputRate);
     // n stays within evD because L < m; held to the clip as well in case the
     // rate quotient's rounding says otherwise at extreme rates.
     const int32_t n = static_cast<int32_t>(
         std::min<int64_t>(TruncToInt64(static_cast<float>(L) * (fs / static_cast<float>(rate))),
-                          static_cast<int64_t>(totalTimeLen) - span.evS));
-    float *span_out = out + span.evS;
+                          static_cast<int64_t>(ctx->totalTimeLen) - span.evS));
+    float *span_out = ctx->out + span.evS;
     // Only waveforms of at most 1.1 s are smoothed. A span left as mixed has
     // its peak measured by the mixing pass itself.
-    const bool smoothed = static_cast<double>(L) <= static_cast<double>(rate) * 1.1;
+    const bool smoothed = static_cast<double>(L) <= static_cast<double>(rate) * kSmoothedUpTo;
     float peak = 0.0f;
-    ReSampleMix(scratch, span_out, L, static_cast<uint32_t>(n), rate, hapSlicePara->fs,
+    ReSampleMix(scratch, span_out, L, static_cast<uint32_t>(n), rate, ctx->outputRate,
                 smoothed ? nullptr : &peak);
     free(scratch);
-    if (smoothed) ZeroPhaseLowPass(span_out, n, hapSlicePara->fs);
-    const bool finite = smoothed ? NormContinuous(span_out, n, LMP)
-                                 : NormContinuousWithPeak(span_out, n, LMP, peak);
-    return SpanStayedFinite(finite, span_out, n, index);
+    if (smoothed) ZeroPhaseLowPass(span_out, n, ctx->outputRate);
+    const bool finite = smoothed ? NormContinuous(span_out, n, ctx->LMP)
+                                 : NormContinuousWithPeak(span_out, n, ctx->LMP, peak);
+    if (!finite) return EndedAt(index, WalkEnd::kSpanNotFinite, ZeroNonFinite(span_out, n));
+    return EndedAt(index, WalkEnd::kNone);
+}
+
+WalkOutcome Walk(const RenderContext *ctx) {
+    if (!ctx->curves->Counted()) return EndedAt(-1, WalkEnd::kNoMemoryForCurves);
+    const float fs = static_cast<float>(ctx->outputRate);
+    const int32_t eventNum = ctx->evPara->eventNum;
+    for (int32_t i = 0; i < eventNum; ++i) {
+        const HapEvent *event = &ctx->evPara->events[i];
+        const EventSpan span = SpanOf(event, fs);
+        LogEvent(event);
+        LogCurves(ctx->curves->cvPara);
+        if (span.evS < 0) return EndedAt(i, WalkEnd::kStartsBeforeClip);
+        const WalkOutcome rendered = IsContinuousType(event->type) ? RenderContinuous(ctx, i, span)
+                                                                   : RenderTransient(ctx, i, span);
+        if (rendered.end != WalkEnd::kNone) return rendered;
+    }
+    return EndedAt(eventNum, WalkEnd::kNone);
 }
 
 }  // namespace
 
-void Calc(const CvPara *cvPara, const EvPara *evPara, const HapSlicePara *hapSlicePara,
-          const LmpPara *LMP, RealIS *realIS, const DevPara *devPara, float *out,
-          int32_t totalTimeLen) {
-    const float fs = static_cast<float>(hapSlicePara->fs);
-    const CurveSet curves(cvPara);
-    if (!curves.Counted()) {
-        QVX_LOG("Not enough memory to count the curve points; walk ended");
-        return;
-    }
-    for (int32_t i = 0; i < evPara->eventNum; ++i) {
-        const HapEvent *event = &evPara->events[i];
-        const EventSpan span = SpanOf(event, fs);
-        LogEvent(event);
-        LogCurves(cvPara);
-        if (span.evS < 0) {
-            QVX_LOG("Event %d starts before the clip (start %f s); walk ended", i,
-                    static_cast<double>(event->start));
-            return;
-        }
-        const bool rendered = IsContinuousType(event->type)
-                                  ? RenderContinuous(i, event, span, &curves, hapSlicePara, LMP,
-                                                     realIS, devPara, out, totalTimeLen)
-                                  : RenderTransient(i, event, span, &curves, hapSlicePara, LMP,
-                                                    realIS, devPara, out, totalTimeLen);
-        if (!rendered) return;
-    }
+WalkOutcome Calc(const RenderContext *ctx) {
+    const WalkOutcome outcome = Walk(ctx);
+    LogWalkEnd(ctx, outcome);
+    return outcome;
 }
 
 }  // namespace qvx

@@ -3,9 +3,8 @@
 #include <math.h>
 #include <stdlib.h>
 
-#include "interface/log.h"
-#include "interface/numeric.h"
-#include "simd/kernels.h"
+#include "core/numeric.h"
+#include "core/simd/kernels.h"
 
 namespace qvx {
 
@@ -23,22 +22,16 @@ bool SpanExceedsClip(const EventSpan &span, int32_t totalTimeLen) {
     return span.evD > static_cast<int64_t>(totalTimeLen) - span.evS;
 }
 
-float *TakeScratch(int64_t samples, int32_t eventIndex) {
-    float *scratch =
-        static_cast<float *>(calloc(static_cast<size_t>(samples > 0 ? samples : 1), sizeof(float)));
-    if (!scratch) QVX_LOG("Event %d: not enough memory for its waveform; walk ended", eventIndex);
-    return scratch;
+float *TakeScratch(int64_t samples) {
+    return static_cast<float *>(
+        calloc(static_cast<size_t>(samples > 0 ? samples : 1), sizeof(float)));
 }
 
-bool VoltageIsFinite(const float *scratch, int32_t count, int32_t eventIndex) {
-    if (simd::Kernels().allFinite(scratch, count)) return true;
-    QVX_LOG("Event %d: drive voltage is not finite (force factor reaches zero?); walk ended",
-            eventIndex);
-    return false;
+bool VoltageIsFinite(const float *scratch, int32_t count) {
+    return simd::Kernels().allFinite(scratch, count);
 }
 
-bool SpanStayedFinite(bool normalisedFinite, float *span, int32_t n, int32_t eventIndex) {
-    if (normalisedFinite) return true;
+int32_t ZeroNonFinite(float *span, int32_t n) {
     int32_t replaced = 0;
     for (int32_t i = 0; i < n; ++i) {
         if (!isfinite(span[i])) {
@@ -46,9 +39,7 @@ bool SpanStayedFinite(bool normalisedFinite, float *span, int32_t n, int32_t eve
             ++replaced;
         }
     }
-    QVX_LOG("Event %d: %d drive samples were not finite and are set to 0; walk ended", eventIndex,
-            replaced);
-    return false;
+    return replaced;
 }
 
 }  // namespace qvx

@@ -3,7 +3,7 @@
 #ifndef QVX_RENDER_EVENT_GUARDS_H
 #define QVX_RENDER_EVENT_GUARDS_H
 
-#include "interface/records.h"
+#include "core/records.h"
 
 namespace qvx {
 
@@ -19,17 +19,17 @@ EventSpan SpanOf(const HapEvent *event, float fs);
 // evS of at least 0: the comparison cannot wrap.
 bool SpanExceedsClip(const EventSpan &span, int32_t totalTimeLen);
 
-// Zero-filled scratch; a failed allocation logs and ends the walk (null).
-float *TakeScratch(int64_t samples, int32_t eventIndex);
+// Zero-filled scratch; null when out of memory, which ends the walk.
+float *TakeScratch(int64_t samples);
 
 // A drive voltage that is not finite (a force factor reaching zero for the
 // displacement, values beyond the float range) must not reach the output:
-// false (logged) ends the walk before the event touches out.
-bool VoltageIsFinite(const float *scratch, int32_t count, int32_t eventIndex);
+// false ends the walk before the event touches out.
+bool VoltageIsFinite(const float *scratch, int32_t count);
 
-// After normalisation, which reports whether its span came out finite: a
-// span that did not has those samples set to 0 and the walk ends (false).
-bool SpanStayedFinite(bool normalisedFinite, float *span, int32_t n, int32_t eventIndex);
+// For a span whose normalisation did not come out finite: those samples are
+// set to 0 (the walk then ends). Returns how many.
+int32_t ZeroNonFinite(float *span, int32_t n);
 
 }  // namespace qvx
 

@@ -1,17 +1,14 @@
 #include "render/event_log.h"
 
-#include "interface/log.h"
-
-// The event line and the intensity dump carry a full-width colon (U+FF1A,
-// UTF-8 EF BC 9A); readers of the device log match these lines as written.
-#define QVX_FULLWIDTH_COLON "\xEF\xBC\x9A"
+#include "core/log.h"
+#include "core/log_lines.h"
 
 namespace qvx {
 
 void LogEvent(const HapEvent *e) {
-    QVX_LOG("evPara" QVX_FULLWIDTH_COLON " %f, %f, %f, %f, %f,", static_cast<double>(e->start),
-            static_cast<double>(e->type), static_cast<double>(e->duration),
-            static_cast<double>(e->intensity), static_cast<double>(e->sharpness));
+    QVX_LOG(logline::kEvent, static_cast<double>(e->start), static_cast<double>(e->type),
+            static_cast<double>(e->duration), static_cast<double>(e->intensity),
+            static_cast<double>(e->sharpness));
 }
 
 #define QVX_EIGHT(a)                                                                           \
@@ -20,22 +17,50 @@ void LogEvent(const HapEvent *e) {
         static_cast<double>((a)[6]), static_cast<double>((a)[7])
 
 void LogCurves(const CvPara *cv) {
-    // The "\n" is a line feed inside the one log line.
     for (int32_t j = 0; j < cv->intsyCurveNum; ++j) {
         const float *t = cv->intsyTime + static_cast<size_t>(QVX_CURVE_SLOTS) * j;
         const float *v = cv->intsyValue + static_cast<size_t>(QVX_CURVE_SLOTS) * j;
-        QVX_LOG("Time" QVX_FULLWIDTH_COLON
-                "%f, %f, %f, %f, %f, %f, %f, %f \nIntsy: %f, %f, %f, %f, %f, %f, %f, %f",
-                QVX_EIGHT(t), QVX_EIGHT(v));
+        QVX_LOG(logline::kIntensityCurve, QVX_EIGHT(t), QVX_EIGHT(v));
     }
     for (int32_t j = 0; j < cv->sharpCurveNum; ++j) {
         const float *t = cv->sharpTime + static_cast<size_t>(QVX_CURVE_SLOTS) * j;
         const float *v = cv->sharpValue + static_cast<size_t>(QVX_CURVE_SLOTS) * j;
-        QVX_LOG("Time: %f, %f, %f, %f, %f, %f, %f, %f \nSharp: %f, %f, %f, %f, %f, %f, %f, %f",
-                QVX_EIGHT(t), QVX_EIGHT(v));
+        QVX_LOG(logline::kSharpnessCurve, QVX_EIGHT(t), QVX_EIGHT(v));
     }
 }
 
 #undef QVX_EIGHT
+
+void LogWalkEnd(const RenderContext *ctx, const WalkOutcome &o) {
+    switch (o.end) {
+        case WalkEnd::kNone:
+            return;
+        case WalkEnd::kSpanPastClip:
+            QVX_LOG(logline::kSpanPastClip);
+            return;
+        case WalkEnd::kWavePastClip:
+            QVX_LOG(logline::kWavePastClip);
+            return;
+        case WalkEnd::kContinuousDoesNotFit:
+            QVX_LOG(logline::kContinuousDoesNotFit);
+            return;
+        case WalkEnd::kStartsBeforeClip:
+            QVX_LOG(logline::kStartsBeforeClip, o.eventIndex,
+                    static_cast<double>(ctx->evPara->events[o.eventIndex].start));
+            return;
+        case WalkEnd::kNoMemoryForCurves:
+            QVX_LOG(logline::kNoMemoryForCurves);
+            return;
+        case WalkEnd::kNoMemoryForWaveform:
+            QVX_LOG(logline::kNoMemoryForWaveform, o.eventIndex);
+            return;
+        case WalkEnd::kVoltageNotFinite:
+            QVX_LOG(logline::kVoltageNotFinite, o.eventIndex);
+            return;
+        case WalkEnd::kSpanNotFinite:
+            QVX_LOG(logline::kSpanNotFinite, o.eventIndex, o.replacedSamples);
+            return;
+    }
+}
 
 }  // namespace qvx

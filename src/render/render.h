@@ -2,13 +2,13 @@
 #ifndef QVX_RENDER_RENDER_H
 #define QVX_RENDER_RENDER_H
 
-#include "interface/records.h"
+#include "core/render_context.h"
+#include "render/walk_outcome.h"
 
 namespace qvx {
 
-void Calc(const CvPara *cvPara, const EvPara *evPara, const HapSlicePara *hapSlicePara,
-          const LmpPara *LMP, RealIS *realIS, const DevPara *devPara, float *out,
-          int32_t totalTimeLen);
+// Walks ctx->evPara in stored order into ctx->out and logs why it ended.
+WalkOutcome Calc(const RenderContext *ctx);
 
 }  // namespace qvx
 

@@ -1,17 +1,23 @@
 // A transient's displacement wave: the stored bank wave brought to the target
 // frequency (frequency mode) or taken as stored (bank mode), then scaled.
+#include "core/design.h"
+#include "core/log.h"
+#include "core/log_lines.h"
+#include "core/numeric.h"
+#include "core/simd/kernels.h"
 #include "drive/drive.h"
-#include "interface/log.h"
-#include "interface/numeric.h"
-#include "simd/kernels.h"
 #include "synth/synth.h"
 
 namespace qvx {
 
-void AwaveReSample(float *scratch, int32_t AwaveLen, int32_t sampleRate, int32_t NearFreqIndex,
-                   const DevPara *devPara, float NewFreq, float Limit) {
-    const float *source = devPara->awaveBank[isAWave][NearFreqIndex];
-    const int32_t count = static_cast<int32_t>(devPara->awaveLen[isAWave][NearFreqIndex]);
+void AwaveReSample(const RenderContext *ctx, float *scratch, int32_t AwaveLen,
+                   int32_t NearFreqIndex) {
+    const DevPara *devPara = ctx->devPara;
+    const float NewFreq = ctx->realIS->transFreq;
+    const float Limit = ctx->realIS->limit;
+    const int32_t sampleRate = kBankRate;
+    const float *source = devPara->awaveBank[*ctx->isAWave][NearFreqIndex];
+    const int32_t count = static_cast<int32_t>(devPara->awaveLen[*ctx->isAWave][NearFreqIndex]);
     if (!BankMode(devPara)) {
         // Playing the stored wave at this rate scales its native period of
         // sampleRate/awaveFreq samples to sampleRate/NewFreq.
@@ -20,12 +26,12 @@ void AwaveReSample(float *scratch, int32_t AwaveLen, int32_t sampleRate, int32_t
             TruncToInt32(static_cast<float>(sampleRate) * oldFreq / NewFreq);
         ReSampleMix(source, scratch, count, static_cast<uint32_t>(AwaveLen), sampleRate,
                     newSampleRate);
-        QVX_LOG("AwaveReSample - XXXXXXX!!!!!!, OldFreq: %f, NewFreq: %f",
-                static_cast<double>(oldFreq), static_cast<double>(NewFreq));
+        QVX_LOG(logline::kStretchedWave, static_cast<double>(oldFreq),
+                static_cast<double>(NewFreq));
     } else {
         ReSampleMix(source, scratch, count, static_cast<uint32_t>(AwaveLen), sampleRate,
                     sampleRate);
-        QVX_LOG("AwaveReSample - ZZZZZZZ!!!!!!");
+        QVX_LOG(logline::kStoredWave);
     }
     simd::Kernels().scaleAll(scratch, AwaveLen, Limit);
 }

@@ -3,9 +3,9 @@
 // sweep defines in double.
 #include <math.h>
 
-#include "interface/numeric.h"
+#include "core/numeric.h"
+#include "core/simd/kernels.h"
 #include "mapping/mapping.h"
-#include "simd/kernels.h"
 #include "synth/synth.h"
 
 namespace qvx {
@@ -15,10 +15,11 @@ namespace {
 constexpr double kTwoPi = 6.28318530718;
 constexpr double kPi = 3.14159265359;
 
-// Curves and mapping at clip time t; leaves the result in the global realIS.
-void EvaluateAt(const CurveSet *curves, const HapEvent *event, const DevPara *devPara, float t) {
-    ApplyCurves(curves, event, &realIS, t);
-    MapIntsySharp(true, devPara, &realIS, realIS.intensity, realIS.sharpness);
+// Curves and mapping at clip time t; leaves the result in *ctx->realIS.
+void EvaluateAt(const RenderContext *ctx, const HapEvent *event, float t) {
+    RealIS *realIS = ctx->realIS;
+    ApplyCurves(ctx->curves, event, realIS, t);
+    MapIntsySharp(ctx, true, realIS->intensity, realIS->sharpness);
 }
 
 // One period: frequency and amplitude ramp linearly from the previous values
@@ -53,22 +54,22 @@ int32_t TrimSamples(double trim, int32_t pos) {
 
 }  // namespace
 
-int32_t GenContinuous(const CurveSet *curves, const HapEvent *event, int32_t maxLen,
-                      const DevPara *devPara, int32_t fs, float *buf) {
+int32_t GenContinuous(const RenderContext *ctx, const HapEvent *event, int32_t maxLen, float *buf) {
+    const RealIS &realIS = *ctx->realIS;
+    const int32_t fs = ctx->processingRate;
     const float fsf = static_cast<float>(fs);
     const float w = static_cast<float>(kTwoPi / static_cast<double>(fs));
     int32_t pos = 0;
     // First estimate from the frequency mapped without curves.
     int32_t periodLen = PeriodSamples(fsf / realIS.contFreq);
     float phase = 0.0f;
-    EvaluateAt(curves, event, devPara, event->start + 1.0f / realIS.contFreq);
+    EvaluateAt(ctx, event, event->start + 1.0f / realIS.contFreq);
 
     while (PeriodFits(pos, periodLen, maxLen)) {
         const float prevFreq = realIS.contFreq;
         const float prevAmp = realIS.contAmp;
         // End of the coming period, estimated with the previous length.
-        EvaluateAt(curves, event, devPara,
-                   event->start + static_cast<float>(pos + periodLen) / fsf);
+        EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
         const float f = realIS.contFreq;
         const float a = realIS.contAmp;
         periodLen = PeriodSamples((2.0f * fsf) / (f + prevFreq));

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "common/input_error.h"
+#include "bringup/profile_make.h"
+#include "bringup_motors.h"
 #include "profile/default_actuator.h"
 #include "profile/profile_check.h"
 #include "profile/profile_io.h"
@@ -71,35 +73,23 @@ TEST(DefaultActuator, ExampleFilesMatchTheBuiltIn) {
     EXPECT_EQ(motorToBytes(loadMotor(QVX_EXAMPLES_DIR "/default_motor.json")), motorToBytes(defaultMotor()));
 }
 
-// The stored waves are bursts of the moving mass: from rest back to rest,
-// peaking at 0.5 mm, shorter for the crisper classes and higher frequencies,
-// and short enough that any stretch stays inside the transient scratch.
-TEST(DefaultActuator, StoredWavesAreBurstsFromRestToRest) {
-    const ProfilePtr p = defaultProfile();
-    const int classOrder[QVX_WAVE_CLASSES] = {1, 0, 2, 3};  // longest first
-    for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
-        for (int i = 0; i < QVX_BANK_SIZE; ++i) {
-            SCOPED_TRACE("class " + std::to_string(c) + ", entry " + std::to_string(i));
-            const int n = static_cast<int>(p->awaveLen[c][i]);
-            EXPECT_LE(n, 600);
-            if (i > 0) EXPECT_LT(n, p->awaveLen[c][i - 1]);
-            const float* w = p->awaveBank[c][i];
-            EXPECT_EQ(w[0], 0.0f);
-            EXPECT_EQ(w[n - 1], 0.0f);
-            EXPECT_LT(std::fabs(w[n - 2]), 5e-4f);  // within 0.1 % of the peak: no slope either
-            float peak = 0;
-            for (int s = 0; s < n; ++s) peak = std::max(peak, std::fabs(w[s]));
-            EXPECT_NEAR(peak, 0.5f, 1e-6f);
-        }
-    }
-    for (int k = 1; k < QVX_WAVE_CLASSES; ++k) {
-        EXPECT_GT(p->awaveLen[classOrder[k - 1]][0], p->awaveLen[classOrder[k]][0]);
-    }
-}
-
 TEST(DefaultActuator, KeepsTheContract) {
     EXPECT_TRUE(checkProfile(*defaultProfile()).empty());
     EXPECT_TRUE(checkMotor(defaultMotor()).empty());
+}
+
+// What `profile make` makes for three very different motors, in both
+// transient modes, passes the checks `profile show` makes.
+TEST(ProfileMake, MadeProfilesKeepTheContract) {
+    for (const auto& motor : qvxbringuptest::BringUpMotors()) {
+        EXPECT_TRUE(checkMotor(motor.record).empty()) << motor.name;
+        for (auto mode : {qvx_bringup::TransientMode::frequency, qvx_bringup::TransientMode::bank}) {
+            qvx_bringup::ProfileOptions options;
+            options.mode = mode;
+            const auto v = checkProfile(*qvx_bringup::makeProfile(motor.record, options));
+            EXPECT_TRUE(v.empty()) << motor.name << ": " << v.front();
+        }
+    }
 }
 
 // One breach each, starting from the default profile.
@@ -113,10 +103,10 @@ TEST(ProfileCheck, ReportsEachBreachOfTheContract) {
         {"WaveNum 1 without bankMode", [](DevPara& p) { p.WaveNum = 1; }, "WaveNum = 1: valid range 2 to 11"},
         {"fractional length", [](DevPara& p) { p.awaveLen[2][3] = 100.5f; }, "awaveLen[2][3] = 100.5: a stored length is a whole number"},
         {"length over the store", [](DevPara& p) { p.awaveLen[0][0] = 1001; }, "awaveLen[0][0] = 1001"},
-        {"stretched past the scratch", [](DevPara& p) { p.awaveLen[0][0] = 990; }, "awaveLen[0][0] = 990: stretched to 130 Hz"},
-        {"frequencies not rising", [](DevPara& p) { p.awaveFreq[4] = p.awaveFreq[3]; }, "awaveFreq[4] = 167: must rise"},
-        {"bank short of the low end", [](DevPara& p) { p.transFreqLo = 100; }, "awaveFreq[0] = 130: the bank must reach down"},
-        {"bank short of the high end", [](DevPara& p) { p.transFreqHi = 330; }, "awaveFreq[10] = 300: the bank must reach up"},
+        {"stretched past the scratch", [](DevPara& p) { p.awaveLen[0][0] = 990; }, "awaveLen[0][0] = 990: stretched to 128 Hz"},
+        {"frequencies not rising", [](DevPara& p) { p.awaveFreq[4] = p.awaveFreq[3]; }, "awaveFreq[4] = 164: must rise"},
+        {"bank short of the low end", [](DevPara& p) { p.transFreqLo = 100; }, "awaveFreq[0] = 128: the bank must reach down"},
+        {"bank short of the high end", [](DevPara& p) { p.transFreqHi = 330; }, "awaveFreq[10] = 298: the bank must reach up"},
         {"non-positive bound", [](DevPara& p) { p.contFreqLo = 0; }, "contFreqLo = 0: frequency bounds must be positive"},
         {"sharpness map out of 0..1", [](DevPara& p) { p.transSharpHi = 1.2f; }, "transSharpHi = 1.2: valid range 0 to 1"},
         {"bank mode wave too long", [](DevPara& p) { p.flags = 1; p.awaveLen[1][2] = 961; }, "awaveLen[1][2] = 961: bank mode"},

@@ -30,40 +30,53 @@ TEST(OutputLength, FollowsTheLibrarysArithmetic) {
     }
 }
 
-// Lines as the library writes them: each event's "evPara" line comes before
-// anything the walk does with it.
+// The library's outcome gives the counts; the reason is the line it logged:
+// the walk's last before "Out Calc", or a refused call's last.
 TEST(WalkReport, CountsRenderedEventsAndTheReasonTheWalkEnded) {
+    using qvx::CallEnd;
+    using qvx::WalkEnd;
     const std::string ev = "evPara\xEF\xBC\x9A 0.000000, 0.000000, 0.000000, 1.000000, 0.500000,";
+    const std::string banner = "Enter Quorvantelix3.0, totalTime: 1000, Fs: 24000";
     const struct {
         const char* what;
+        qvx::CallOutcome outcome;
         std::vector<std::string> log;
         int rendered;
         bool ended;
         int endedAt;
         bool refused;
+        bool fixedWave;
         const char* reason;
     } cases[] = {
-        {"all rendered", {ev, "into Transient", ev, "into Continuous", "Out Calc"}, 2, false, -1, false, ""},
-        {"clip-length check", {ev, "into Transient", ev, "into Continuous", ev, "into Transient", "evS + evD > totalTimeLen", "Out Calc"},
-         2, true, 2, false, "evS + evD > totalTimeLen"},
-        {"event before the clip", {ev, "into Transient", ev, "Event 1 starts before the clip (start -0.100000 s); walk ended"},
-         1, true, 1, false, "Event 1 starts before the clip (start -0.100000 s); walk ended"},
-        {"drive not finite", {ev, "into Continuous", "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended"},
-         0, true, 0, false, "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended"},
-        {"curve counts", {"Not enough memory to count the curve points; walk ended"}, 0, true, -1, false,
+        {"all rendered", {CallEnd::kWalked, {WalkEnd::kNone, 2}}, {ev, "into Transient", ev, "into Continuous", "Out Calc", "Out Algo"},
+         2, false, -1, false, false, ""},
+        {"clip-length check", {CallEnd::kWalked, {WalkEnd::kSpanPastClip, 2}},
+         {ev, "into Transient", ev, "into Continuous", ev, "into Transient", "evS + evD > totalTimeLen", "Out Calc", "Out Algo"},
+         2, true, 2, false, false, "evS + evD > totalTimeLen"},
+        {"event before the clip", {CallEnd::kWalked, {WalkEnd::kStartsBeforeClip, 1}},
+         {ev, "into Transient", ev, "Event 1 starts before the clip (start -0.100000 s); walk ended", "Out Calc", "Out Algo"},
+         1, true, 1, false, false, "Event 1 starts before the clip (start -0.100000 s); walk ended"},
+        {"drive not finite", {CallEnd::kWalked, {WalkEnd::kVoltageNotFinite, 0}},
+         {ev, "into Continuous", "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended", "Out Calc", "Out Algo"},
+         0, true, 0, false, false, "Event 0: drive voltage is not finite (force factor reaches zero?); walk ended"},
+        {"curve counts", {CallEnd::kWalked, {WalkEnd::kNoMemoryForCurves, -1}},
+         {"Not enough memory to count the curve points; walk ended", "Out Calc", "Out Algo"}, 0, true, -1, false, false,
          "Not enough memory to count the curve points; walk ended"},
-        {"refused length", {"Enter Quorvantelix3.0, totalTime: 50000, Fs: 24000", "The totalTime exceeds the valid range"}, 0, false, -1, true,
-         "The totalTime exceeds the valid range"},
-        {"refused profile", {"Refused: device profile WaveNum = 12 is outside 2 to 11"}, 0, false, -1, true,
-         "Refused: device profile WaveNum = 12 is outside 2 to 11"},
+        {"refused length", {CallEnd::kRefused, {}}, {"Enter Quorvantelix3.0, totalTime: 50000, Fs: 24000", "The totalTime exceeds the valid range"},
+         0, false, -1, true, false, "The totalTime exceeds the valid range"},
+        {"refused profile", {CallEnd::kRefused, {}}, {banner, "Refused: device profile WaveNum = 12 is outside 2 to 11"}, 0, false, -1, true,
+         false, "Refused: device profile WaveNum = 12 is outside 2 to 11"},
+        {"fixed wave", {CallEnd::kFixedWave, {}}, {banner, "F0 = 170.000000", "into continuous sharpness -1 or totalTime > 2.1s"}, 0, false,
+         -1, false, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WalkReport w = analyseLog(c.log);
+        WalkReport w = reportWalk(c.outcome, c.log);
         EXPECT_EQ(w.eventsRendered, c.rendered);
         EXPECT_EQ(w.ended, c.ended);
         EXPECT_EQ(w.endedAtEvent, c.endedAt);
         EXPECT_EQ(w.refused, c.refused);
+        EXPECT_EQ(w.fixedWave, c.fixedWave);
         EXPECT_EQ(w.endReason, c.reason);
     }
 }
@@ -81,6 +94,10 @@ TEST(Render, ClipLengthFromTheLastEventHoldsIt) {
         RenderResult r = renderClip(clip, *defaultProfile(), defaultMotor(), false);
         EXPECT_FALSE(r.walk.ended) << rate << ": " << r.walk.endReason;
         EXPECT_EQ(r.walk.eventsRendered, 2) << rate;
+        // Every line of the call reaches the tool's own log hook.
+        ASSERT_FALSE(r.log.empty()) << rate;
+        EXPECT_EQ(r.log.front().rfind("Enter Quorvantelix3.0, totalTime: ", 0), 0u) << rate;
+        EXPECT_EQ(r.log.back(), "Out Algo") << rate;
     }
 }
 
@@ -92,10 +109,10 @@ TEST(DefaultActuator, FullIntensityReachesTheDriveLevelAcrossTheSharpnessRange) 
         int32_t type, duration, sharpness;
         float frequency;  // Hz, from the mapping
     } cases[] = {
-        {kTypeTransient, 0, 0, 130.0f},     {kTypeTransient, 0, 50, 197.48f},   {kTypeTransient, 0, 100, 300.0f},
-        {kTypeTransient, 3, 100, 300.0f},   {kTypeTransient, 4, 0, 130.0f},     {kTypeTransient, 6, 50, 197.48f},
-        {kTypeContinuous, 300, 0, 130.0f},  {kTypeContinuous, 300, 50, 180.28f}, {kTypeContinuous, 300, 100, 250.0f},
-        {kTypeContinuous, 1500, 100, 250.0f},
+        {kTypeTransient, 0, 0, 128.0f},     {kTypeTransient, 0, 50, 195.3f},    {kTypeTransient, 0, 100, 298.0f},
+        {kTypeTransient, 3, 100, 298.0f},   {kTypeTransient, 4, 0, 128.0f},     {kTypeTransient, 6, 50, 195.3f},
+        {kTypeContinuous, 300, 0, 128.0f},  {kTypeContinuous, 300, 50, 180.67f}, {kTypeContinuous, 300, 100, 255.0f},
+        {kTypeContinuous, 1500, 100, 255.0f},
     };
     const ProfilePtr profile = defaultProfile();
     for (const auto& c : cases) {

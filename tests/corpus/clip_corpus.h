@@ -21,7 +21,6 @@
 namespace qvxcorpus {
 
 using qvxtest::Clip;
-using qvxtest::OutputLength;
 using qvxtest::Points;
 
 enum class Prefill { Zero, Ramp };

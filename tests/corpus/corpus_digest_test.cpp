@@ -194,7 +194,7 @@ uint64_t LogDigest(const std::vector<qvxtest::LogLine> &lines) {
 
 Rendered Render(const Case &c) {
     const HapSlicePara para = c.clip.Para();
-    const size_t len = static_cast<size_t>(qvxcorpus::OutputLength(para));
+    const size_t len = static_cast<size_t>(Vib_MoveX_OutputLength(&para));
     std::vector<float> buffer(len + kGuardSamples, kGuardValue);
     for (size_t i = 0; i < len; ++i) {
         buffer[i] = c.prefill == qvxcorpus::Prefill::Ramp

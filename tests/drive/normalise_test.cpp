@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "core/log_lines.h"
 #include "drive/drive.h"
 #include "support/log_capture.h"
 
 namespace {
+
+namespace logline = qvx::logline;
 
 using qvx::NormContinuous;
 using qvx::NormTransient;
@@ -69,7 +72,7 @@ TEST(NormContinuous, DivisorForEachBranch) {
         if (c.errorLines) {
             EXPECT_EQ(log[0], "UwavMax = 10.500000 , UmaxMax_temp = 11.052632, LMP.Umax = 5.000000");
             EXPECT_EQ(log[1], "UwavMax = 10.500000");
-            EXPECT_EQ(log[2], "ERROR: UwavMax exceeds 2 times LMP.Umax");
+            EXPECT_EQ(log[2], logline::kPeakOverTwiceUmax);
         }
     }
 }

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/log_lines.h"
 #include "drive/drive.h"
 #include "support/log_capture.h"
 
 namespace {
+
+namespace logline = qvx::logline;
 
 using qvx::ReSampleMix;
 using qvx::ZeroPhaseLowPass;
@@ -20,7 +23,7 @@ TEST(ReSampleMix, EqualRatesAddTheSourceAndLeaveTheRest) {
     ReSampleMix(src.data(), dest.data(), 3, 99, 24000, 24000);
     EXPECT_EQ(dest, (std::vector<float>{11, 12, 13, 10}));
     EXPECT_EQ(qvxtest::LogTexts(),
-              (Texts{"oldSampleRate = 24000, newSampleRate = 24000", "oldSampleRate == newSampleRate!!!"}));
+              (Texts{"oldSampleRate = 24000, newSampleRate = 24000", logline::kMixEqualRates}));
     ReSampleMix(src.data(), dest.data(), 3, 0, 24000, 24000);
     EXPECT_EQ(dest, (std::vector<float>{12, 14, 16, 10}));
 }
@@ -31,7 +34,7 @@ TEST(ReSampleMix, UpsamplingInterpolatesAndClampsAtTheLastSample) {
     qvxtest::ClearLog();
     ReSampleMix(src.data(), dest.data(), 3, 6, 24000, 48000);
     EXPECT_EQ(dest, (std::vector<float>{1, 2, 3, 5, 7, 7}));
-    EXPECT_EQ(qvxtest::LogTexts()[1], "oldSampleRate != newSampleRate!!!");
+    EXPECT_EQ(qvxtest::LogTexts()[1], logline::kMixOtherRates);
 }
 
 TEST(ReSampleMix, DownsamplingPicksEveryThirdSample) {

@@ -71,13 +71,15 @@ int main(int argc, char **argv) {
                      .Bl = 1.0f, .Umax = 0.05f};
     int32_t events[9] = {10, 0, 0, 100, 0, 0, 0, 0, 0}; /* a click at 10 ms */
     HapSlicePara clip = {.events = events, .eventNum = 1, .totalTime = 100, .fs = 24000};
-    float *out = calloc(2389, sizeof *out);
+    const int64_t len = Vib_MoveX_OutputLength(&clip);
+    CHECK(len == 2389);
+    float *out = calloc((size_t)len, sizeof *out);
     CHECK(out);
 
     algo(&clip, dev, &motor, out);
 
     float peak = 0.0f;
-    for (int i = 0; i < 2389; ++i) peak = fmaxf(peak, fabsf(out[i]));
+    for (int64_t i = 0; i < len; ++i) peak = fmaxf(peak, fabsf(out[i]));
     CHECK(sawBanner && !wrongPriorityOrTag && lines > 10);
     CHECK(fabsf(peak - 0.95f) < 1e-6f);
     CHECK(is->transFreq == 150.0f && *wave == 0 && *low == 0 && cv->fs == 24000);

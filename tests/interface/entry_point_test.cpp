@@ -4,10 +4,13 @@
 
 #include <cstring>
 
+#include "core/log_lines.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
 
 namespace {
+
+namespace logline = qvx::logline;
 
 using qvxtest::Clip;
 using Texts = std::vector<std::string>;
@@ -50,7 +53,7 @@ TEST_F(EntryPointTest, RefusedClipLengthsChangeNothing) {
         EXPECT_EQ(qvxtest::LogTexts(),
                   (Texts{"Enter Quorvantelix3.0, totalTime: " + std::to_string(totalTime) +
                              ", Fs: 24000",
-                         "The totalTime exceeds the valid range"}));
+                         logline::kTotalTimeOutOfRange}));
         EXPECT_EQ(out, std::vector<float>(64, 0.25f));
         EXPECT_TRUE(ExportedState::Now() == before) << totalTime;
     }
@@ -71,7 +74,8 @@ TEST_F(EntryPointTest, ProcessingRateAndClipLength) {
         Clip clip;
         clip.totalTime = c.totalTime;
         clip.fs = c.fs;
-        EXPECT_EQ(qvxtest::OutputLength(clip.Para()), c.totalTimeLen) << c.totalTime;
+        const HapSlicePara para = clip.Para();
+        EXPECT_EQ(Vib_MoveX_OutputLength(&para), c.totalTimeLen) << c.totalTime;
         const auto r = Run(clip);
         EXPECT_EQ(cvPara.fs, c.cvFs) << c.totalTime;
         EXPECT_EQ(isLowSampleRate, c.low) << c.totalTime;
@@ -80,7 +84,7 @@ TEST_F(EntryPointTest, ProcessingRateAndClipLength) {
         expected.push_back("into Calc, isLowSampleRate = " + std::to_string(c.low) +
                            ", hapSlicePara.fs = " + std::to_string(c.fs) +
                            ", cvPara.fs = " + std::to_string(c.cvFs));
-        expected.insert(expected.end(), {"Out Calc", "Out Algo"});
+        expected.insert(expected.end(), {logline::kOutCalc, logline::kOutAlgo});
         EXPECT_EQ(r.log, expected) << c.totalTime;
     }
 }
@@ -92,7 +96,7 @@ TEST_F(EntryPointTest, ClipLengthInSamplesReachesTheRenderer) {
     fits.totalTime = 100;  // 2389 samples
     fits.Event(0, 2, 99, 100, 0);  // floor(0.099 * 24000) = 2376
     const auto r = Run(fits);
-    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "evS + evD > totalTimeLen"), 0);
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), logline::kSpanPastClip), 0);
 }
 
 TEST_F(EntryPointTest, EventWordsAndCurvesAreConverted) {
@@ -147,6 +151,26 @@ TEST_F(EntryPointTest, OnlyBitZeroOfTheFlagsByteIsBankMode) {
     EXPECT_NE(outs[0], outs[2]);
 }
 
+TEST(OutputLength, IsTheFixedWaveOrTheClipLengthAndNeverNegative) {
+    const struct {
+        int32_t totalTime, fs, firstType;
+        int64_t samples;
+    } cases[] = {
+        {500, 24000, 10000, 36000},  {2000, 8000, 10000, 36000},    {100, 24000, 1, 2389},
+        {0, 24000, 0, 0},            {-5, 24000, 0, 0},             {1, 1, 0, 1},
+        {40100, 60000000, 0, 2405969909},  // beyond int32: a length the call refuses
+    };
+    for (const auto &c : cases) {
+        Clip clip;
+        clip.totalTime = c.totalTime;
+        clip.fs = c.fs;
+        clip.Event(0, c.firstType, 10, 100, 50);
+        const HapSlicePara para = clip.Para();
+        EXPECT_EQ(Vib_MoveX_OutputLength(&para), c.samples) << c.totalTime << " ms at " << c.fs;
+    }
+    EXPECT_EQ(Vib_MoveX_ClipLength(500, 24000), 11988);  // a fixed-wave clip's own length
+}
+
 TEST_F(EntryPointTest, FixedWavePathWritesSilence) {
     for (bool bankMode : {false, true}) {
         for (int32_t totalTime : {500, 2000}) {
@@ -162,7 +186,7 @@ TEST_F(EntryPointTest, FixedWavePathWritesSilence) {
             Vib_MoveX_Algo(&para, profile.get(), &motor, out.data());
             EXPECT_EQ(out, std::vector<float>(36000, 0.0f));
             Texts expected = qvxtest::BannerLines(clip, motor.F0);
-            expected.push_back("into continuous sharpness -1 or totalTime > 2.1s");
+            expected.push_back(logline::kFixedWave);
             EXPECT_EQ(qvxtest::LogTexts(), expected);
             EXPECT_EQ(evPara.eventNum, 2);
             EXPECT_EQ(cvPara.totalTime, static_cast<float>(totalTime) / 1000.0f);
@@ -177,15 +201,15 @@ TEST_F(EntryPointTest, FixedWaveCodeOnALaterEventIsATransient) {
     Clip clip;
     clip.Transient(10, 0, 80, 40).Event(200, 10000, 0, 80, 40);
     const auto r = Run(clip);
-    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "into Transient"), 2);
-    EXPECT_EQ(r.log.back(), "Out Algo");
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), logline::kIntoTransient), 2);
+    EXPECT_EQ(r.log.back(), logline::kOutAlgo);
 }
 
 TEST_F(EntryPointTest, NonZeroOutputIsAddedToAndOutsideSpansKept) {
     Clip clip;
     clip.Transient(100, 0, 80, 40);
     const HapSlicePara para = clip.Para();
-    const size_t len = static_cast<size_t>(qvxtest::OutputLength(para));
+    const size_t len = static_cast<size_t>(Vib_MoveX_OutputLength(&para));
     std::vector<float> zero(len, 0.0f), prefilled(len, 0.01f);
     Vib_MoveX_Algo(&para, profile.get(), &motor, zero.data());
     Vib_MoveX_Algo(&para, profile.get(), &motor, prefilled.data());

@@ -8,12 +8,15 @@
 #include <cstring>
 #include <limits>
 
+#include "core/log_lines.h"
 #include "drive/drive.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
 #include "synth/synth.h"
 
 namespace {
+
+namespace logline = qvx::logline;
 
 using qvxtest::Clip;
 using Texts = std::vector<std::string>;
@@ -69,8 +72,8 @@ class InvalidInputTest : public ::testing::Test {
     }
     Outcome Run(const Clip &clip, size_t outLen = 0) {
         const HapSlicePara para = clip.Para();
-        const int32_t len = qvxtest::OutputLength(para);
-        return RunGuarded(clip, *profile, motor, outLen ? outLen : static_cast<size_t>(std::max(len, 0)));
+        const int64_t len = Vib_MoveX_OutputLength(&para);
+        return RunGuarded(clip, *profile, motor, outLen ? outLen : static_cast<size_t>(len));
     }
     // A refusal writes the banner and one line, and changes no state and no sample.
     void ExpectRefused(const Clip &clip, const std::string &line, size_t outLen = 64) {
@@ -166,7 +169,7 @@ TEST_F(InvalidInputTest, DamagedProfilesAreRefused) {
     profile->awaveFreq[2] = 0.0f;
     profile->limitTable[3][5] = nan;
     profile->contIntsyExp = INFINITY;
-    EXPECT_EQ(Run(clip).log.back(), "Out Algo");
+    EXPECT_EQ(Run(clip).log.back(), logline::kOutAlgo);
 }
 
 TEST_F(InvalidInputTest, ValuesThatAreNotFiniteWhereReadEndTheWalk) {
@@ -196,7 +199,7 @@ TEST_F(InvalidInputTest, ValuesThatAreNotFiniteWhereReadEndTheWalk) {
         c.damage(*profile, motor);
         const Outcome o = Run(clip);
         EXPECT_EQ(Count(o.log, c.line), 1u) << c.name;
-        EXPECT_EQ(Texts(o.log.end() - 3, o.log.end()), (Texts{c.line, "Out Calc", "Out Algo"})) << c.name;
+        EXPECT_EQ(Texts(o.log.end() - 3, o.log.end()), (Texts{c.line, logline::kOutCalc, logline::kOutAlgo})) << c.name;
         if (c.line[6] == '1') EXPECT_EQ(o.out, alone.out) << c.name;  // the transient before stays
     }
 }
@@ -223,7 +226,7 @@ TEST_F(InvalidInputTest, MotorsThatCannotBeModelledAreRefused) {
     for (float LmpPara::*field : {&LmpPara::mass, &LmpPara::Re}) {
         motor = qvxtest::TestMotor();
         motor.*field = 0.0f;
-        EXPECT_EQ(Run(clip).log.back(), "Out Algo");
+        EXPECT_EQ(Run(clip).log.back(), logline::kOutAlgo);
     }
 }
 
@@ -236,12 +239,12 @@ TEST_F(InvalidInputTest, EventsThatCannotBePlacedEndTheWalk) {
         const char *line;
     } cases[] = {
         {"negative start", Clip{}.Transient(-1, 0, 100, 40), "Event 1 starts before the clip (start -0.001000 s); walk ended"},
-        {"start far beyond", Clip{}.Transient(INT32_MAX, 0, 100, 40), "evS + evD > totalTimeLen"},
-        {"type-2 duration overflowing", Clip{}.Event(10, 2, INT32_MAX, 100, 40), "evS + evD > totalTimeLen"},
+        {"start far beyond", Clip{}.Transient(INT32_MAX, 0, 100, 40), logline::kSpanPastClip},
+        {"type-2 duration overflowing", Clip{}.Event(10, 2, INT32_MAX, 100, 40), logline::kSpanPastClip},
         {"continuous duration overflowing", Clip{}.Continuous(10, INT32_MAX, 100, 40),
-         "duration < 1T or evS + evD > totalTimeLen"},
+         logline::kContinuousDoesNotFit},
         {"negative continuous duration", Clip{}.Continuous(10, -500, 100, 40),
-         "duration < 1T or evS + evD > totalTimeLen"},
+         logline::kContinuousDoesNotFit},
     };
     for (const auto &c : cases) {
         Clip clip = first;
@@ -250,7 +253,7 @@ TEST_F(InvalidInputTest, EventsThatCannotBePlacedEndTheWalk) {
         const Outcome o = Run(clip);
         EXPECT_EQ(o.out, alone.out) << c.name;
         EXPECT_EQ(Count(o.log, c.line), 1u) << c.name;
-        EXPECT_EQ(Texts(o.log.end() - 3, o.log.end()), (Texts{c.line, "Out Calc", "Out Algo"})) << c.name;
+        EXPECT_EQ(Texts(o.log.end() - 3, o.log.end()), (Texts{c.line, logline::kOutCalc, logline::kOutAlgo})) << c.name;
     }
 }
 
@@ -262,7 +265,7 @@ TEST_F(InvalidInputTest, ContinuousPeriodThatIsNotANumberEndsTheWalk) {
     profile->contSharpLo = -3e38f;
     const Outcome o = Run(Clip{}.Continuous(2000, -5000, 100, 0));
     EXPECT_TRUE(std::isnan(realIS.contFreq));
-    EXPECT_EQ(Count(o.log, "duration < 1T or evS + evD > totalTimeLen"), 1u);
+    EXPECT_EQ(Count(o.log, logline::kContinuousDoesNotFit), 1u);
 }
 
 TEST_F(InvalidInputTest, WavesLongerThanFortyMillisecondsPlayWhole) {
@@ -315,9 +318,9 @@ TEST_F(InvalidInputTest, FractionalStoredLengthsKeepTheirTwoCounts) {
 TEST_F(InvalidInputTest, ExtremeIntensityAndSharpnessStayBounded) {
     for (int32_t value : {INT32_MAX, INT32_MIN, 100000, -100000}) {
         const Outcome t = Run(Clip{}.Transient(100, 0, value, value));
-        EXPECT_EQ(t.log.back(), "Out Algo") << value;
+        EXPECT_EQ(t.log.back(), logline::kOutAlgo) << value;
         const Outcome c = Run(Clip{}.Continuous(100, 300, value, value));
-        EXPECT_EQ(c.log.back(), "Out Algo") << value;
+        EXPECT_EQ(c.log.back(), logline::kOutAlgo) << value;
     }
     // A continuous frequency mapped to infinity has no period: the event is silent.
     Outcome o = Run(Clip{}.Continuous(100, 300, 100, INT32_MAX));
@@ -327,7 +330,7 @@ TEST_F(InvalidInputTest, ExtremeIntensityAndSharpnessStayBounded) {
     profile->contIntsyExp = -10.0f;
     o = Run(Clip{}.Continuous(100, 300, 100, 50).Transient(600, 0, 100, 40));
     EXPECT_TRUE(Contains(o.log, "Event 0: "));
-    EXPECT_EQ(o.log.back(), "Out Algo");
+    EXPECT_EQ(o.log.back(), logline::kOutAlgo);
 }
 
 TEST_F(InvalidInputTest, ForceFactorReachingZeroEndsTheWalkBeforeTheOutput) {
@@ -359,14 +362,14 @@ TEST_F(InvalidInputTest, VeryHighRatesNeverWritePastTheClip) {
     clip.Transient(21759, 0, 100, 0);
     const Outcome o = Run(clip);
     EXPECT_EQ(o.out.size(), 17984587u);
-    EXPECT_EQ(Count(o.log, "transient (evSPoint + AwaveLen) > totalTimeLen"), 1u);
+    EXPECT_EQ(Count(o.log, logline::kWavePastClip), 1u);
     // A long continuous event at 200 kHz takes mixer positions past its last source sample.
     profile = qvxtest::TestProfile();
     Clip longClip;
     longClip.totalTime = 3000;
     longClip.fs = 200000;
     longClip.Continuous(100, 2500, 100, 50);
-    EXPECT_EQ(Run(longClip).log.back(), "Out Algo");
+    EXPECT_EQ(Run(longClip).log.back(), logline::kOutAlgo);
 }
 
 TEST(InvalidOperationInput, MixerWithoutSourceSamplesAddsNothing) {
@@ -403,7 +406,8 @@ TEST(InvalidOperationInput, TrimNeverReachesBeforeTheBuffer) {
     realIS.contFreq = 1524.0f;
     std::vector<float> buf(480 + 2 * kGuard, kCanary);
     std::fill(buf.begin() + kGuard, buf.end() - kGuard, 0.0f);
-    const int32_t len = qvx::GenContinuous(&curves, &event, 480, d.get(), 24000, buf.data() + kGuard);
+    const qvx::RenderContext ctx = qvxtest::StageContext(d.get(), &realIS, &isAWave, &curves);
+    const int32_t len = qvx::GenContinuous(&ctx, &event, 480, buf.data() + kGuard);
     EXPECT_EQ(len, 0);
     EXPECT_EQ(realIS.contFreq, 0.03f);
     for (size_t i = 0; i < kGuard; ++i) ASSERT_EQ(buf[i], kCanary) << i;

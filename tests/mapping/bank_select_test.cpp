@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mapping/mapping.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -50,6 +51,35 @@ TEST(FindNearFreqIndex, NearestEntryWithHalfwayGoingDown) {
     EXPECT_EQ(FindNearFreqIndex(2, two, 149.0f), 0);
     EXPECT_EQ(FindNearFreqIndex(2, two, 151.0f), 1);
     EXPECT_EQ(FindNearFreqIndex(2, two, 260.0f), 2);
+}
+
+// The entry and length a transient plays: stretched by native over target
+// frequency in frequency mode (class rows differ in stored length), the
+// stored length of class 1 in bank mode.
+TEST(SelectTransientWave, EntryAndLengthOfEachMode) {
+    const struct {
+        bool bankMode;
+        int32_t waveClass;
+        float transFreq, sharpness;
+        int32_t index, awaveLen;
+    } cases[] = {
+        {false, 0, 155.18f, 0.0f, 3, 155},  // 150 stored samples at 160 Hz, x 160/155.18
+        {false, 2, 155.18f, 0.0f, 3, 309},
+        {false, 0, 100.0f, 0.0f, 0, 240},   // the lowest entry, native: as stored
+        {false, 0, 1000.0f, 0.0f, 10, 24},  // beyond the bank: its last entry, compressed
+        {true, 1, 0.0f, 0.25f, 2, 257},     // 2.5 lies in bin 2 of eleven: 1.5 cycles at 140 Hz
+    };
+    for (const auto &c : cases) {
+        const auto profile = qvxtest::TestProfile(c.bankMode);
+        RealIS realIS{};
+        realIS.transFreq = c.transFreq;
+        realIS.sharpness = c.sharpness;
+        int32_t waveClass = c.waveClass;
+        const qvx::RenderContext ctx = qvxtest::StageContext(profile.get(), &realIS, &waveClass);
+        const qvx::TransientWave w = qvx::SelectTransientWave(&ctx);
+        EXPECT_EQ(w.NearFreqIndex, c.index) << c.transFreq;
+        EXPECT_EQ(w.AwaveLen, c.awaveLen) << c.transFreq;
+    }
 }
 
 }  // namespace

@@ -9,16 +9,18 @@ using qvx::MapIntsySharp;
 
 class MapIntsySharpTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        profile = qvxtest::TestProfile();
-        isAWave = 0;
-    }
+    void SetUp() override { profile = qvxtest::TestProfile(); }
     RealIS Map(bool continuous, float intensity, float sharpness) {
         RealIS r{};
-        MapIntsySharp(continuous, profile.get(), &r, intensity, sharpness);
+        MapInto(&r, continuous, intensity, sharpness);
         return r;
     }
+    void MapInto(RealIS *r, bool continuous, float intensity, float sharpness) {
+        const qvx::RenderContext ctx = qvxtest::StageContext(profile.get(), r, &waveClass);
+        MapIntsySharp(&ctx, continuous, intensity, sharpness);
+    }
     std::unique_ptr<DevPara> profile;
+    int32_t waveClass = 0;  // the transient's limitTable row
 };
 
 TEST_F(MapIntsySharpTest, FrequencyIsGeometricAndRoundedToHundredths) {
@@ -70,7 +72,7 @@ TEST_F(MapIntsySharpTest, ContinuousAmplitudeCarriesTheGain) {
 }
 
 TEST_F(MapIntsySharpTest, LimitInterpolatesTheClassRow) {
-    isAWave = 2;
+    waveClass = 2;
     const float *row = profile->limitTable[2];
     EXPECT_FLOAT_EQ(Map(false, 1.0f, 0.25f).limit, (row[2] + row[3]) / 2.0f);
     EXPECT_FLOAT_EQ(Map(false, 1.0f, 1.0f).limit, row[10]);
@@ -80,7 +82,7 @@ TEST_F(MapIntsySharpTest, LimitInterpolatesTheClassRow) {
 
 TEST_F(MapIntsySharpTest, BankModeTakesAStoredLimit) {
     profile = qvxtest::TestProfile(true);
-    isAWave = 1;
+    waveClass = 1;
     profile->WaveNum = 10;
     // 0.25 lies between grid points; bin 2 of ten holds 2.5.
     EXPECT_EQ(Map(false, 1.0f, 0.25f).limit, profile->limitTable[1][2]);
@@ -91,14 +93,14 @@ TEST_F(MapIntsySharpTest, EachVariantLeavesTheOthersFields) {
     r.contFreq = 1;
     r.contAmp = 2;
     r.contGain = 3;
-    MapIntsySharp(false, profile.get(), &r, 0.5f, 0.5f);
+    MapInto(&r, false, 0.5f, 0.5f);
     EXPECT_EQ(r.contFreq, 1);
     EXPECT_EQ(r.contAmp, 2);
     EXPECT_EQ(r.contGain, 3);
     r.transFreq = 4;
     r.transAmp = 5;
     r.limit = 6;
-    MapIntsySharp(true, profile.get(), &r, 0.5f, 0.5f);
+    MapInto(&r, true, 0.5f, 0.5f);
     EXPECT_EQ(r.transFreq, 4);
     EXPECT_EQ(r.transAmp, 5);
     EXPECT_EQ(r.limit, 6);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log_lines.h"
 #include "drive/drive.h"
 #include "mapping/mapping.h"
 #include "support/fixtures.h"
@@ -15,6 +16,8 @@
 #include "synth/synth.h"
 
 namespace {
+
+namespace logline = qvx::logline;
 
 using qvxtest::Clip;
 using Texts = std::vector<std::string>;
@@ -63,19 +66,19 @@ TEST_F(CalcTest, TransientInFrequencyModeLogsEveryStage) {
     expected.insert(expected.end(), {
         "into Calc, isLowSampleRate = 0, hapSlicePara.fs = 24000, cvPara.fs = 24000",
         "evPara\xEF\xBC\x9A 0.100000, 0.000000, 0.000000, 1.000000, 0.400000,",
-        "into Transient",
+        logline::kIntoTransient,
         Format("isAWave = 0, WaveNum = 11, NearFreqIndex = 3, AwaveLen = 155, Limit = %f",
                static_cast<double>(realIS.limit)),
         "oldSampleRate = 24000, newSampleRate = 24745",
-        "oldSampleRate != newSampleRate!!!",
+        logline::kMixOtherRates,
         "AwaveReSample - XXXXXXX!!!!!!, OldFreq: 160.000000, NewFreq: 155.179993",
         "oldSampleRate = 24000, newSampleRate = 24000",
-        "oldSampleRate == newSampleRate!!!",
+        logline::kMixEqualRates,
     });
     ASSERT_GE(r.log.size(), expected.size() + 3);
     EXPECT_EQ(Texts(r.log.begin(), r.log.begin() + static_cast<long>(expected.size())), expected);
     EXPECT_EQ(r.log[expected.size()].rfind("UmaxMax_temp = ", 0), 0u);
-    EXPECT_EQ(Texts(r.log.end() - 2, r.log.end()), (Texts{"Out Calc", "Out Algo"}));
+    EXPECT_EQ(Texts(r.log.end() - 2, r.log.end()), (Texts{logline::kOutCalc, logline::kOutAlgo}));
     // Limit interpolated between grid points 4 and 5 of row 0.
     EXPECT_FLOAT_EQ(realIS.limit, profile->limitTable[0][4]);
     // Full intensity reaching the drive level peaks at 0.95, inside the event's span only.
@@ -95,9 +98,9 @@ TEST_F(CalcTest, ContinuousEventLogsEveryStage) {
         "evPara\xEF\xBC\x9A 0.100000, 1.000000, 0.300000, 0.800000, 0.500000,",
         "Time: 0.000000, 0.500000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000 "
         "\nSharp: 0.100000, -0.100000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000",
-        "into Continuous",
+        logline::kIntoContinuous,
         "oldSampleRate = 24000, newSampleRate = 48000",
-        "oldSampleRate != newSampleRate!!!",
+        logline::kMixOtherRates,
     });
     // The fade-in's start-up peak exceeds twice this motor's Umax: the
     // normalisation line is followed by the two error lines.
@@ -108,7 +111,7 @@ TEST_F(CalcTest, ContinuousEventLogsEveryStage) {
     EXPECT_NE(r.log[norm].find(" , UmaxMax_temp = "), std::string::npos);
     EXPECT_EQ(r.log[norm + 1].rfind("UwavMax = ", 0), 0u);
     EXPECT_EQ(Texts(r.log.end() - 3, r.log.end()),
-              (Texts{"ERROR: UwavMax exceeds 2 times LMP.Umax", "Out Calc", "Out Algo"}));
+              (Texts{logline::kPeakOverTwiceUmax, logline::kOutCalc, logline::kOutAlgo}));
 }
 
 TEST_F(CalcTest, IntensitySetsLevelAndPolarityOfATransient) {
@@ -136,7 +139,7 @@ TEST_F(CalcTest, WaveClassFollowsDurationUnlessBankMode) {
     for (const auto &c : cases) {
         const auto r = Run(Clip{}.Transient(10, c.durationMs, 100, 40));
         EXPECT_EQ(isAWave, 1) << c.durationMs;
-        EXPECT_EQ(Count(r.log, "AwaveReSample - ZZZZZZZ!!!!!!"), 1u);
+        EXPECT_EQ(Count(r.log, logline::kStoredWave), 1u);
     }
 }
 
@@ -176,7 +179,7 @@ TEST_F(CalcTest, OutputRatesScaleTheTransientSpan) {
 std::vector<float> ContinuousChain(const Clip &clip, const DevPara &d, const LmpPara &m,
                                    bool smooth) {
     const HapSlicePara para = clip.Para();
-    std::vector<float> out(static_cast<size_t>(qvxtest::OutputLength(para)), 0.0f);
+    std::vector<float> out(static_cast<size_t>(Vib_MoveX_OutputLength(&para)), 0.0f);
     Vib_MoveX_Algo(&para, &d, &m, out.data());  // only to fill cvPara's rate
     const int32_t rate = cvPara.fs;
     std::fill(out.begin(), out.end(), 0.0f);
@@ -187,10 +190,11 @@ std::vector<float> ContinuousChain(const Clip &clip, const DevPara &d, const Lmp
     CvPara cv{};
     cv.fs = rate;
     const qvx::CurveSet curves(&cv);
-    qvx::MapIntsySharp(true, &d, &realIS, event.intensity, event.sharpness);
+    const qvx::RenderContext ctx = qvxtest::StageContext(&d, &realIS, &isAWave, &curves, rate);
+    qvx::MapIntsySharp(&ctx, true, event.intensity, event.sharpness);
     const int32_t mLen = static_cast<int32_t>(std::floor(event.duration * static_cast<float>(rate)));
     std::vector<float> scratch(static_cast<size_t>(mLen), 0.0f);
-    const int32_t L = qvx::GenContinuous(&curves, &event, mLen, &d, rate, scratch.data());
+    const int32_t L = qvx::GenContinuous(&ctx, &event, mLen, scratch.data());
     qvx::FadeInOut(scratch.data(), L, rate, &d);
     qvx::DispToVoltage(scratch.data(), L, &m, rate);
     const float fs = static_cast<float>(clip.fs);
@@ -261,15 +265,15 @@ TEST_F(CalcTest, EachClipLengthCheckEndsTheWalkAndEarlierEventsStay) {
     } cases[] = {
         // 40 ms nominal span from 970 ms passes the clip's 23988 samples
         {"type-0 transient near the end", Clip{}.Transient(970, 0, 100, 40),
-         "evS + evD > totalTimeLen"},
+         logline::kSpanPastClip},
         // a 1 ms type-2 span fits, its 155-sample wave does not
         {"wave past the end", Clip{}.Event(995, 2, 1, 100, 40),
-         "transient (evSPoint + AwaveLen) > totalTimeLen"},
+         logline::kWavePastClip},
         // 5 ms is shorter than one 100 Hz period
         {"continuous shorter than a period", Clip{}.Continuous(500, 5, 100, 0),
-         "duration < 1T or evS + evD > totalTimeLen"},
+         logline::kContinuousDoesNotFit},
         {"continuous past the end", Clip{}.Continuous(800, 250, 100, 50),
-         "duration < 1T or evS + evD > totalTimeLen"},
+         logline::kContinuousDoesNotFit},
     };
     for (const auto &c : cases) {
         Clip clip = first;
@@ -281,7 +285,7 @@ TEST_F(CalcTest, EachClipLengthCheckEndsTheWalkAndEarlierEventsStay) {
         EXPECT_EQ(Count(r.log, "evPara\xEF\xBC\x9A 0.300000, 0.000000, 0.000000, 1.000000, 0.400000,"),
                   0u)
             << c.name;
-        EXPECT_EQ(Texts(r.log.end() - 3, r.log.end()), (Texts{c.line, "Out Calc", "Out Algo"}))
+        EXPECT_EQ(Texts(r.log.end() - 3, r.log.end()), (Texts{c.line, logline::kOutCalc, logline::kOutAlgo}))
             << c.name;
     }
 }
@@ -289,8 +293,8 @@ TEST_F(CalcTest, EachClipLengthCheckEndsTheWalkAndEarlierEventsStay) {
 TEST_F(CalcTest, TransientOfTypeTwoUsesItsOwnDurationForTheFirstCheck) {
     // From 970 ms a 40 ms nominal span fails, a 10 ms own duration fits.
     const auto r = Run(Clip{}.Event(970, 2, 10, 100, 40));
-    EXPECT_EQ(Count(r.log, "evS + evD > totalTimeLen"), 0u);
-    EXPECT_EQ(Count(r.log, "into Transient"), 1u);
+    EXPECT_EQ(Count(r.log, logline::kSpanPastClip), 0u);
+    EXPECT_EQ(Count(r.log, logline::kIntoTransient), 1u);
 }
 
 TEST_F(CalcTest, EventsRenderInStoredOrderAndOverlapsSum) {
@@ -315,7 +319,7 @@ TEST_F(CalcTest, NoEventsRenderNothing) {
     EXPECT_EQ(PeakOf(r.out, 0, r.out.size()), 0.0f);
     EXPECT_EQ(Texts(r.log.end() - 3, r.log.end()),
               (Texts{"into Calc, isLowSampleRate = 0, hapSlicePara.fs = 24000, cvPara.fs = 24000",
-                     "Out Calc", "Out Algo"}));
+                     logline::kOutCalc, logline::kOutAlgo}));
 }
 
 TEST_F(CalcTest, CallsInARowCarryNothingButTheExportedState) {

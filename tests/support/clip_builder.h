@@ -6,7 +6,6 @@
 
 #include <quorvantelix.h>
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -67,16 +66,6 @@ struct Clip {
         return *this;
     }
 };
-
-// Output samples a call may write: the clip length at the output rate, from
-// the single-precision seconds, or 36000 on the fixed-wave path (0 when the
-// length is not positive).
-inline int32_t OutputLength(const HapSlicePara &clip) {
-    if (clip.eventNum >= 1 && clip.events[1] == 10000) return 36000;
-    const float seconds = static_cast<float>(clip.totalTime) / 1000.0f;
-    const double samples = std::ceil((static_cast<double>(seconds) - 0.0005) * clip.fs);
-    return samples > 0.0 ? static_cast<int32_t>(samples) : 0;
-}
 
 }  // namespace qvxtest
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/log_lines.h"
 #include "support/log_capture.h"
 
 namespace qvxtest {
@@ -59,10 +60,21 @@ LmpPara TestMotor() {
     return m;
 }
 
+qvx::RenderContext StageContext(const DevPara *profile, RealIS *realIS, int32_t *isAWave,
+                                const qvx::CurveSet *curves, int32_t processingRate) {
+    qvx::RenderContext ctx{};
+    ctx.curves = curves;
+    ctx.devPara = profile;
+    ctx.processingRate = processingRate;
+    ctx.realIS = realIS;
+    ctx.isAWave = isAWave;
+    return ctx;
+}
+
 Rendered Render(const Clip &clip, const DevPara &profile, const LmpPara &motor) {
     const HapSlicePara para = clip.Para();
     Rendered r;
-    r.out.assign(static_cast<size_t>(std::max(OutputLength(para), 0)), 0.0f);
+    r.out.assign(static_cast<size_t>(Vib_MoveX_OutputLength(&para)), 0.0f);
     ClearLog();
     Vib_MoveX_Algo(&para, &profile, &motor, r.out.data());
     r.log = LogTexts();
@@ -72,11 +84,10 @@ Rendered Render(const Clip &clip, const DevPara &profile, const LmpPara &motor) 
 std::vector<std::string> BannerLines(const Clip &clip, float F0) {
     char buf[160];
     std::vector<std::string> lines;
-    std::snprintf(buf, sizeof buf, "Enter Quorvantelix3.0, totalTime: %d, Fs: %d", clip.totalTime,
-                  clip.fs);
+    std::snprintf(buf, sizeof buf, qvx::logline::kBanner, clip.totalTime, clip.fs);
     lines.emplace_back(buf);
-    if (clip.totalTime >= 1100) lines.emplace_back("DownSampleRate!!!");
-    std::snprintf(buf, sizeof buf, "F0 = %f", static_cast<double>(F0));
+    if (clip.totalTime >= 1100) lines.emplace_back(qvx::logline::kDownSampleRate);
+    std::snprintf(buf, sizeof buf, qvx::logline::kF0, static_cast<double>(F0));
     lines.emplace_back(buf);
     return lines;
 }

@@ -5,6 +5,7 @@
 
 #include <quorvantelix.h>
 
+#include "core/render_context.h"
 #include "support/clip_builder.h"
 
 #include <memory>
@@ -19,8 +20,11 @@ namespace qvxtest {
 std::unique_ptr<DevPara> TestProfile(bool bankMode = false);
 LmpPara TestMotor();
 
-// Output samples a clip's call may write.
-int32_t OutputLength(const HapSlicePara &clip);
+// A context for calling one stage on its own, with the working state the
+// test chooses (the exported objects or its own).
+qvx::RenderContext StageContext(const DevPara *profile, RealIS *realIS, int32_t *isAWave,
+                                const qvx::CurveSet *curves = nullptr,
+                                int32_t processingRate = 24000);
 
 struct Rendered {
     std::vector<float> out;

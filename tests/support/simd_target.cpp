@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "simd/kernels.h"
+#include "core/simd/kernels.h"
 
 namespace qvxtest {
 

@@ -32,7 +32,8 @@ Sweep Generate(const DevPara &d, int32_t fs, int32_t maxLen, float intensity = 1
     realIS.contFreq = static_cast<float>(d.contFreqLo);
     Sweep s{0, std::vector<float>(static_cast<size_t>(maxLen), 0.0f)};
     const qvx::CurveSet curves(&cv);
-    s.length = GenContinuous(&curves, &event, maxLen, &d, fs, s.buf.data());
+    const qvx::RenderContext ctx = qvxtest::StageContext(&d, &realIS, &isAWave, &curves, fs);
+    s.length = GenContinuous(&ctx, &event, maxLen, s.buf.data());
     return s;
 }
 
@@ -88,7 +89,8 @@ TEST(GenContinuous, CurvesAreSampledAtPeriodEndsOnly) {
     realIS.contFreq = 100.0f;
     std::vector<float> dipped(2400, 0.0f);
     const qvx::CurveSet curves(&cv);
-    const int32_t len = GenContinuous(&curves, &event, 2400, d.get(), 24000, dipped.data());
+    const qvx::RenderContext ctx = qvxtest::StageContext(d.get(), &realIS, &isAWave, &curves);
+    const int32_t len = GenContinuous(&ctx, &event, 2400, dipped.data());
     const Sweep plain = Generate(*d, 24000, 2400);
     EXPECT_EQ(len, plain.length);
     EXPECT_EQ(dipped, plain.buf);
@@ -100,7 +102,8 @@ TEST(GenContinuous, CurvesAreSampledAtPeriodEndsOnly) {
     realIS = RealIS{};
     realIS.contFreq = 100.0f;
     const qvx::CurveSet moved(&cv);
-    GenContinuous(&moved, &event, 2400, d.get(), 24000, atEnd.data());
+    const qvx::RenderContext movedCtx = qvxtest::StageContext(d.get(), &realIS, &isAWave, &moved);
+    GenContinuous(&movedCtx, &event, 2400, atEnd.data());
     EXPECT_NE(atEnd, plain.buf);
     EXPECT_EQ(atEnd[480], 0.0f);  // the period starting at 20 ms opens at amplitude 0
 }

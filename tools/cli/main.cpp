@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "commands/assess_command.h"
 #include "commands/command.h"
 #include "commands/convert_command.h"
 #include "commands/profile_commands.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv) {
     std::vector<Command> commands;
     commands.push_back(addRenderCommand(app));
     commands.push_back(addConvertCommand(app));
+    commands.push_back(addAssessCommand(app));
     for (auto &c : addProfileCommands(app)) commands.push_back(std::move(c));
     for (auto &c : addMotorCommands(app)) commands.push_back(std::move(c));
 

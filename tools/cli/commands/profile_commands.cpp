@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "commands/foam_command.h"
+#include "commands/bringup_commands.h"
 #include "common/input_error.h"
 #include "output/output_files.h"
 #include "plot/bank_plot.h"
@@ -116,7 +118,9 @@ std::vector<Command> addProfileCommands(CLI::App &app) {
     pshow->add_option("--plot", show->plot, "plot of the bank waves, .svg or .png");
 
     return {{pbuild, [build] { return runProfileBuild(*build); }},
-            {pshow, [show] { return runProfileShow(*show); }}};
+            {pshow, [show] { return runProfileShow(*show); }},
+            addFoamCommand(*profile),
+            addProfileMakeCommand(*profile)};
 }
 
 std::vector<Command> addMotorCommands(CLI::App &app) {
@@ -135,7 +139,8 @@ std::vector<Command> addMotorCommands(CLI::App &app) {
     mshow->add_option("--json", show->json, "write the readable JSON form");
 
     return {{mbuild, [build] { return runMotorBuild(*build); }},
-            {mshow, [show] { return runMotorShow(*show); }}};
+            {mshow, [show] { return runMotorShow(*show); }},
+            addMotorMakeCommand(*motor)};
 }
 
 }  // namespace qvx_cli

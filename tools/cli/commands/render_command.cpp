@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "commands/clip_input.h"
@@ -9,11 +10,15 @@
 #include "output/csv_writer.h"
 #include "output/output_files.h"
 #include "output/signal_stats.h"
+#include "output/simulation_csv.h"
+#include "output/simulation_json.h"
+#include "output/simulation_report.h"
 #include "output/wav_writer.h"
 #include "plot/drive_plot.h"
 #include "plot/plot_file.h"
-#include "profile/default_actuator.h"
-#include "profile/profile_check.h"
+#include "plot/simulation_plot.h"
+#include "profile/device_files.h"
+#include "render/clip_simulation.h"
 #include "render/render.h"
 
 namespace qvx_cli {
@@ -21,8 +26,9 @@ namespace qvx_cli {
 namespace {
 
 struct RenderArgs : ClipArgs {
-    std::string profile, motor, wav, csv, plot;
-    bool log = false;
+    std::string profile, motor, wav, csv, plot, metrics;
+    bool log = false, simulate = false;
+    double deviceMassG = 100.0;
 };
 
 std::string describeEvent(const Clip &clip, int index) {
@@ -57,14 +63,20 @@ void printSummary(const RenderArgs &a, const ImportReport &report, const Clip &c
 int runRender(const RenderArgs &a) {
     if (!a.wav.empty()) checkWavTarget(a.wav);
     if (!a.plot.empty()) checkPlotTarget(a.plot);
-    ProfilePtr profile = a.profile.empty() ? defaultProfile() : loadCheckedProfile(a.profile);
-    LmpPara motor = a.motor.empty() ? defaultMotor() : loadCheckedMotor(a.motor);
+    const double deviceMassKg = a.simulate ? deviceMassFromGrams(a.deviceMassG) : 0.0;
+    const Device device = loadDevice(a.profile, a.motor);
+    const LmpPara &motor = device.motor;
     ImportReport report;
     Clip clip = loadClipFor(a, report);
 
-    RenderResult r = renderClip(clip, *profile, motor, a.log);
+    RenderResult r = renderClip(clip, *device.profile, motor, a.log);
     if (r.walk.refused) {
         throw InputError(a.clip + ": the library refused the call: " + r.walk.endReason);
+    }
+
+    std::optional<ClipSimulation> sim;
+    if (a.simulate) {
+        sim = simulateRender(clip, r, motor, device.motorName, deviceMassKg);
     }
 
     StagedOutputs outputs;
@@ -72,16 +84,31 @@ int runRender(const RenderArgs &a) {
         outputs.add(a.wav, [&](const std::string &p) { writeWav(p, r.samples, clip.fs); });
     }
     if (!a.csv.empty()) {
-        outputs.add(a.csv, [&](const std::string &p) { writeCsv(p, r.samples, clip.fs); });
+        outputs.add(a.csv, [&](const std::string &p) {
+            if (sim) {
+                writeSimulationCsv(p, r.samples, sim->simulation.trace);
+            } else {
+                writeCsv(p, r.samples, clip.fs);
+            }
+        });
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](const std::string &p) {
-            writeScene(driveSignalPlot(a.clip, clip, r), p, a.plot);
+            writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation, motor)
+                           : driveSignalPlot(a.clip, clip, r),
+                       p, a.plot);
+        });
+    }
+    if (!a.metrics.empty()) {
+        outputs.add(a.metrics, [&](const std::string &p) {
+            writeTextFile(p, dumpReadable(clipSimulationJson(a.clip, clip, sim->simulation, motor,
+                                                             deviceMassKg)));
         });
     }
     outputs.commit();
 
-    if (a.wav.empty()) printSummary(a, report, clip, r);
+    if (a.wav.empty() || sim) printSummary(a, report, clip, r);
+    if (sim) printClipSimulation(clip, sim->simulation, motor, deviceMassKg);
     return 0;
 }
 
@@ -99,10 +126,24 @@ Command addRenderCommand(CLI::App &app) {
     render->add_option("--duration", a->duration,
                        "clip length in ms (default: the last event's end)");
     render->add_option("-o,--output", a->wav, "WAV file, 32-bit float samples");
-    render->add_option("--csv", a->csv, "CSV file: time in s, sample");
-    render->add_option("--plot", a->plot, "plot of the drive signal, .svg or .png");
+    render->add_option(
+        "--csv", a->csv,
+        "CSV file: time in s, sample (with --simulate, the simulated quantities too)");
+    render->add_option("--plot", a->plot,
+                       "plot of the drive signal, .svg or .png (with --simulate, stacked with "
+                       "displacement and device acceleration)");
     render->add_flag("--log", a->log, "pass the library's log lines to stderr");
     render->add_flag("--explain", a->explain, "say how the clip was converted");
+    auto *simulate = render->add_flag(
+        "--simulate", a->simulate,
+        "simulate the actuator on a test jig: acceleration, displacement, current, power, and "
+        "each event's rise, duration and ring-down");
+    render
+        ->add_option("--device-mass", a->deviceMassG,
+                     "device mass in g (default: 100, the test jig)")
+        ->needs(simulate);
+    render->add_option("--metrics", a->metrics, "JSON file of the simulated figures")
+        ->needs(simulate);
     return {render, [a] { return runRender(*a); }};
 }
 

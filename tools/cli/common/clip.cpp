@@ -1,7 +1,8 @@
 #include "common/clip.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include <quorvantelix.h>
 
 namespace qvx_cli {
 
@@ -24,11 +25,8 @@ int64_t clipLengthForEvents(const Clip &clip) {
 }
 
 int64_t outputSampleCount(const Clip &clip) {
-    if (!clip.events.empty() && clip.events[0].type == kTypeFixedWave) return 36000;
-    // Exactly the library's arithmetic: seconds in single precision, widened.
-    float seconds = static_cast<float>(clip.totalTime) / 1000.0f;
-    return static_cast<int64_t>(
-        std::ceil((static_cast<double>(seconds) - 0.0005) * static_cast<double>(clip.fs)));
+    if (!clip.events.empty() && clip.events[0].type == kTypeFixedWave) return QVX_FIXED_WAVE_LEN;
+    return Vib_MoveX_ClipLength(clip.totalTime, clip.fs);
 }
 
 }  // namespace qvx_cli

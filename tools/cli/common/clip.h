@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <quorvantelix.h>
+
 namespace qvx_cli {
 
 constexpr int32_t kTypeTransient = 0;
 constexpr int32_t kTypeContinuous = 1;
-constexpr int32_t kTypeFixedWave = 10000;  // first event only: the fixed-wave path
-constexpr int32_t kMaxClipMs = 40100;
+constexpr int32_t kTypeFixedWave = QVX_FIXED_WAVE_CODE;  // first event only: the fixed-wave path
+constexpr int32_t kMaxClipMs = QVX_MAX_TOTAL_TIME;
 constexpr int32_t kDefaultRate = 24000;
 constexpr int32_t kMinRate = 8000;
 constexpr int32_t kMaxRate = 192000;

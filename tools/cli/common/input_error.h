@@ -12,4 +12,13 @@ struct InputError : std::runtime_error {
     explicit InputError(const std::string &message) : std::runtime_error(message) {}
 };
 
+// A file that cannot be opened, read or written. The tool reports it like any
+// other input error; hosts that tell file failures apart (the Python module
+// raises OSError for them) read the errno, 0 where the failing call set none.
+struct FileError : InputError {
+    FileError(const std::string &message, int errorNumber)
+        : InputError(message), errorNumber(errorNumber) {}
+    int errorNumber;
+};
+
 }  // namespace qvx_cli

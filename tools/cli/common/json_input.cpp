@@ -18,18 +18,20 @@ namespace qvx_cli {
 std::string readFileBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw InputError(path + ": cannot open: " + std::strerror(errno));
+        const int err = errno;
+        throw FileError(path + ": cannot open: " + std::strerror(err), err);
     }
     // A directory opens as a stream that reads nothing; say so rather than
     // call it empty JSON.
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        throw InputError(path + ": cannot read: " + std::strerror(EISDIR));
+        throw FileError(path + ": cannot read: " + std::strerror(EISDIR), EISDIR);
     }
     std::ostringstream ss;
     ss << in.rdbuf();
     if (in.bad()) {
-        throw InputError(path + ": cannot read: " + std::strerror(errno));
+        const int err = errno;
+        throw FileError(path + ": cannot read: " + std::strerror(err), err);
     }
     return ss.str();
 }

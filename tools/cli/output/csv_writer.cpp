@@ -20,7 +20,7 @@ void writeCsv(const std::string &path, const std::vector<float> &samples, int ra
                       static_cast<double>(samples[i]));
         out << line;
     }
-    if (!out.flush()) throw InputError(path + ": cannot write: " + std::strerror(errno));
+    if (!out.flush()) throw FileError(path + ": cannot write: " + std::strerror(errno), errno);
 }
 
 }  // namespace qvx_cli

@@ -32,13 +32,16 @@ void StagedOutputs::commit() {
     for (const auto &item : items_) {
         struct stat st;
         if (::stat(item.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            throw InputError(item.path + ": cannot write: " + std::strerror(EISDIR));
+            throw FileError(item.path + ": cannot write: " + std::strerror(EISDIR), EISDIR);
         }
     }
     for (auto &item : items_) {
         pending_.push_back(item.temp);
         try {
             item.write(item.temp);
+        } catch (const FileError &e) {
+            discardPending();
+            throw FileError(namingTarget(e.what(), item.temp, item.path), e.errorNumber);
         } catch (const std::exception &e) {
             discardPending();
             throw InputError(namingTarget(e.what(), item.temp, item.path));
@@ -50,7 +53,7 @@ void StagedOutputs::commit() {
             // Targets already in place go too: a half set is not a result.
             for (std::size_t k = 0; k < i; ++k) std::remove(items_[k].path.c_str());
             discardPending();
-            throw InputError(items_[i].path + ": cannot write: " + std::strerror(err));
+            throw FileError(items_[i].path + ": cannot write: " + std::strerror(err), err);
         }
     }
     pending_.clear();
@@ -65,7 +68,7 @@ StagedOutputs::~StagedOutputs() { discardPending(); }
 
 std::ofstream openOutputFile(const std::string &path, std::ios::openmode mode) {
     std::ofstream out(path, mode | std::ios::trunc);
-    if (!out) throw InputError(path + ": cannot write: " + std::strerror(errno));
+    if (!out) throw FileError(path + ": cannot write: " + std::strerror(errno), errno);
     return out;
 }
 
@@ -73,13 +76,13 @@ void writeBytesFile(const std::string &path, const std::vector<unsigned char> &b
     auto out = openOutputFile(path, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw InputError(path + ": cannot write: " + std::strerror(errno));
+    if (!out.flush()) throw FileError(path + ": cannot write: " + std::strerror(errno), errno);
 }
 
 void writeTextFile(const std::string &path, const std::string &text) {
     auto out = openOutputFile(path, std::ios::out);
     out << text;
-    if (!out.flush()) throw InputError(path + ": cannot write: " + std::strerror(errno));
+    if (!out.flush()) throw FileError(path + ": cannot write: " + std::strerror(errno), errno);
 }
 
 }  // namespace qvx_cli

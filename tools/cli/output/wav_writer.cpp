@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ void writeWav(const std::string &path, const std::vector<float> &samples, int ra
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE *f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) throw InputError(path + ": cannot write: " + sf_strerror(nullptr));
+    if (!f) throw FileError(path + ": cannot write: " + sf_strerror(nullptr), errno);
     // Samples are fractions of the maximum drive; keep them as they are
     // rather than letting the writer clip or rescale.
     sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
@@ -30,7 +31,7 @@ void writeWav(const std::string &path, const std::vector<float> &samples, int ra
     std::string err = sf_strerror(f);
     sf_close(f);
     if (n != static_cast<sf_count_t>(samples.size()))
-        throw InputError(path + ": cannot write: " + err);
+        throw FileError(path + ": cannot write: " + err, 0);
 }
 
 }  // namespace qvx_cli

@@ -199,17 +199,25 @@ std::string joinViolations(const std::string &path, const char *what,
 
 }  // namespace
 
+void requireProfileContract(const DevPara &p, const std::string &path) {
+    auto v = checkProfile(p);
+    if (!v.empty()) throw InputError(joinViolations(path, "device profile", v));
+}
+
+void requireMotorContract(const LmpPara &m, const std::string &path) {
+    auto v = checkMotor(m);
+    if (!v.empty()) throw InputError(joinViolations(path, "motor record", v));
+}
+
 ProfilePtr loadCheckedProfile(const std::string &path) {
     ProfilePtr p = loadProfile(path);
-    auto v = checkProfile(*p);
-    if (!v.empty()) throw InputError(joinViolations(path, "device profile", v));
+    requireProfileContract(*p, path);
     return p;
 }
 
 LmpPara loadCheckedMotor(const std::string &path) {
     LmpPara m = loadMotor(path);
-    auto v = checkMotor(m);
-    if (!v.empty()) throw InputError(joinViolations(path, "motor record", v));
+    requireMotorContract(m, path);
     return m;
 }
 

@@ -13,6 +13,10 @@ namespace qvx_cli {
 std::vector<std::string> checkProfile(const DevPara &p);
 std::vector<std::string> checkMotor(const LmpPara &m);
 
+// Refuse a breach as an InputError naming `path`, every breach in one message.
+void requireProfileContract(const DevPara &p, const std::string &path);
+void requireMotorContract(const LmpPara &m, const std::string &path);
+
 // Loads either form and refuses a breach as an InputError naming the file:
 // what the library is given must keep the contract, and a breach is the
 // user's to fix, not a call for the library to refuse.

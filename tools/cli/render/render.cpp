@@ -52,9 +52,9 @@ RenderResult renderClip(const Clip &clip, const DevPara &profile, const LmpPara 
     // Zero-filled: the renderer adds every event into what it finds.
     r.samples.assign(static_cast<std::size_t>(count > 0 ? count : 0), 0.0f);
     logCaptureBegin(echoLog);
-    Vib_MoveX_Algo(&slice, &profile, &motor, r.samples.data());
+    const qvx::CallOutcome outcome = qvx::RenderClip(&slice, &profile, &motor, r.samples.data());
     r.log = logCaptureEnd();
-    r.walk = analyseLog(r.log);
+    r.walk = reportWalk(outcome, r.log);
     return r;
 }
 

@@ -1,14 +1,16 @@
-// What the library's log lines of one call say about its walk over the
-// events: how far it got, and why it stopped.
+// How the library's walk over the events of one call went: how far it got,
+// and why it stopped, from the call's outcome and the line it logged.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "interface/entry_point.h"
+
 namespace qvx_cli {
 
 struct WalkReport {
-    int eventsEntered = 0;  // events the walk reached ("evPara" lines)
+    int eventsEntered = 0;  // events the walk reached
     int eventsRendered = 0;
     bool ended = false;     // an event that did not fit stopped the walk
     int endedAtEvent = -1;  // index in the clip's event order; -1 before the first
@@ -17,7 +19,8 @@ struct WalkReport {
     bool refused = false;  // the call was refused: nothing was rendered
 };
 
-// Reads the renderer's lines of one call.
-WalkReport analyseLog(const std::vector<std::string> &log);
+// The library's outcome of one call, with the line it logged for an ended
+// walk or a refused call.
+WalkReport reportWalk(const qvx::CallOutcome &outcome, const std::vector<std::string> &log);
 
 }  // namespace qvx_cli

@@ -1,0 +1,301 @@
+#include "rendering.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cstring>
+
+#include "errors.h"
+#include "numpy_arrays.h"
+#include "output/csv_writer.h"
+#include "output/output_files.h"
+#include "output/wav_writer.h"
+#include "render/log_capture.h"
+#include "render/render.h"
+#include "sim/lab/lab_clip.h"
+
+namespace py = pybind11;
+
+namespace qvx_python {
+
+namespace {
+
+// The longest clip at the highest rate the tool renders (40.1 s at 192 kHz):
+// render_raw allocates no more, so that no rate can ask for gigabytes.
+constexpr int64_t kMaxRawSamples = int64_t{qvx_cli::kMaxClipMs} * qvx_cli::kMaxRate / 1000;
+
+// Each event's first output sample, as the library places it.
+std::vector<std::size_t> eventStarts(const std::vector<int32_t> &startsMs, int32_t rate) {
+    qvx_sim::LabClip lab;
+    lab.rate = rate;
+    for (int32_t start : startsMs) {
+        qvx_sim::LabEvent e;
+        e.startMs = start;
+        lab.events.push_back(e);
+    }
+    return qvx_sim::eventStartSamples(lab);
+}
+
+void saveOutput(const std::string &path, qvx_cli::StagedOutputs::Writer write) {
+    qvx_cli::StagedOutputs outputs;
+    outputs.add(path, std::move(write));
+    outputs.commit();
+}
+
+std::vector<float> samplesVector(const Render &r) {
+    return std::vector<float>(r.samples.data(), r.samples.data() + r.samples.size());
+}
+
+Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
+                          std::optional<int32_t> rate, std::optional<int32_t> duration) {
+    // In the tool's order: profile, motor, then the clip.
+    qvx_cli::ProfilePtr profile = profileArgument(profileArg);
+    const LmpPara motor = motorArgument(motorArg);
+    Clip clip = clipArgument(clipArg, rate, duration);
+
+    struct Outcome {
+        qvx_cli::RenderResult result;
+        ExportedState state;
+    };
+    Outcome outcome = withEngine([&] {
+        Outcome o;
+        o.result = qvx_cli::renderClip(clip.clip, *profile, motor, false);
+        o.state = readExportedState();
+        return o;
+    });
+    if (outcome.result.walk.refused) {
+        raiseRefused(
+            clip.source + ": the library refused the call: " + outcome.result.walk.endReason,
+            outcome.result.walk.endReason, outcome.result.log);
+    }
+    Render r;
+    r.samples = adoptVector(std::move(outcome.result.samples));
+    r.rate = clip.clip.fs;
+    r.walk = outcome.result.walk;
+    r.log = std::move(outcome.result.log);
+    r.state = outcome.state;
+    r.motor = motor;
+    std::vector<int32_t> startsMs;
+    for (const auto &e : clip.clip.events) startsMs.push_back(e.start);
+    r.eventStarts = eventStarts(startsMs, clip.clip.fs);
+    r.clip = std::move(clip);
+    return r;
+}
+
+// Curves as the record takes them: (times, values), each int32 (c, 64);
+// a (2, c, 64) array is such a pair.
+std::pair<py::array_t<int32_t, py::array::c_style>, py::array_t<int32_t, py::array::c_style>>
+curveSlots(py::handle curves, const std::string &name) {
+    using Slots = py::array_t<int32_t, py::array::c_style>;
+    if (curves.is_none()) {
+        return {Slots(std::vector<py::ssize_t>{0, QVX_CURVE_SLOTS}),
+                Slots(std::vector<py::ssize_t>{0, QVX_CURVE_SLOTS})};
+    }
+    if (!py::isinstance<py::sequence>(curves) && !py::isinstance<py::array>(curves)) {
+        throw py::value_error(name +
+                              ": expected (times, values), two int32 arrays of shape (c, 64)");
+    }
+    if (py::len(curves) != 2) {
+        throw py::value_error(
+            name + ": expected (times, values), two int32 arrays of shape (c, 64), got " +
+            std::to_string(py::len(curves)) + " items");
+    }
+    auto times =
+        requireArray<int32_t>(curves[py::int_(0)], name + " times", {kAnyLength, QVX_CURVE_SLOTS});
+    auto values =
+        requireArray<int32_t>(curves[py::int_(1)], name + " values", {kAnyLength, QVX_CURVE_SLOTS});
+    if (times.shape(0) != values.shape(0)) {
+        throw py::value_error(name + ": " + std::to_string(times.shape(0)) +
+                              " curves of times but " + std::to_string(values.shape(0)) +
+                              " of values");
+    }
+    return {times, values};
+}
+
+int32_t countOf(py::ssize_t n, const std::string &name) {
+    if (n > INT32_MAX) throw py::value_error(name + ": more than 2147483647");
+    return static_cast<int32_t>(n);
+}
+
+Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sharpnessCurves,
+                 int32_t totalTimeMs, int32_t fs, const Profile &profile, const Motor &motor) {
+    auto events = requireArray<int32_t>(eventsArg, "events", {kAnyLength, 9});
+    auto intensity = curveSlots(intensityCurves, "intensity_curves");
+    auto sharpness = curveSlots(sharpnessCurves, "sharpness_curves");
+
+    HapSlicePara slice;
+    std::memset(&slice, 0, sizeof slice);
+    // The arrays are read where they are: the library only reads them.
+    slice.events = const_cast<int32_t *>(events.data());
+    slice.eventNum = countOf(events.shape(0), "events");
+    slice.intsyCurveNum = countOf(intensity.first.shape(0), "intensity_curves");
+    slice.sharpCurveNum = countOf(sharpness.first.shape(0), "sharpness_curves");
+    slice.intsyCurveTime = const_cast<int32_t *>(intensity.first.data());
+    slice.intsyCurveValue = const_cast<int32_t *>(intensity.second.data());
+    slice.sharpCurveTime = const_cast<int32_t *>(sharpness.first.data());
+    slice.sharpCurveValue = const_cast<int32_t *>(sharpness.second.data());
+    slice.totalTime = totalTimeMs;
+    slice.fs = fs;
+
+    qvx_cli::Clip lengthOnly;
+    lengthOnly.totalTime = totalTimeMs;
+    lengthOnly.fs = fs;
+    if (slice.eventNum > 0) {
+        qvx_cli::ClipEvent first;
+        first.type = events.at(0, 1);
+        lengthOnly.events.push_back(first);
+    }
+    const int64_t length = qvx_cli::outputSampleCount(lengthOnly);
+    if (length > kMaxRawSamples) {
+        throw py::value_error("render_raw: " + std::to_string(totalTimeMs) + " ms at " +
+                              std::to_string(fs) + " Hz is " + std::to_string(length) +
+                              " output samples; at most " + std::to_string(kMaxRawSamples) +
+                              " (40.1 s at 192000 Hz) are rendered");
+    }
+
+    struct Outcome {
+        std::vector<float> samples;
+        std::vector<std::string> log;
+        ExportedState state;
+        qvx::CallOutcome call;
+    };
+    Outcome outcome = withEngine([&] {
+        Outcome o;
+        // Zero-filled, and never empty: a call the library refuses writes nothing.
+        o.samples.assign(static_cast<std::size_t>(std::max<int64_t>(length, 1)), 0.0f);
+        qvx_cli::logCaptureBegin(false);
+        // The call behind Vib_MoveX_Algo, which also says how it ended.
+        o.call = qvx::RenderClip(&slice, profile.record.get(), &motor.record, o.samples.data());
+        o.log = qvx_cli::logCaptureEnd();
+        o.state = readExportedState();
+        o.samples.resize(static_cast<std::size_t>(std::max<int64_t>(length, 0)));
+        return o;
+    });
+    const qvx_cli::WalkReport walk = qvx_cli::reportWalk(outcome.call, outcome.log);
+    if (walk.refused) {
+        raiseRefused("the library refused the call: " + walk.endReason, walk.endReason,
+                     outcome.log);
+    }
+    Render r;
+    r.samples = adoptVector(std::move(outcome.samples));
+    r.rate = fs;
+    r.walk = walk;
+    r.log = std::move(outcome.log);
+    r.state = outcome.state;
+    r.motor = motor.record;
+    std::vector<int32_t> startsMs;
+    for (py::ssize_t i = 0; i < events.shape(0); ++i) startsMs.push_back(events.at(i, 0));
+    r.eventStarts = eventStarts(startsMs, fs);
+    return r;
+}
+
+}  // namespace
+
+void bindRendering(py::module_ &m) {
+    py::class_<Render> c(m, "Render", R"(One call of the library: its output and what it reported.
+
+``samples`` (float32) are the drive as fractions of the motor's Umax at
+``rate`` Hz, exactly as the C entry point writes them. ``events_rendered``
+counts the events that added to them; ``walk_ended`` says whether an event
+that did not fit stopped the walk, ``ended_at_event`` which (its index;
+-1 before the first event) and ``end_reason`` why, in the library's own
+words. ``log`` holds every log line of the call and ``state`` the exported
+objects as the call left them.)");
+    c.def_readonly("samples", &Render::samples, "Drive samples, float32, fractions of Umax.");
+    c.def_readonly("rate", &Render::rate, "Output rate, Hz.");
+    c.def_property_readonly(
+        "events_rendered", [](const Render &r) { return r.walk.eventsRendered; },
+        "Events that added to the output.");
+    c.def_property_readonly(
+        "events_entered", [](const Render &r) { return r.walk.eventsEntered; },
+        "Events the walk reached.");
+    c.def_property_readonly(
+        "walk_ended", [](const Render &r) { return r.walk.ended; },
+        "An event that did not fit ended the walk early.");
+    c.def_property_readonly(
+        "ended_at_event",
+        [](const Render &r) -> std::optional<int> {
+            if (!r.walk.ended) return std::nullopt;
+            return r.walk.endedAtEvent;
+        },
+        "Index of the event that ended the walk (-1: before the first), None if none did.");
+    c.def_property_readonly(
+        "end_reason",
+        [](const Render &r) -> std::optional<std::string> {
+            if (!r.walk.ended) return std::nullopt;
+            return r.walk.endReason;
+        },
+        "The library's line saying why the walk ended, None if it did not.");
+    c.def_property_readonly(
+        "fixed_wave", [](const Render &r) { return r.walk.fixedWave; },
+        "The clip took the fixed-wave path (first event type 10000).");
+    c.def_readonly("log", &Render::log, "Every log line of the call, in order.");
+    c.def_property_readonly(
+        "state", [](const Render &r) { return exportedStateDict(r.state); },
+        "The exported objects after the call: evPara, cvPara, realIS, isAWave, "
+        "isLowSampleRate (pointer fields left out).");
+    c.def_readonly("clip", &Render::clip, "The clip as rendered (finished), None for render_raw.");
+    c.def_property_readonly(
+        "motor", [](const Render &r) { return Motor{r.motor}; },
+        "The motor record the clip was rendered for.");
+    c.def_property_readonly(
+        "event_starts",
+        [](const Render &r) {
+            std::vector<uint64_t> starts(r.eventStarts.begin(), r.eventStarts.end());
+            return adoptVector(std::move(starts));
+        },
+        "First output sample of every event of the clip, as the library places it.");
+    c.def(
+        "save_wav",
+        [](const Render &r, py::handle path) {
+            const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
+            qvx_cli::checkWavTarget(target);
+            const std::vector<float> samples = samplesVector(r);
+            saveOutput(target,
+                       [&](const std::string &t) { qvx_cli::writeWav(t, samples, r.rate); });
+        },
+        py::arg("path"), "32-bit float mono WAV, as ``quorvantelix render -o``.");
+    c.def(
+        "save_csv",
+        [](const Render &r, py::handle path) {
+            const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
+            const std::vector<float> samples = samplesVector(r);
+            saveOutput(target,
+                       [&](const std::string &t) { qvx_cli::writeCsv(t, samples, r.rate); });
+        },
+        py::arg("path"), "CSV of time in s and sample, as ``quorvantelix render --csv``.");
+    c.def("__len__", [](const Render &r) { return r.samples.size(); });
+    c.def("__repr__", [](const Render &r) {
+        return "<quorvantelix.Render " + std::to_string(r.samples.size()) + " samples at " +
+               std::to_string(r.rate) + " Hz, " + std::to_string(r.walk.eventsRendered) +
+               " events rendered" + (r.walk.ended ? ", walk ended" : "") + ">";
+    });
+
+    m.def("render", &renderClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
+          py::arg("motor") = py::none(), py::arg("rate") = py::none(),
+          py::arg("duration") = py::none(),
+          R"(Renders a clip as ``quorvantelix render`` does and returns a Render.
+
+``clip`` is a path (project clip JSON, AHAP, ``.haptic``) or a Clip;
+``profile`` and ``motor`` are paths or Profile/Motor objects, the built-in
+default actuator's when None. ``rate`` (Hz) and ``duration`` (ms) act as
+the tool's --rate and --duration. Profiles and motors must keep the
+records' contract. Raises ValueError for bad input (the tool's message),
+OSError for a file that cannot be read, RefusedError when the library
+refuses the call. Serialised with every other call; the GIL is released
+while the library renders.)");
+    m.def("render_raw", &renderRaw, py::arg("events"), py::arg("intensity_curves"),
+          py::arg("sharpness_curves"), py::arg("total_time_ms"), py::arg("fs"), py::arg("profile"),
+          py::arg("motor"),
+          R"(Calls the C entry point with the records as numpy arrays, nothing checked or converted.
+
+``events``: int32 (n, 9), the record's nine words per event (start ms, type,
+duration ms, intensity %, sharpness %, four spare words). Each curve set is
+``(times, values)``, two int32 arrays of shape (c, 64) (a (2, c, 64) array
+will do), or None for none. ``profile`` and ``motor`` are Profile and Motor
+objects, passed as they are. The buffers are read in place when they are
+C-contiguous. Raises ValueError for arrays of the wrong dtype or shape,
+RefusedError when the library refuses the call.)");
+}
+
+}  // namespace qvx_python

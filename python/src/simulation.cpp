@@ -1,0 +1,162 @@
+#include "simulation.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <stdexcept>
+
+#include "library_lock.h"
+#include "numpy_arrays.h"
+#include "rendering.h"
+#include "sim/simulation.h"
+
+namespace py = pybind11;
+
+namespace qvx_python {
+
+namespace {
+
+struct Simulation {
+    double rate = 0;
+    double deviceMassKg = 0;
+    std::size_t driveSamples = 0;
+    py::dict traces;  // name -> float32 array
+    py::dict summary;
+    py::list events;
+};
+
+py::dict envelopeDict(const qvx_sim::EnvelopeMetrics &e) {
+    py::dict d;
+    d["peak_g"] = e.peak;
+    d["rise_time_s"] = e.riseTimeS;
+    d["effective_duration_s"] = e.effectiveDurationS;
+    d["ring_down_s"] = e.ringDownS;
+    d["ringing_ratio_db"] = e.ringingRatioDb;
+    d["truncated"] = e.truncated;
+    return d;
+}
+
+Simulation wrap(qvx_sim::Simulation &&s) {
+    Simulation out;
+    qvx_sim::Trace &t = s.trace;
+    out.rate = t.rate;
+    out.deviceMassKg = t.deviceMassKg;
+    out.driveSamples = t.driveSamples;
+    out.traces["voltage_v"] = adoptVector(std::move(t.voltageV));
+    out.traces["current_a"] = adoptVector(std::move(t.currentA));
+    out.traces["force_n"] = adoptVector(std::move(t.forceN));
+    out.traces["displacement_mm"] = adoptVector(std::move(t.displacementMm));
+    out.traces["velocity_m_per_s"] = adoptVector(std::move(t.velocityMPerS));
+    out.traces["acceleration_m_per_s2"] = adoptVector(std::move(t.accelerationMPerS2));
+    out.traces["device_acceleration_g"] = adoptVector(std::move(t.deviceAccelerationG));
+    out.traces["power_w"] = adoptVector(std::move(t.powerW));
+    const qvx_sim::ClipSummary &c = s.summary;
+    out.summary["peak_device_acceleration_g"] = c.peakDeviceAccelerationG;
+    out.summary["peak_displacement_mm"] = c.peakDisplacementMm;
+    out.summary["displacement_share_of_limit"] = c.displacementShareOfLimit;
+    out.summary["peak_current_a"] = c.peakCurrentA;
+    out.summary["rms_current_a"] = c.rmsCurrentA;
+    out.summary["peak_power_w"] = c.peakPowerW;
+    out.summary["electrical_energy_j"] = c.electricalEnergyJ;
+    out.summary["force_factor_reversed"] = c.forceFactorReversed;
+    for (const auto &e : s.events) {
+        py::dict d;
+        d["start_s"] = e.startS;
+        d["drive_end_s"] = e.driveEndS;
+        d["end_s"] = e.endS;
+        d["peak_device_acceleration_g"] = e.peakDeviceAccelerationG;
+        d["envelope"] = envelopeDict(e.envelope);
+        out.events.append(d);
+    }
+    return out;
+}
+
+Simulation simulateDrive(std::vector<float> drive, double rate, const LmpPara &motor,
+                         double deviceMassKg, bool settle, std::vector<std::size_t> starts) {
+    qvx_sim::SimulationOptions options;
+    options.deviceMassKg = deviceMassKg;
+    options.settle = settle;
+    // FFTW's planner is process-wide state too.
+    qvx_sim::Simulation s =
+        withEngine([&] { return qvx_sim::simulate(drive, rate, motor, options, starts); });
+    return wrap(std::move(s));
+}
+
+Simulation simulateRender(const Render &r, double deviceMassKg, bool settle) {
+    std::vector<float> drive(r.samples.data(), r.samples.data() + r.samples.size());
+    // Only the events that added to the output have windows of their own.
+    std::vector<std::size_t> starts(
+        r.eventStarts.begin(),
+        r.eventStarts.begin() +
+            std::min<std::size_t>(r.eventStarts.size(),
+                                  static_cast<std::size_t>(std::max(r.walk.eventsRendered, 0))));
+    return simulateDrive(std::move(drive), r.rate, r.motor, deviceMassKg, settle,
+                         std::move(starts));
+}
+
+Simulation simulateArray(py::handle samples, double rate, const Motor &motor, double deviceMassKg,
+                         bool settle, py::handle eventStarts) {
+    auto a = requireArray<float>(samples, "drive", {kAnyLength});
+    std::vector<float> drive(a.data(), a.data() + a.size());
+    std::vector<std::size_t> starts;
+    if (!eventStarts.is_none()) {
+        auto s = requireArray<uint64_t>(eventStarts, "event_starts", {kAnyLength});
+        starts.assign(s.data(), s.data() + s.size());
+    }
+    return simulateDrive(std::move(drive), rate, motor.record, deviceMassKg, settle,
+                         std::move(starts));
+}
+
+}  // namespace
+
+void bindSimulation(py::module_ &m) {
+    py::class_<Simulation> c(
+        m, "Simulation",
+        R"(The actuator run forwards on a drive signal, and what a lab would measure.
+
+Traces are float32 arrays, one entry per sample at ``rate`` Hz from the first
+drive sample (past ``drive_samples`` the coil is held at 0 V while the
+motion rings down): ``displacement_mm``, ``velocity_m_per_s`` and
+``acceleration_m_per_s2`` of the moving mass relative to the device,
+``device_acceleration_g``, ``voltage_v``, ``current_a``, ``force_n`` and
+``power_w``. ``summary`` holds the whole-clip figures, ``events`` one dict
+of metrics per rendered event (window, drive end, peak acceleration and the
+acceleration envelope's rise time, duration, ring-down and ringing ratio).)");
+    c.def_readonly("rate", &Simulation::rate, "Sample rate of the traces, Hz.");
+    c.def_readonly("device_mass_kg", &Simulation::deviceMassKg, "Mass of the device, kg.");
+    c.def_readonly("drive_samples", &Simulation::driveSamples,
+                   "The drive's own length; later samples are the settling tail.");
+    c.def_readonly("traces", &Simulation::traces, "Every trace by name.");
+    c.def_readonly("summary", &Simulation::summary, "Whole-clip figures.");
+    c.def_readonly("events", &Simulation::events, "Per-event metrics, in the clip's event order.");
+    for (const char *name :
+         {"voltage_v", "current_a", "force_n", "displacement_mm", "velocity_m_per_s",
+          "acceleration_m_per_s2", "device_acceleration_g", "power_w"}) {
+        const std::string key = name;
+        c.def_property_readonly(name, [key](const Simulation &s) { return s.traces[key.c_str()]; });
+    }
+    c.def_property_readonly(
+        "time_s",
+        [](const Simulation &s) {
+            const auto n = py::len(s.traces["voltage_v"]);
+            return py::module_::import("numpy").attr("arange")(n) / py::float_(s.rate);
+        },
+        "Time of every trace sample, s (float64).");
+
+    m.def("simulate", &simulateRender, py::arg("render"),
+          py::arg("device_mass") = qvx_sim::kTestJigMassKg, py::arg("settle") = true,
+          R"(Runs the rendered drive through a forward model of the render's motor.
+
+``device_mass`` (kg) is the mass the actuator is mounted in (the 100 g test
+jig by default); with ``settle`` the trace goes on past the drive until the
+ring-down has fallen by 60 dB (at most 2 s). Metrics are given for every
+event that was rendered. ValueError for a motor the model cannot run or a
+device mass that is not positive.)");
+    m.def("simulate", &simulateArray, py::arg("drive"), py::arg("rate"), py::arg("motor"),
+          py::arg("device_mass") = qvx_sim::kTestJigMassKg, py::arg("settle") = true,
+          py::arg("event_starts") = py::none(),
+          R"(The same for any drive: float32 samples (fractions of Umax) at ``rate`` Hz, with
+optional event starts (uint64 sample indices) to measure.)");
+}
+
+}  // namespace qvx_python

@@ -1,0 +1,40 @@
+"""simulate() is the actuator simulator run on a render's own drive, motor
+and event starts."""
+
+import numpy as np
+
+import quorvantelix as qvx
+from conftest import EXAMPLES
+
+
+def test_simulation_of_a_render():
+    r = qvx.render(EXAMPLES / "clicks.json")
+    sim = qvx.simulate(r)
+    assert sim.rate == r.rate and sim.drive_samples == len(r)
+    n = len(sim.voltage_v)
+    assert n > len(r)  # the settling tail follows the drive
+    for name in ("displacement_mm", "velocity_m_per_s", "acceleration_m_per_s2", "current_a", "device_acceleration_g"):
+        trace = getattr(sim, name)
+        assert trace.dtype == np.float32 and trace.shape == (n,) and np.isfinite(trace).all()
+    assert sim.time_s.shape == (n,)
+    assert len(sim.events) == r.events_rendered
+    assert sim.summary["peak_device_acceleration_g"] > 0
+    starts = [e["start_s"] for e in sim.events]
+    assert starts == sorted(starts) and starts[1] == 0.12
+
+
+def test_any_drive_simulates_as_a_render_does():
+    r = qvx.render(EXAMPLES / "swell.json")
+    by_render = qvx.simulate(r, device_mass=0.2, settle=False)
+    by_array = qvx.simulate(r.samples, r.rate, r.motor, device_mass=0.2, settle=False,
+                            event_starts=r.event_starts)
+    assert by_render.device_acceleration_g.tobytes() == by_array.device_acceleration_g.tobytes()
+    assert by_render.events == by_array.events
+    assert len(by_render.voltage_v) == len(r)
+
+
+def test_a_walk_that_ended_measures_only_rendered_events():
+    from conftest import CLI_DATA
+
+    r = qvx.render(CLI_DATA / "walk_ends.json")
+    assert len(qvx.simulate(r, settle=False).events) == r.events_rendered == 2

@@ -1,0 +1,179 @@
+#include "commands/bringup_commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bringup/bringup_report.h"
+#include "bringup/motor_make.h"
+#include "bringup/profile_make.h"
+#include "common/input_error.h"
+#include "output/output_files.h"
+#include "profile/bringup_report_output.h"
+#include "profile/profile_check.h"
+#include "profile/profile_io.h"
+#include "profile/profile_summary.h"
+#include "render/log_capture.h"
+
+namespace qvx_cli {
+
+namespace {
+
+// The datasheet's displacement limit has no word in the motor record (the
+// library reads X_limit as a cap on the drive), so the motor JSON carries it
+// beside the record's fields, for the bring-up report.
+constexpr const char *kDisplacementLimitKey = "displacementLimitMm";
+
+bool endsWith(const std::string &s, const std::string &suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+struct MotorMakeArgs {
+    qvx_bringup::MotorDatasheet sheet;
+    std::string output;
+};
+
+int runMotorMake(const MotorMakeArgs &a) {
+    if (!endsWith(a.output, ".json")) {
+        throw InputError(a.output +
+                         ": unknown motor format; valid: .json (it keeps the displacement limit)");
+    }
+    qvx_bringup::MadeMotor made;
+    try {
+        made = qvx_bringup::makeMotor(a.sheet);
+    } catch (const std::invalid_argument &e) {
+        throw InputError(std::string("motor make: ") + e.what());
+    }
+    std::printf("%s", motorSummary(made.record).c_str());
+    if (made.forceFactorSolved) {
+        std::printf("  force factor solved from %s g on a %s g jig at %s V: %s N/A\n",
+                    formatNumber(a.sheet.ratedAccelerationG).c_str(),
+                    formatNumber(a.sheet.jigMassG).c_str(),
+                    formatNumber(a.sheet.ratedVoltageV).c_str(),
+                    formatFloat(made.record.Bl).c_str());
+    }
+    json doc = motorToJson(made.record);
+    doc[kDisplacementLimitKey] = made.displacementLimitMm;
+    StagedOutputs outputs;
+    outputs.add(a.output, [&](const std::string &path) { writeTextFile(path, dumpReadable(doc)); });
+    outputs.commit();
+    return 0;
+}
+
+struct ProfileMakeArgs {
+    std::string motor, output, report, mode = "frequency";
+    qvx_bringup::ProfileOptions options;
+    double displacementLimitMm = qvx_bringup::kNotGiven;
+};
+
+double displacementLimitOf(const std::string &motorPath) {
+    const std::string bytes = readFileBytes(motorPath);
+    if (bytes.size() == kMotorBytes || bytes.find('{') == std::string::npos)
+        return qvx_bringup::kNotGiven;
+    const json doc = parseJsonText(bytes, motorPath);
+    auto it = doc.find(kDisplacementLimitKey);
+    if (it == doc.end()) return qvx_bringup::kNotGiven;
+    return requireNumber(*it, motorPath + ": " + kDisplacementLimitKey, 1e-9, 1e9);
+}
+
+int runProfileMake(ProfileMakeArgs a) {
+    const bool asJson = endsWith(a.output, ".json");
+    if (!asJson && !endsWith(a.output, ".bin")) {
+        throw InputError(a.output + ": unknown profile format; valid: .json or .bin");
+    }
+    if (!a.report.empty() && !endsWith(a.report, ".json")) {
+        throw InputError(a.report + ": unknown report format; valid: .json");
+    }
+    const LmpPara motor = loadCheckedMotor(a.motor);
+    if (std::isnan(a.displacementLimitMm)) a.displacementLimitMm = displacementLimitOf(a.motor);
+    a.options.mode =
+        a.mode == "bank" ? qvx_bringup::TransientMode::bank : qvx_bringup::TransientMode::frequency;
+
+    ProfilePtr profile;
+    qvx_bringup::BringUpReport report;
+    logCaptureBegin(false);  // the tuning's renders log thousands of lines nobody reads
+    try {
+        profile = qvx_bringup::makeProfile(motor, a.options);
+        report = qvx_bringup::bringUpReport(*profile, motor, a.displacementLimitMm);
+    } catch (const std::invalid_argument &e) {
+        logCaptureEnd();
+        throw InputError(a.motor + ": " + e.what());
+    }
+    logCaptureEnd();
+    if (const auto breaches = checkProfile(*profile); !breaches.empty()) {
+        throw std::logic_error("the made profile breaks the contract: " + breaches.front());
+    }
+
+    std::printf("profile for %s\n%s  contract: holds\n%s", a.motor.c_str(),
+                profileSummary(*profile).c_str(), bringUpReportText(report).c_str());
+    StagedOutputs outputs;
+    outputs.add(a.output, [&](const std::string &path) {
+        if (asJson) {
+            writeTextFile(path, dumpReadable(profileToJson(*profile)));
+        } else {
+            writeBytesFile(path, profileToBytes(*profile));
+        }
+    });
+    if (!a.report.empty()) {
+        outputs.add(a.report, [&](const std::string &path) {
+            writeTextFile(path, bringUpReportToJson(report).dump(2) + "\n");
+        });
+    }
+    outputs.commit();
+    return 0;
+}
+
+}  // namespace
+
+Command addMotorMakeCommand(CLI::App &motor) {
+    auto a = std::make_shared<MotorMakeArgs>();
+    qvx_bringup::MotorDatasheet &d = a->sheet;
+    auto *make = motor.add_subcommand("make", "a motor record from datasheet figures");
+    make->add_option("--resonance", d.resonanceHz, "resonance frequency, Hz")->required();
+    auto *q = make->add_option("--q", d.mechanicalQ, "mechanical Q");
+    make->add_option("--damping", d.dampingNsPerM, "mechanical damping, N s/m (instead of --q)")
+        ->excludes(q);
+    make->add_option("--mass", d.movingMassG, "moving mass, g")->required();
+    make->add_option("--resistance", d.coilResistanceOhm, "coil resistance, ohm")->required();
+    auto *bl = make->add_option("--force-factor", d.forceFactorNPerA, "force factor Bl, N/A");
+    make->add_option(
+            "--rated-acceleration", d.ratedAccelerationG,
+            "acceleration at resonance and the rated voltage on the jig, g peak (instead of "
+            "--force-factor: the force factor is solved from it)")
+        ->excludes(bl);
+    make->add_option("--jig-mass", d.jigMassG,
+                     "mass of the jig the acceleration is quoted on, g (default 100)");
+    make->add_option("--rated-voltage", d.ratedVoltageV,
+                     "rated drive voltage, V peak (becomes Umax)")
+        ->required();
+    make->add_option("--displacement-limit", d.displacementLimitMm, "peak excursion limit, mm")
+        ->required();
+    make->add_option("-o,--output", a->output, "motor JSON")->required();
+    return {make, [a] { return runMotorMake(*a); }};
+}
+
+Command addProfileMakeCommand(CLI::App &profile) {
+    auto a = std::make_shared<ProfileMakeArgs>();
+    auto *make =
+        profile.add_subcommand("make", "a device profile tuned to a motor, with its report");
+    make->add_option("MOTOR", a->motor, "motor record, .json or .bin")->required();
+    make->add_option("-o,--output", a->output, "profile, .json or .bin")->required();
+    make->add_option("--mode", a->mode,
+                     "transient mode: frequency (stretched to the mapped frequency) or bank (one "
+                     "entry per sharpness bin)")
+        ->check(CLI::IsMember({"frequency", "bank"}));
+    make->add_option("--entries", a->options.bankEntries, "bank entries (default 11)");
+    make->add_option("--bank-from", a->options.bankFromHz,
+                     "lowest bank frequency, Hz (default 0.75 x F0)");
+    make->add_option("--bank-to", a->options.bankToHz,
+                     "highest bank frequency, Hz (default 1.75 x F0)");
+    make->add_option("--displacement-limit", a->displacementLimitMm,
+                     "peak excursion limit, mm, for the report (default: the motor JSON's)");
+    make->add_option("--report", a->report, "write the report as JSON");
+    return {make, [a] { return runProfileMake(*a); }};
+}
+
+}  // namespace qvx_cli

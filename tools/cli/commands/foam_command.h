@@ -1,0 +1,12 @@
+// `profile foam`: the frequency-to-output-acceleration map of a device as
+// the library drives it, beside the motor's own capability at Umax.
+#pragma once
+
+#include "commands/command.h"
+
+namespace qvx_cli {
+
+// Adds `foam` under the `profile` command.
+Command addFoamCommand(CLI::App &profile);
+
+}  // namespace qvx_cli

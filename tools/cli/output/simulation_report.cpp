@@ -1,0 +1,102 @@
+#include "output/simulation_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace qvx_cli {
+
+namespace {
+
+// A duration still running at the window's end is a lower bound.
+std::string milliseconds(double seconds, bool lowerBound) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%.2f", lowerBound ? ">" : "", seconds * 1000.0);
+    return text;
+}
+
+std::string decibels(double db) {
+    if (!std::isfinite(db)) return db < 0 ? "-inf" : "inf";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", db);
+    return text;
+}
+
+const char *kEventHeader = "%-7s %-11s %9s %9s %8s %12s %13s %11s\n";
+const char *kEventRow = "%-7s %-11s %9.1f %9.3f %8.2f %12s %13s %11s\n";
+
+void printEventRow(const std::string &label, const std::string &kind,
+                   const qvx_sim::EventMetrics &m) {
+    const qvx_sim::EnvelopeMetrics &e = m.envelope;
+    std::printf(kEventRow, label.c_str(), kind.c_str(), m.startS * 1000.0,
+                m.peakDeviceAccelerationG, e.riseTimeS * 1000.0,
+                milliseconds(e.effectiveDurationS, e.truncated).c_str(),
+                milliseconds(e.ringDownS, e.truncated).c_str(), decibels(e.ringingRatioDb).c_str());
+}
+
+}  // namespace
+
+std::string simulationAssumptions(double deviceMassKg) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "simulated on a %g g device: rigid and free, no enclosure resonances, the motor "
+                  "record's own parameters",
+                  deviceMassKg * 1000.0);
+    return text;
+}
+
+void printClipSimulation(const Clip &clip, const qvx_sim::Simulation &s, const LmpPara &motor,
+                         double deviceMassKg) {
+    const qvx_sim::ClipSummary &c = s.summary;
+    std::printf("%s\n", simulationAssumptions(deviceMassKg).c_str());
+    std::printf("  peak device acceleration: %.4f g\n", c.peakDeviceAccelerationG);
+    std::printf("  peak displacement: %.4f mm, %.1f %% of X_limit %g\n", c.peakDisplacementMm,
+                c.displacementShareOfLimit * 100.0, static_cast<double>(motor.X_limit));
+    std::printf("  coil current: peak %.4f A, RMS %.4f A\n", c.peakCurrentA, c.rmsCurrentA);
+    std::printf("  peak electrical power: %.4f W\n", c.peakPowerW);
+    if (c.forceFactorReversed) {
+        std::printf(
+            "  warning: the displacement left the range where the force factor is positive\n");
+    }
+    if (s.events.empty()) return;
+    std::printf(kEventHeader, "event", "type", "start ms", "peak g", "rise ms", "duration ms",
+                "ring-down ms", "ringing dB");
+    for (std::size_t i = 0; i < s.events.size(); ++i) {
+        printEventRow(std::to_string(i),
+                      isContinuousType(clip.events[i].type) ? "continuous" : "transient",
+                      s.events[i]);
+    }
+}
+
+void printAssessment(const std::vector<qvx_sim::EffectResult> &effects, double deviceMassKg) {
+    std::printf("%s\n", simulationAssumptions(deviceMassKg).c_str());
+    std::printf("%-9s %8s %8s %12s %13s %11s %8s %9s %8s %8s %8s\n", "effect", "peak g", "rise ms",
+                "duration ms", "ring-down ms", "ringing dB", "peak mm", "X_limit %", "peak A",
+                "RMS A", "peak W");
+    for (const qvx_sim::EffectResult &r : effects) {
+        const qvx_sim::ClipSummary &c = r.simulation.summary;
+        const qvx_sim::EventMetrics &m = r.simulation.events.at(0);
+        const qvx_sim::EnvelopeMetrics &e = m.envelope;
+        std::printf("%-9s %8.4f %8.2f %12s %13s %11s %8.4f %9.1f %8.4f %8.4f %8.4f\n",
+                    r.name.c_str(), m.peakDeviceAccelerationG, e.riseTimeS * 1000.0,
+                    milliseconds(e.effectiveDurationS, e.truncated).c_str(),
+                    milliseconds(e.ringDownS, e.truncated).c_str(),
+                    decibels(e.ringingRatioDb).c_str(), c.peakDisplacementMm,
+                    c.displacementShareOfLimit * 100.0, c.peakCurrentA, c.rmsCurrentA,
+                    c.peakPowerW);
+    }
+    for (const qvx_sim::EffectResult &r : effects) {
+        std::printf("  %s: %s\n", r.name.c_str(), r.description.c_str());
+    }
+}
+
+void printFrequencyMap(const std::vector<qvx_sim::FrequencyMapPoint> &map, double deviceMassKg) {
+    std::printf("%s\n", simulationAssumptions(deviceMassKg).c_str());
+    std::printf("%12s %12s %16s %16s\n", "frequency Hz", "sharpness %", "library peak g",
+                "motor at Umax g");
+    for (const qvx_sim::FrequencyMapPoint &p : map) {
+        std::printf("%12.2f %12d %16.4f %16.4f\n", p.frequencyHz, p.sharpnessPercent,
+                    p.maxOutputAccelerationG, p.motorAtUmaxG);
+    }
+}
+
+}  // namespace qvx_cli
