@@ -23,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "before_library.h"
 #include "bench_clips.h"
 #include "bench_device.h"
 #include "core/design.h"
@@ -125,9 +126,34 @@ bool CheckCase(const Case &c, bool show) {
     return whole && !failed;
 }
 
+// The library loaded with --qvx_before must render every case to the same
+// samples and lines as the linked one, or its figures would time other work.
+bool BeforeRendersTheSame() {
+    bool same = true;
+    for (const Case &c : Cases()) {
+        const Rendered now = RenderOnce(c.clip);
+        std::vector<float> out(OutputLength(c.clip), 0.0f);
+        const HapSlicePara para = c.clip.Para();
+        ClearCapturedLines();
+        SetLogMode(LogMode::kCapture);
+        BeforeRender()(&para, &BenchProfile(), &BenchMotor(), out.data());
+        SetLogMode(LogMode::kDiscard);
+        const bool sameOut = std::memcmp(out.data(), now.out.data(), out.size() * sizeof(float)) == 0;
+        const bool sameLines = CapturedLines() == now.lines;
+        ClearCapturedLines();
+        if (!sameOut || !sameLines) {
+            std::fprintf(stderr, "%s: %s renders other %s\n", c.name.c_str(), BeforeLibraryPath().c_str(),
+                         sameOut ? "log lines" : "samples");
+            same = false;
+        }
+    }
+    return same;
+}
+
 // ---------------------------------------------------------------- library
 
-void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
+// render is the linked library's entry point or the one loaded with --qvx_before.
+void BenchRender(benchmark::State &state, const Case *c, LogMode mode, RenderFunction render) {
     const HapSlicePara para = c->clip.Para();
     const DevPara &profile = BenchProfile();
     const LmpPara &motor = BenchMotor();
@@ -137,13 +163,21 @@ void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
     SetLogMode(mode);
     for (auto _ : state) {
         std::memset(out.data(), 0, samples * sizeof(float));
-        Vib_MoveX_Algo(&para, &profile, &motor, out.data());
+        render(&para, &profile, &motor, out.data());
         benchmark::ClobberMemory();
     }
     SetLogMode(LogMode::kDiscard);
     state.counters["samples/s"] =
         benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["log_lines"] = lines;
+}
+
+void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
+    BenchRender(state, c, mode, &Vib_MoveX_Algo);
+}
+
+void BenchBefore(benchmark::State &state, const Case *c, LogMode mode) {
+    BenchRender(state, c, mode, BeforeRender());
 }
 
 // The same with one kernel form forced, for the ratios to that form's bound.
@@ -299,33 +333,53 @@ void BenchTransientFloor(benchmark::State &state, const Case *c) {
 const char *const kFloorLong = "Floor/Continuous40.1s/48000Hz";
 const char *const kZeroFillLong = "HostZeroFill/Continuous40.1s/48000Hz";
 const std::string kBoundLong = "VectorFloor/Continuous40.1s/48000Hz/";
+const std::string kBefore = "Before/";
+
+// Every library run, and the same run of the library loaded with
+// --qvx_before under "Before/".
+struct LibraryRun {
+    std::string name;
+    const Case *c;
+    LogMode mode;
+};
+
+std::vector<LibraryRun> &LibraryRuns() {
+    static std::vector<LibraryRun> runs;
+    return runs;
+}
+
+void RegisterLibrary(const std::string &name, const Case *c, LogMode mode) {
+    LibraryRuns().push_back({name, c, mode});
+    benchmark::RegisterBenchmark(name.c_str(), BenchLibrary, c, mode)->Unit(c->unit);
+    if (BeforeRender()) {
+        benchmark::RegisterBenchmark((kBefore + name).c_str(), BenchBefore, c, mode)->Unit(c->unit);
+    }
+}
 
 void RegisterAll() {
+    const std::vector<VectorBound> bounds = VectorBounds();
     for (const Case &c : Cases()) {
         const bool transient = c.name.rfind("Transient/", 0) == 0;
-        const std::string suffix = transient ? "/log:discard" : "";
-        benchmark::RegisterBenchmark((c.name + suffix).c_str(), BenchLibrary, &c, LogMode::kDiscard)
-            ->Unit(c.unit);
+        RegisterLibrary(c.name + (transient ? "/log:discard" : ""), &c, LogMode::kDiscard);
         if (transient) {
-            benchmark::RegisterBenchmark((c.name + "/log:format").c_str(), BenchLibrary, &c,
-                                         LogMode::kFormat)
-                ->Unit(c.unit);
+            RegisterLibrary(c.name + "/log:format", &c, LogMode::kFormat);
             benchmark::RegisterBenchmark(("Floor/" + c.name).c_str(), BenchTransientFloor, &c)->Unit(c.unit);
+        }
+        // Each case under every vector form, whichever the CPU would pick.
+        for (const VectorBound &bound : bounds) {
+            const std::string form = qvx::simd::TargetName(bound.form);
+            benchmark::RegisterBenchmark((c.name + "/form:" + form).c_str(), BenchLibraryForm, &c, bound.form)
+                ->Unit(c.unit);
         }
     }
     const Case *mixed = &CaseNamed("Mixed100events/48000Hz");
-    benchmark::RegisterBenchmark("Mixed100events/48000Hz/log:format", BenchLibrary, mixed, LogMode::kFormat)
-        ->Unit(mixed->unit);
+    RegisterLibrary("Mixed100events/48000Hz/log:format", mixed, LogMode::kFormat);
     const Case *longClip = &CaseNamed("Continuous40.1s/48000Hz");
     benchmark::RegisterBenchmark(kFloorLong, BenchContinuousFloor, longClip)->Unit(longClip->unit);
-    for (const VectorBound &bound : VectorBounds()) {
+    for (const VectorBound &bound : bounds) {
         const std::string form = qvx::simd::TargetName(bound.form);
         benchmark::RegisterBenchmark((kBoundLong + form).c_str(), BenchVectorBound, longClip, bound)
             ->Unit(longClip->unit);
-        for (const Case *c : {longClip, mixed}) {
-            benchmark::RegisterBenchmark((c->name + "/form:" + form).c_str(), BenchLibraryForm, c, bound.form)
-                ->Unit(c->unit);
-        }
     }
     benchmark::RegisterBenchmark(kZeroFillLong, BenchZeroFill, longClip)->Unit(longClip->unit);
 }
@@ -413,6 +467,52 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 }
             }
         }
+        if (BeforeRender()) PrintAgainstBefore();
+    }
+
+    // Every library run against the same run of the library loaded with
+    // --qvx_before: the form the CPU picks, and each vector form forced.
+    void PrintAgainstBefore() const {
+        const std::vector<VectorBound> bounds = VectorBounds();
+        std::printf("\n  against %s (before), us; speed-up = before / now\n", BeforeLibraryPath().c_str());
+        std::printf("    %-40s %10s %10s %8s", "run", "before", "now", "speed-up");
+        for (const VectorBound &bound : bounds) {
+            std::printf(" %10s %8s", qvx::simd::TargetName(bound.form), "speed-up");
+        }
+        std::printf("\n");
+        double slowest = 0.0;
+        std::string slowestName;
+        for (const LibraryRun &run : LibraryRuns()) {
+            double before, now;
+            if (!Get(kBefore + run.name, &before) || !Get(run.name, &now)) continue;
+            std::printf("    %-40s %10.1f %10.1f %7.2fx", run.name.c_str(), before / 1e3, now / 1e3, before / now);
+            const auto note = [&](const std::string &name, double ns) {
+                if (slowestName.empty() || before / ns < slowest) {
+                    slowest = before / ns;
+                    slowestName = name;
+                }
+            };
+            note(run.name, now);
+            for (const VectorBound &bound : bounds) {
+                const std::string formRun = run.c->name + "/form:" + qvx::simd::TargetName(bound.form);
+                double formNow;
+                if (run.mode == LogMode::kDiscard && Get(formRun, &formNow)) {
+                    std::printf(" %10.1f %7.2fx", formNow / 1e3, before / formNow);
+                    note(formRun, formNow);
+                } else {
+                    std::printf(" %10s %8s", "", "");
+                }
+            }
+            std::printf("\n");
+        }
+        double mixedBefore, mixedNow;
+        if (Get(kBefore + "Mixed100events/48000Hz", &mixedBefore) && Get("Mixed100events/48000Hz", &mixedNow)) {
+            std::printf("    100 mixed events: %.3fx faster (target >= 1.3x)\n", mixedBefore / mixedNow);
+        }
+        if (!slowestName.empty()) {
+            std::printf("    least speed-up: %.3fx, %s (target: no run slower, >= 1x)\n", slowest,
+                        slowestName.c_str());
+        }
     }
 
     void SetLines(const std::string &name, size_t lines) { lines_[name] = lines; }
@@ -472,8 +572,9 @@ int PrintDigests() {
 
 // --qvx_once=NAME renders one case (for profilers), --qvx_repeat=N times
 // with the output re-zeroed each time; --qvx_once=floor runs the long
-// clip's floor instead, --qvx_once=vectorfloor its vectorised floor. --qvx_form=NAME forces a kernel form for these and
-// for --qvx_digest (given before them).
+// clip's floor instead, --qvx_once=vectorfloor its vectorised floor.
+// --qvx_form=NAME forces a kernel form for these and for --qvx_digest (given
+// before them). --qvx_before=LIB adds the Before/ runs of that shared library.
 int RunOnce(const std::string &name, int repeat) {
     if (name == "floor") {
         const Case &c = CaseNamed("Continuous40.1s/48000Hz");
@@ -541,6 +642,8 @@ int main(int argc, char **argv) {
             once = arg.substr(11);
         } else if (arg.rfind("--qvx_repeat=", 0) == 0) {
             repeat = std::max(1, std::atoi(arg.c_str() + 13));
+        } else if (arg.rfind("--qvx_before=", 0) == 0) {
+            if (!LoadBeforeLibrary(arg.substr(13))) return 2;
         } else if (arg.rfind("--qvx_form=", 0) == 0) {
             qvx::simd::Target form;
             if (!qvx::simd::TargetNamed(arg.c_str() + 11, &form) || !qvx::simd::ForceTarget(form)) {
@@ -555,6 +658,7 @@ int main(int argc, char **argv) {
     if (!once.empty()) return RunOnce(once, repeat);
 
     if (!BoundsComputeTheFloor()) return 1;
+    if (BeforeRender() && !BeforeRendersTheSame()) return 1;
     bool allRender = true;
     for (const Case &c : Cases()) allRender = CheckCase(c, showLog) && allRender;
     if (!allRender) {
