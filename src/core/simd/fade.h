@@ -25,30 +25,40 @@ inline void FadeOutScalar(float *buf, int32_t begin, int32_t len, int32_t fadeLe
     }
 }
 
-inline VecF CosOf(VecF angle) {
-    VecF c;
-    for (int32_t k = 0; k < kLanes; ++k) c[k] = cosf(angle[k]);
-    return c;
+// Samples per block of the fades: the angles of a block are formed in lanes,
+// their cosines taken in a plain loop (a call clobbers every vector
+// register, so calling from inside the lanes would spill them around each
+// call), then the gains applied in lanes.
+constexpr int32_t kFadeBlock = 16 * kLanes;
+
+// buf[i] *= gain(cos(angle_i)) for i in [begin, end), with the angle of
+// sample i as angleOf(i) gives it in lanes. Lanes past end are not stored.
+template <typename AngleOf, typename Gain>
+inline void FadeBlocks(float *buf, int32_t begin, int32_t end, AngleOf angleOf, Gain gain) {
+    float c[kFadeBlock];
+    for (int32_t block = begin; block < end; block += kFadeBlock) {
+        const int32_t n = end - block < kFadeBlock ? end - block : kFadeBlock;
+        for (int32_t k = 0; k < n; k += kLanes) StoreUpTo(c + k, angleOf(block + k), n - k);
+        for (int32_t k = 0; k < n; ++k) c[k] = cosf(c[k]);
+        for (int32_t k = 0; k < n; k += kLanes) {
+            const VecF g = gain(LoadUpTo(c + k, n - k));
+            StoreUpTo(buf + block + k, LoadUpTo(buf + block + k, n - k) * g, n - k);
+        }
+    }
 }
 
 // Per lane: the same angle, the same cosf, then the scalar subtract, halve, multiply.
 inline void FadeInLanes(float *buf, int32_t fadeLen, float d) {
-    int32_t i = 0;
-    for (; fadeLen - i >= kLanes; i += kLanes) {
-        const VecF c = CosOf(d * ToFloat(Iota(i)));
-        Store(buf + i, Load(buf + i) * ((1.0f - c) / 2.0f));
-    }
-    FadeInScalar(buf, i, fadeLen, d);
+    FadeBlocks(
+        buf, 0, fadeLen, [d](int32_t i) { return d * ToFloat(Iota(i)); },
+        [](VecF c) { return (1.0f - c) / 2.0f; });
 }
 
 inline void FadeOutLanes(float *buf, int32_t len, int32_t fadeLen, float d) {
     const float s = static_cast<float>(len - fadeLen);
-    int32_t i = len - fadeLen;
-    for (; len - i >= kLanes; i += kLanes) {
-        const VecF c = CosOf(d * (ToFloat(Iota(i)) - s));
-        Store(buf + i, Load(buf + i) * ((1.0f + c) / 2.0f));
-    }
-    FadeOutScalar(buf, i, len, fadeLen, d);
+    FadeBlocks(
+        buf, len - fadeLen, len, [d, s](int32_t i) { return d * (ToFloat(Iota(i)) - s); },
+        [](VecF c) { return (1.0f + c) / 2.0f; });
 }
 
 inline void FadeInWhole(float *buf, int32_t fadeLen, float d) { FadeInScalar(buf, 0, fadeLen, d); }

@@ -38,6 +38,22 @@ inline VecF Load(const float *p) {
 }
 inline void Store(float *p, VecF v) { memcpy(p, &v, sizeof v); }
 
+// The first n lanes (all of them for n >= kLanes), for a span's last block:
+// the lanes past its end are zero on loading and are not stored.
+inline VecF LoadUpTo(const float *p, int32_t n) {
+    if (n >= kLanes) return Load(p);
+    VecF v = {};
+    memcpy(&v, p, static_cast<size_t>(n) * sizeof(float));
+    return v;
+}
+inline void StoreUpTo(float *p, VecF v, int32_t n) {
+    if (n >= kLanes) {
+        Store(p, v);
+    } else {
+        memcpy(p, &v, static_cast<size_t>(n) * sizeof(float));
+    }
+}
+
 // Lane by lane: adding x to zeros would turn -0 into +0.
 inline VecF Splat(float x) {
     VecF v;

@@ -13,9 +13,9 @@ namespace qvx {
 namespace simd {
 namespace QVX_SIMD_NS {
 
-inline void SweepPeriodScalar(float *dst, int32_t begin, int32_t periodLen, const PeriodRamp &p) {
+inline void SweepPeriodWhole(float *dst, int32_t periodLen, const PeriodRamp &p) {
     const float len = static_cast<float>(periodLen);
-    for (int32_t i = begin; i < periodLen; ++i) {
+    for (int32_t i = 0; i < periodLen; ++i) {
         const float fi = static_cast<float>(i);
         const float r = fi / len;
         dst[i] = (p.dAmp * r + p.prevAmp) *
@@ -23,28 +23,24 @@ inline void SweepPeriodScalar(float *dst, int32_t begin, int32_t periodLen, cons
     }
 }
 
-inline void SweepPeriodWhole(float *dst, int32_t periodLen, const PeriodRamp &p) {
-    SweepPeriodScalar(dst, 0, periodLen, p);
-}
-
-inline VecF SinOf(VecF angle) {
-    VecF s;
-    for (int32_t k = 0; k < kLanes; ++k) s[k] = sinf(angle[k]);
-    return s;
-}
-
 // Per lane: the scalar expression's divisions, products and sums in its
-// order, and the same sinf of the same angle.
+// order, and the same sinf of the same angle. The angles are stored into dst
+// and the sines taken there in a plain loop, because a call clobbers every
+// vector register: calling from inside the lanes would spill them around
+// each call. Lanes past the period's end compute values that are not stored.
 inline void SweepPeriodLanes(float *dst, int32_t periodLen, const PeriodRamp &p) {
     const float len = static_cast<float>(periodLen);
-    int32_t i = 0;
-    for (; periodLen - i >= kLanes; i += kLanes) {
+    for (int32_t i = 0; i < periodLen; i += kLanes) {
         const VecF fi = ToFloat(Iota(i));
         const VecF r = fi / len;
-        const VecF angle = ((p.w * (p.halfDFreq * r + p.prevFreq)) * fi) + p.phase;
-        Store(dst + i, (p.dAmp * r + p.prevAmp) * SinOf(angle));
+        StoreUpTo(dst + i, ((p.w * (p.halfDFreq * r + p.prevFreq)) * fi) + p.phase, periodLen - i);
     }
-    SweepPeriodScalar(dst, i, periodLen, p);
+    for (int32_t i = 0; i < periodLen; ++i) dst[i] = sinf(dst[i]);
+    for (int32_t i = 0; i < periodLen; i += kLanes) {
+        const VecF r = ToFloat(Iota(i)) / len;
+        const VecF amplitude = p.dAmp * r + p.prevAmp;
+        StoreUpTo(dst + i, amplitude * LoadUpTo(dst + i, periodLen - i), periodLen - i);
+    }
 }
 
 }  // namespace QVX_SIMD_NS

@@ -92,15 +92,31 @@ class Inputs {
 };
 
 // A span of n samples at the given offset into its own allocation.
+// Floats on both sides of every span, which no kernel may write: a lane
+// stored past either end changes them.
+constexpr int32_t kGuard = 16;
+constexpr float kGuardValue = -12345.678f;
+
 struct Span {
     std::vector<float> storage;
-    int32_t offset;
-    Span(const std::vector<float> &values, int32_t at) : storage(values.size() + kOffsets), offset(at) {
-        std::copy(values.begin(), values.end(), storage.begin() + at);
+    int32_t offset;  // where the values start in storage
+    size_t size;
+    Span(const std::vector<float> &values, int32_t at)
+        : storage(values.size() + static_cast<size_t>(at + 2 * kGuard), kGuardValue),
+          offset(kGuard + at),
+          size(values.size()) {
+        std::copy(values.begin(), values.end(), storage.begin() + offset);
     }
     float *data() { return storage.data() + offset; }
     std::vector<float> Values(size_t n) const {
         return std::vector<float>(storage.begin() + offset, storage.begin() + offset + n);
+    }
+    bool GuardsKept() const {
+        for (size_t i = 0; i < storage.size(); ++i) {
+            const bool inside = i >= static_cast<size_t>(offset) && i < offset + size;
+            if (!inside && BitsOf(storage[i]) != BitsOf(kGuardValue)) return false;
+        }
+        return true;
     }
 };
 
@@ -125,6 +141,8 @@ class KernelForms : public ::testing::TestWithParam<Target> {
                          << (d >= 0 ? ": scalar " + std::to_string(expected.data()[d]) + ", " +
                                           Form().name + " " + std::to_string(actual.data()[d])
                                     : "");
+        EXPECT_TRUE(actual.GuardsKept()) << what << ", n " << values.size() << ", offset " << offset
+                                         << ": " << Form().name << " wrote outside the span";
     }
 
   private:
