@@ -23,14 +23,18 @@
 
 #include <unistd.h>
 
+#include "before_library.h"
 #include "bench_clips.h"
 #include "bench_device.h"
 #include "core/design.h"
 #include "core/log_lines.h"
+#include "core/simd/kernels.h"
+#include "drive/drive.h"
 #include "floor.h"
 #include "interface/entry_point.h"
 #include "log_sink.h"
 #include "mapping/mapping.h"
+#include "vector_bound.h"
 
 namespace qvxbench {
 namespace {
@@ -122,9 +126,34 @@ bool CheckCase(const Case &c, bool show) {
     return whole && !failed;
 }
 
+// The library loaded with --qvx_before must render every case to the same
+// samples and lines as the linked one, or its figures would time other work.
+bool BeforeRendersTheSame() {
+    bool same = true;
+    for (const Case &c : Cases()) {
+        const Rendered now = RenderOnce(c.clip);
+        std::vector<float> out(OutputLength(c.clip), 0.0f);
+        const HapSlicePara para = c.clip.Para();
+        ClearCapturedLines();
+        SetLogMode(LogMode::kCapture);
+        BeforeRender()(&para, &BenchProfile(), &BenchMotor(), out.data());
+        SetLogMode(LogMode::kDiscard);
+        const bool sameOut = std::memcmp(out.data(), now.out.data(), out.size() * sizeof(float)) == 0;
+        const bool sameLines = CapturedLines() == now.lines;
+        ClearCapturedLines();
+        if (!sameOut || !sameLines) {
+            std::fprintf(stderr, "%s: %s renders other %s\n", c.name.c_str(), BeforeLibraryPath().c_str(),
+                         sameOut ? "log lines" : "samples");
+            same = false;
+        }
+    }
+    return same;
+}
+
 // ---------------------------------------------------------------- library
 
-void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
+// render is the linked library's entry point or the one loaded with --qvx_before.
+void BenchRender(benchmark::State &state, const Case *c, LogMode mode, RenderFunction render) {
     const HapSlicePara para = c->clip.Para();
     const DevPara &profile = BenchProfile();
     const LmpPara &motor = BenchMotor();
@@ -134,13 +163,31 @@ void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
     SetLogMode(mode);
     for (auto _ : state) {
         std::memset(out.data(), 0, samples * sizeof(float));
-        Vib_MoveX_Algo(&para, &profile, &motor, out.data());
+        render(&para, &profile, &motor, out.data());
         benchmark::ClobberMemory();
     }
     SetLogMode(LogMode::kDiscard);
     state.counters["samples/s"] =
         benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["log_lines"] = lines;
+}
+
+void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
+    BenchRender(state, c, mode, &Vib_MoveX_Algo);
+}
+
+void BenchBefore(benchmark::State &state, const Case *c, LogMode mode) {
+    BenchRender(state, c, mode, BeforeRender());
+}
+
+// The same with one kernel form forced, for the ratios to that form's bound.
+void BenchLibraryForm(benchmark::State &state, const Case *c, qvx::simd::Target form) {
+    if (!qvx::simd::ForceTarget(form)) {
+        state.SkipWithError("kernel form not available");
+        return;
+    }
+    BenchLibrary(state, c, LogMode::kDiscard);
+    qvx::simd::ClearForcedTarget();
 }
 
 void BenchZeroFill(benchmark::State &state, const Case *c) {
@@ -187,6 +234,51 @@ void BenchContinuousFloor(benchmark::State &state, const Case *c) {
     state.counters["samples/s"] =
         benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["sinf"] = plan.synthLen;
+}
+
+void BenchVectorBound(benchmark::State &state, const Case *c, VectorBound bound) {
+    const ContinuousFloorPlan plan = PlanContinuous(c->clip);
+    const size_t samples = OutputLength(c->clip);
+    const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
+    const qvx::simd::KernelTable &kernels = *qvx::simd::KernelsFor(bound.form);
+    std::vector<float> synth(static_cast<size_t>(plan.synthLen)), voltage(synth.size());
+    std::vector<float> out(samples, 0.0f);
+    for (auto _ : state) {
+        std::memset(out.data(), 0, samples * sizeof(float));
+        bound.run(kernels, plan, BenchMotor(), synth.data(), voltage.data(), out.data() + start);
+        benchmark::ClobberMemory();
+    }
+    state.counters["samples/s"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// A bound that computed anything else than the scalar floor would not bound
+// the same work: each one's output must equal the floor's to the bit, and its
+// voltage pass the library's own inverse model.
+bool BoundsComputeTheFloor() {
+    const Case &c = CaseNamed("Continuous40.1s/48000Hz");
+    const ContinuousFloorPlan plan = PlanContinuous(c.clip);
+    const size_t outLen = static_cast<size_t>(plan.outLen);
+    std::vector<float> synth(static_cast<size_t>(plan.synthLen)), floorOut(outLen, 0.0f);
+    ContinuousFloor(plan, BenchMotor(), synth.data(), floorOut.data());
+    bool same = true;
+    for (const VectorBound &bound : VectorBounds()) {
+        std::vector<float> boundSynth(synth.size()), voltage(synth.size()), out(outLen, 0.0f);
+        bound.run(*qvx::simd::KernelsFor(bound.form), plan, BenchMotor(), boundSynth.data(), voltage.data(),
+                  out.data());
+        std::vector<float> libraryVoltage = boundSynth;
+        qvx::DispToVoltage(libraryVoltage.data(), plan.synthLen, &BenchMotor(), plan.rate);
+        const bool sameOut = std::memcmp(out.data(), floorOut.data(), outLen * sizeof(float)) == 0;
+        const bool sameVoltage =
+            std::memcmp(voltage.data(), libraryVoltage.data(), voltage.size() * sizeof(float)) == 0;
+        if (!sameOut || !sameVoltage) {
+            std::fprintf(stderr, "vectorised floor (%s): %s\n", qvx::simd::TargetName(bound.form),
+                         sameOut ? "voltage differs from the library's inverse model"
+                                 : "output differs from the scalar floor");
+            same = false;
+        }
+    }
+    return same;
 }
 
 // The transient's wave, stretch and span as the library chose them: the
@@ -240,25 +332,55 @@ void BenchTransientFloor(benchmark::State &state, const Case *c) {
 
 const char *const kFloorLong = "Floor/Continuous40.1s/48000Hz";
 const char *const kZeroFillLong = "HostZeroFill/Continuous40.1s/48000Hz";
+const std::string kBoundLong = "VectorFloor/Continuous40.1s/48000Hz/";
+const std::string kBefore = "Before/";
+
+// Every library run, and the same run of the library loaded with
+// --qvx_before under "Before/".
+struct LibraryRun {
+    std::string name;
+    const Case *c;
+    LogMode mode;
+};
+
+std::vector<LibraryRun> &LibraryRuns() {
+    static std::vector<LibraryRun> runs;
+    return runs;
+}
+
+void RegisterLibrary(const std::string &name, const Case *c, LogMode mode) {
+    LibraryRuns().push_back({name, c, mode});
+    benchmark::RegisterBenchmark(name.c_str(), BenchLibrary, c, mode)->Unit(c->unit);
+    if (BeforeRender()) {
+        benchmark::RegisterBenchmark((kBefore + name).c_str(), BenchBefore, c, mode)->Unit(c->unit);
+    }
+}
 
 void RegisterAll() {
+    const std::vector<VectorBound> bounds = VectorBounds();
     for (const Case &c : Cases()) {
         const bool transient = c.name.rfind("Transient/", 0) == 0;
-        const std::string suffix = transient ? "/log:discard" : "";
-        benchmark::RegisterBenchmark((c.name + suffix).c_str(), BenchLibrary, &c, LogMode::kDiscard)
-            ->Unit(c.unit);
+        RegisterLibrary(c.name + (transient ? "/log:discard" : ""), &c, LogMode::kDiscard);
         if (transient) {
-            benchmark::RegisterBenchmark((c.name + "/log:format").c_str(), BenchLibrary, &c,
-                                         LogMode::kFormat)
-                ->Unit(c.unit);
+            RegisterLibrary(c.name + "/log:format", &c, LogMode::kFormat);
             benchmark::RegisterBenchmark(("Floor/" + c.name).c_str(), BenchTransientFloor, &c)->Unit(c.unit);
+        }
+        // Each case under every vector form, whichever the CPU would pick.
+        for (const VectorBound &bound : bounds) {
+            const std::string form = qvx::simd::TargetName(bound.form);
+            benchmark::RegisterBenchmark((c.name + "/form:" + form).c_str(), BenchLibraryForm, &c, bound.form)
+                ->Unit(c.unit);
         }
     }
     const Case *mixed = &CaseNamed("Mixed100events/48000Hz");
-    benchmark::RegisterBenchmark("Mixed100events/48000Hz/log:format", BenchLibrary, mixed, LogMode::kFormat)
-        ->Unit(mixed->unit);
+    RegisterLibrary("Mixed100events/48000Hz/log:format", mixed, LogMode::kFormat);
     const Case *longClip = &CaseNamed("Continuous40.1s/48000Hz");
     benchmark::RegisterBenchmark(kFloorLong, BenchContinuousFloor, longClip)->Unit(longClip->unit);
+    for (const VectorBound &bound : bounds) {
+        const std::string form = qvx::simd::TargetName(bound.form);
+        benchmark::RegisterBenchmark((kBoundLong + form).c_str(), BenchVectorBound, longClip, bound)
+            ->Unit(longClip->unit);
+    }
     benchmark::RegisterBenchmark(kZeroFillLong, BenchZeroFill, longClip)->Unit(longClip->unit);
 }
 
@@ -303,6 +425,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
                             (lib - zero) / 1e6, (floor - zero) / 1e6, (lib - zero) / (floor - zero));
             }
         }
+        for (const VectorBound &bound : VectorBounds()) {
+            const std::string form = qvx::simd::TargetName(bound.form);
+            const double target = bound.form == qvx::simd::Target::kAvx2 ? 1.4 : 1.25;
+            double formLib, formBound;
+            if (Get("Continuous40.1s/48000Hz/form:" + form, &formLib) && Get(kBoundLong + form, &formBound)) {
+                std::printf("    %s: library %.3f ms%s, vectorised floor %.3f ms%s -> %.3fx (target <= %.2fx)\n",
+                            form.c_str(), formLib / 1e6, Noise("Continuous40.1s/48000Hz/form:" + form).c_str(),
+                            formBound / 1e6, Noise(kBoundLong + form).c_str(), formLib / formBound, target);
+            }
+        }
         double many, few;
         if (Get("Curves8x8/64points/48000Hz", &many) && Get("Curves8x8/2points/48000Hz", &few)) {
             std::printf("  8+8 curves, 64 points vs 2 points: %.3f ms%s vs %.3f ms%s -> %.3fx (target <= 1.2x)\n",
@@ -326,6 +458,60 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (Get("Mixed100events/48000Hz", &mixedD) && Get("Mixed100events/48000Hz/log:format", &mixedF)) {
             std::printf("  100 mixed events: %.3f ms with lines discarded, +%.3f ms to format them\n",
                         mixedD / 1e6, (mixedF - mixedD) / 1e6);
+            for (const VectorBound &bound : VectorBounds()) {
+                double formMixed;
+                const std::string form = qvx::simd::TargetName(bound.form);
+                if (Get("Mixed100events/48000Hz/form:" + form, &formMixed)) {
+                    std::printf("    %s: %.3f ms%s\n", form.c_str(), formMixed / 1e6,
+                                Noise("Mixed100events/48000Hz/form:" + form).c_str());
+                }
+            }
+        }
+        if (BeforeRender()) PrintAgainstBefore();
+    }
+
+    // Every library run against the same run of the library loaded with
+    // --qvx_before: the form the CPU picks, and each vector form forced.
+    void PrintAgainstBefore() const {
+        const std::vector<VectorBound> bounds = VectorBounds();
+        std::printf("\n  against %s (before), us; speed-up = before / now\n", BeforeLibraryPath().c_str());
+        std::printf("    %-40s %10s %10s %8s", "run", "before", "now", "speed-up");
+        for (const VectorBound &bound : bounds) {
+            std::printf(" %10s %8s", qvx::simd::TargetName(bound.form), "speed-up");
+        }
+        std::printf("\n");
+        double slowest = 0.0;
+        std::string slowestName;
+        for (const LibraryRun &run : LibraryRuns()) {
+            double before, now;
+            if (!Get(kBefore + run.name, &before) || !Get(run.name, &now)) continue;
+            std::printf("    %-40s %10.1f %10.1f %7.2fx", run.name.c_str(), before / 1e3, now / 1e3, before / now);
+            const auto note = [&](const std::string &name, double ns) {
+                if (slowestName.empty() || before / ns < slowest) {
+                    slowest = before / ns;
+                    slowestName = name;
+                }
+            };
+            note(run.name, now);
+            for (const VectorBound &bound : bounds) {
+                const std::string formRun = run.c->name + "/form:" + qvx::simd::TargetName(bound.form);
+                double formNow;
+                if (run.mode == LogMode::kDiscard && Get(formRun, &formNow)) {
+                    std::printf(" %10.1f %7.2fx", formNow / 1e3, before / formNow);
+                    note(formRun, formNow);
+                } else {
+                    std::printf(" %10s %8s", "", "");
+                }
+            }
+            std::printf("\n");
+        }
+        double mixedBefore, mixedNow;
+        if (Get(kBefore + "Mixed100events/48000Hz", &mixedBefore) && Get("Mixed100events/48000Hz", &mixedNow)) {
+            std::printf("    100 mixed events: %.3fx faster (target >= 1.3x)\n", mixedBefore / mixedNow);
+        }
+        if (!slowestName.empty()) {
+            std::printf("    least speed-up: %.3fx, %s (target: no run slower, >= 1x)\n", slowest,
+                        slowestName.c_str());
         }
     }
 
@@ -386,7 +572,9 @@ int PrintDigests() {
 
 // --qvx_once=NAME renders one case (for profilers), --qvx_repeat=N times
 // with the output re-zeroed each time; --qvx_once=floor runs the long
-// clip's floor instead.
+// clip's floor instead, --qvx_once=vectorfloor its vectorised floor.
+// --qvx_form=NAME forces a kernel form for these and for --qvx_digest (given
+// before them). --qvx_before=LIB adds the Before/ runs of that shared library.
 int RunOnce(const std::string &name, int repeat) {
     if (name == "floor") {
         const Case &c = CaseNamed("Continuous40.1s/48000Hz");
@@ -399,6 +587,29 @@ int RunOnce(const std::string &name, int repeat) {
             ContinuousFloor(plan, BenchMotor(), synth.data(), out.data() + start);
         }
         std::printf("floor peak %f\n", PeakOf(out));
+        return 0;
+    }
+    if (name == "vectorfloor") {
+        const Case &c = CaseNamed("Continuous40.1s/48000Hz");
+        const ContinuousFloorPlan plan = PlanContinuous(c.clip);
+        const qvx::simd::KernelTable &kernels = qvx::simd::Kernels();
+        const VectorBound *bound = nullptr;
+        const std::vector<VectorBound> bounds = VectorBounds();
+        for (const VectorBound &b : bounds) {
+            if (b.form == kernels.target) bound = &b;
+        }
+        if (!bound) {
+            std::fprintf(stderr, "no vectorised floor for the %s form\n", kernels.name);
+            return 2;
+        }
+        std::vector<float> synth(static_cast<size_t>(plan.synthLen)), voltage(synth.size());
+        std::vector<float> out(OutputLength(c.clip), 0.0f);
+        const size_t start = static_cast<size_t>(c.clip.events[0]) * static_cast<size_t>(c.clip.fs) / 1000;
+        for (int i = 0; i < repeat; ++i) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            bound->run(kernels, plan, BenchMotor(), synth.data(), voltage.data(), out.data() + start);
+        }
+        std::printf("vectorised floor (%s) peak %f\n", kernels.name, PeakOf(out));
         return 0;
     }
     const Case &c = CaseNamed(name);
@@ -431,6 +642,14 @@ int main(int argc, char **argv) {
             once = arg.substr(11);
         } else if (arg.rfind("--qvx_repeat=", 0) == 0) {
             repeat = std::max(1, std::atoi(arg.c_str() + 13));
+        } else if (arg.rfind("--qvx_before=", 0) == 0) {
+            if (!LoadBeforeLibrary(arg.substr(13))) return 2;
+        } else if (arg.rfind("--qvx_form=", 0) == 0) {
+            qvx::simd::Target form;
+            if (!qvx::simd::TargetNamed(arg.c_str() + 11, &form) || !qvx::simd::ForceTarget(form)) {
+                std::fprintf(stderr, "no kernel form %s here\n", arg.c_str() + 11);
+                return 2;
+            }
         } else {
             argv[kept++] = argv[i];
         }
@@ -438,6 +657,8 @@ int main(int argc, char **argv) {
     argc = kept;
     if (!once.empty()) return RunOnce(once, repeat);
 
+    if (!BoundsComputeTheFloor()) return 1;
+    if (BeforeRender() && !BeforeRendersTheSame()) return 1;
     bool allRender = true;
     for (const Case &c : Cases()) allRender = CheckCase(c, showLog) && allRender;
     if (!allRender) {

@@ -24,7 +24,7 @@ struct Rendered {
 
 Rendered Render(const Clip &clip) {
     const HapSlicePara para = clip.Para();
-    Rendered r{std::vector<float>(static_cast<std::size_t>(qvxtest::OutputLength(para)), 0.0f),
+    Rendered r{std::vector<float>(static_cast<std::size_t>(Vib_MoveX_OutputLength(&para)), 0.0f),
                {},
                clip.fs};
     Vib_MoveX_Algo(&para, &BenchProfile(), &BenchMotor(), r.drive.data());

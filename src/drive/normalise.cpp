@@ -1,11 +1,9 @@
 // Scaling of an event's span of the output against the motor's limits. Both
 // operations measure and divide the whole span with whatever it holds, so
 // what earlier overlapping events left there is scaled along.
-#include <float.h>
-#include <math.h>
-
 #include "core/log.h"
 #include "core/log_lines.h"
+#include "core/simd/kernels.h"
 #include "drive/drive.h"
 
 namespace qvx {
@@ -14,24 +12,13 @@ namespace {
 
 // Largest magnitude; a NaN never replaces the peak.
 float PeakOf(const float *samples, int32_t count) {
-    float peak = 0.0f;
-    for (int32_t i = 0; i < count; ++i) {
-        const float magnitude = fabsf(samples[i]);
-        if (peak < magnitude) peak = magnitude;
-    }
-    return peak;
+    return simd::Kernels().peakMagnitude(samples, count);
 }
 
 // Returns whether every quotient is finite. The test folds into the pass
 // that divides anyway, instead of a separate pass over the span.
 bool DivideBy(float *samples, int32_t count, float divisor) {
-    bool finite = true;
-    for (int32_t i = 0; i < count; ++i) {
-        const float q = samples[i] / divisor;
-        samples[i] = q;
-        finite &= fabsf(q) <= FLT_MAX;  // false for infinities and NaN
-    }
-    return finite;
+    return simd::Kernels().divideAll(samples, count, divisor);
 }
 
 // The 0.95 drive level is a double constant: the comparison widens both sides.
@@ -62,7 +49,10 @@ bool NormTransient(float *samples, int32_t count, const LmpPara *LMP, float T_In
 }
 
 bool NormContinuous(float *samples, int32_t count, const LmpPara *LMP) {
-    const float UwavMax = PeakOf(samples, count);
+    return NormContinuousWithPeak(samples, count, LMP, PeakOf(samples, count));
+}
+
+bool NormContinuousWithPeak(float *samples, int32_t count, const LmpPara *LMP, float UwavMax) {
     const double scaledPeak = static_cast<double>(UwavMax) / 0.95;
     QVX_LOG(logline::kNormContinuous, static_cast<double>(UwavMax), scaledPeak,
             static_cast<double>(LMP->Umax));

@@ -105,15 +105,17 @@ WalkOutcome RenderContinuous(const RenderContext *ctx, int32_t index, const Even
         std::min<int64_t>(TruncToInt64(static_cast<float>(L) * (fs / static_cast<float>(rate))),
                           static_cast<int64_t>(ctx->totalTimeLen) - span.evS));
     float *span_out = ctx->out + span.evS;
-    ReSampleMix(scratch, span_out, L, static_cast<uint32_t>(n), rate, ctx->outputRate);
+    // Only waveforms of at most 1.1 s are smoothed. A span left as mixed has
+    // its peak measured by the mixing pass itself.
+    const bool smoothed = static_cast<double>(L) <= static_cast<double>(rate) * kSmoothedUpTo;
+    float peak = 0.0f;
+    ReSampleMix(scratch, span_out, L, static_cast<uint32_t>(n), rate, ctx->outputRate,
+                smoothed ? nullptr : &peak);
     free(scratch);
-    // Only waveforms of at most 1.1 s are smoothed.
-    if (static_cast<double>(L) <= static_cast<double>(rate) * kSmoothedUpTo) {
-        ZeroPhaseLowPass(span_out, n, ctx->outputRate);
-    }
-    if (!NormContinuous(span_out, n, ctx->LMP)) {
-        return EndedAt(index, WalkEnd::kSpanNotFinite, ZeroNonFinite(span_out, n));
-    }
+    if (smoothed) ZeroPhaseLowPass(span_out, n, ctx->outputRate);
+    const bool finite = smoothed ? NormContinuous(span_out, n, ctx->LMP)
+                                 : NormContinuousWithPeak(span_out, n, ctx->LMP, peak);
+    if (!finite) return EndedAt(index, WalkEnd::kSpanNotFinite, ZeroNonFinite(span_out, n));
     return EndedAt(index, WalkEnd::kNone);
 }
 

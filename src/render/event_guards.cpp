@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "core/numeric.h"
+#include "core/simd/kernels.h"
 
 namespace qvx {
 
@@ -27,10 +28,7 @@ float *TakeScratch(int64_t samples) {
 }
 
 bool VoltageIsFinite(const float *scratch, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        if (!isfinite(scratch[i])) return false;
-    }
-    return true;
+    return simd::Kernels().allFinite(scratch, count);
 }
 
 int32_t ZeroNonFinite(float *span, int32_t n) {

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/log_lines.h"
 #include "core/numeric.h"
+#include "core/simd/kernels.h"
 #include "drive/drive.h"
 #include "synth/synth.h"
 
@@ -32,7 +33,7 @@ void AwaveReSample(const RenderContext *ctx, float *scratch, int32_t AwaveLen,
                     sampleRate);
         QVX_LOG(logline::kStoredWave);
     }
-    for (int32_t i = 0; i < AwaveLen; ++i) scratch[i] *= Limit;
+    simd::Kernels().scaleAll(scratch, AwaveLen, Limit);
 }
 
 }  // namespace qvx

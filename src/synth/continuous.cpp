@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "core/numeric.h"
+#include "core/simd/kernels.h"
 #include "mapping/mapping.h"
 #include "synth/synth.h"
 
@@ -25,14 +26,8 @@ void EvaluateAt(const RenderContext *ctx, const HapEvent *event, float t) {
 // to (f, a); the phase term is the integral of the frequency ramp.
 void WritePeriod(float *dst, int32_t periodLen, float w, float prevFreq, float f, float prevAmp,
                  float a, float phase) {
-    const float dAmp = a - prevAmp;
-    const float halfDFreq = (f - prevFreq) / 2.0f;
-    const float len = static_cast<float>(periodLen);
-    for (int32_t i = 0; i < periodLen; ++i) {
-        const float fi = static_cast<float>(i);
-        const float r = fi / len;
-        dst[i] = (dAmp * r + prevAmp) * sinf(((w * (halfDFreq * r + prevFreq)) * fi) + phase);
-    }
+    const PeriodRamp ramp{w, prevFreq, (f - prevFreq) / 2.0f, prevAmp, a - prevAmp, phase};
+    simd::Kernels().sweepPeriod(dst, periodLen, ramp);
 }
 
 // Samples in one period, rounded up. A frequency of 0 or near it gives no
@@ -109,13 +104,8 @@ void FadeInOut(float *buf, int32_t len, int32_t fs, const DevPara *devPara) {
     }
     const int32_t fadeLen = static_cast<int32_t>(floorf(fsf * fadeFrac));
     const float d = 6.2831855f / static_cast<float>(2 * fadeLen);
-    for (int32_t i = 0; i < fadeLen; ++i) {
-        buf[i] *= (1.0f - cosf(d * static_cast<float>(i))) / 2.0f;
-    }
-    const float s = static_cast<float>(len - fadeLen);
-    for (int32_t i = len - fadeLen; i < len; ++i) {
-        buf[i] *= (1.0f + cosf(d * (static_cast<float>(i) - s))) / 2.0f;
-    }
+    simd::Kernels().fadeIn(buf, fadeLen, d);
+    simd::Kernels().fadeOut(buf, len, fadeLen, d);
 }
 
 }  // namespace qvx

@@ -1,0 +1,151 @@
+// Vector lanes for the kernels, over the compiler's vector extensions. The
+// including file names the form it builds: QVX_SIMD_NS (a namespace of its
+// own, so that code compiled for one instruction set is never linked in
+// place of another's) and QVX_SIMD_LANES (floats per vector).
+//
+// Only operations that round exactly like their scalar counterparts are
+// offered: element-wise add, subtract, multiply and divide, exact integer
+// conversions, comparisons and bitwise selection.
+#ifndef QVX_CORE_SIMD_LANES_H
+#define QVX_CORE_SIMD_LANES_H
+
+#if !defined(QVX_SIMD_NS) || !defined(QVX_SIMD_LANES)
+#error "define QVX_SIMD_NS and QVX_SIMD_LANES before including simd/lanes.h"
+#endif
+
+#include <float.h>
+#include <stdint.h>
+#include <string.h>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace qvx {
+namespace simd {
+namespace QVX_SIMD_NS {
+
+constexpr int32_t kLanes = QVX_SIMD_LANES;
+
+typedef float VecF __attribute__((vector_size(kLanes * sizeof(float))));
+typedef int32_t VecI __attribute__((vector_size(kLanes * sizeof(int32_t))));  // also masks: -1 or 0
+
+// Unaligned accesses go through memcpy, which compiles to one vector move.
+inline VecF Load(const float *p) {
+    VecF v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(float *p, VecF v) { memcpy(p, &v, sizeof v); }
+
+// The first n lanes (all of them for n >= kLanes), for a span's last block:
+// the lanes past its end are zero on loading and are not stored.
+inline VecF LoadUpTo(const float *p, int32_t n) {
+    if (n >= kLanes) return Load(p);
+    VecF v = {};
+    memcpy(&v, p, static_cast<size_t>(n) * sizeof(float));
+    return v;
+}
+inline void StoreUpTo(float *p, VecF v, int32_t n) {
+    if (n >= kLanes) {
+        Store(p, v);
+    } else {
+        memcpy(p, &v, static_cast<size_t>(n) * sizeof(float));
+    }
+}
+
+// Lane by lane: adding x to zeros would turn -0 into +0.
+inline VecF Splat(float x) {
+    VecF v;
+    for (int32_t k = 0; k < kLanes; ++k) v[k] = x;
+    return v;
+}
+inline VecI SplatI(int32_t x) {
+    VecI v;
+    for (int32_t k = 0; k < kLanes; ++k) v[k] = x;
+    return v;
+}
+
+// first, first + 1, ... first + kLanes - 1
+inline VecI Iota(int32_t first) {
+    VecI v;
+    for (int32_t k = 0; k < kLanes; ++k) v[k] = k;
+    return v + first;
+}
+
+// Same-size vector casts reinterpret the bits.
+inline VecF Bits(VecI v) { return (VecF)v; }
+inline VecI Bits(VecF v) { return (VecI)v; }
+
+inline VecF ToFloat(VecI v) { return __builtin_convertvector(v, VecF); }
+// Truncation toward zero; every lane must lie inside the int32 range.
+inline VecI TruncToInt(VecF v) { return __builtin_convertvector(v, VecI); }
+
+inline VecF Abs(VecF v) { return Bits(Bits(v) & 0x7fffffff); }
+inline VecF Select(VecI mask, VecF ifSet, VecF ifClear) {
+    return Bits((mask & Bits(ifSet)) | (~mask & Bits(ifClear)));
+}
+inline VecI Select(VecI mask, VecI ifSet, VecI ifClear) {
+    return (mask & ifSet) | (~mask & ifClear);
+}
+
+// Lanes whose magnitude is at most FLT_MAX: false for infinities and NaN.
+inline VecI IsFinite(VecF v) { return Abs(v) <= Splat(FLT_MAX); }
+
+// peak < x ? x : peak in every lane, so a NaN x leaves the peak.
+inline VecF RaisePeak(VecF peak, VecF x) {
+#if defined(__AVX__) && QVX_SIMD_LANES == 8
+    return _mm256_max_ps(x, peak);  // x > peak ? x : peak, peak when either is NaN
+#elif defined(__SSE2__) && QVX_SIMD_LANES == 4
+    return _mm_max_ps(x, peak);
+#else
+    return Select(peak < x, x, peak);
+#endif
+}
+
+inline bool AllSet(VecI mask) {
+#if defined(__AVX__) && QVX_SIMD_LANES == 8
+    return _mm256_movemask_ps(Bits(mask)) == 0xff;
+#elif defined(__SSE2__) && QVX_SIMD_LANES == 4
+    return _mm_movemask_ps(Bits(mask)) == 0xf;
+#else
+    int32_t all = -1;
+    for (int32_t k = 0; k < kLanes; ++k) all &= mask[k];
+    return all != 0;
+#endif
+}
+
+// source[index[k]] in lane k.
+inline VecF Gather(const float *source, VecI index) {
+    VecF v;
+    for (int32_t k = 0; k < kLanes; ++k) v[k] = source[index[k]];
+    return v;
+}
+
+// source[index[k]] in *at and source[index[k] + 1] in *next, for indices
+// with index + 1 < count. Indices that all fall in one vector's width are
+// served from one load where the instruction set can permute lanes.
+inline void GatherPairs(const float *source, int32_t count, VecI index, VecF *at, VecF *next) {
+#if defined(__AVX2__) && QVX_SIMD_LANES == 8
+    const int32_t first = index[0];
+    const VecI offset = index - first;
+    if (first <= count - kLanes && AllSet((offset >= 0) & (offset < kLanes - 1))) {
+        const __m256 window = _mm256_loadu_ps(source + first);
+        *at = _mm256_permutevar8x32_ps(window, (__m256i)offset);
+        *next = _mm256_permutevar8x32_ps(window, (__m256i)(offset + 1));
+        return;
+    }
+#else
+    (void)count;
+#endif
+    for (int32_t k = 0; k < kLanes; ++k) {
+        (*at)[k] = source[index[k]];
+        (*next)[k] = source[index[k] + 1];
+    }
+}
+
+}  // namespace QVX_SIMD_NS
+}  // namespace simd
+}  // namespace qvx
+
+#endif
