@@ -1,4 +1,5 @@
 // quorvantelix._core: the compiled part of the Python package.
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include "errors.h"
@@ -8,6 +9,11 @@
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "Compiled part of the quorvantelix package; import quorvantelix instead.";
+    // pybind11 looks numpy's C interface up on first use, in a function-local
+    // static's initialiser: a second thread reaching it waits there holding
+    // the GIL while the first, importing numpy, needs the GIL back, and both
+    // wait for ever. One array made here, at import, does the lookup once.
+    pybind11::array_t<float>(0);
     qvx_python::registerErrors(m);
     qvx_python::bindRecords(m);
     qvx_python::bindRendering(m);

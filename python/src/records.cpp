@@ -9,6 +9,7 @@
 #include "common/json_input.h"
 #include "import/clip_load.h"
 #include "import/project_clip.h"
+#include "library_lock.h"
 #include "numpy_arrays.h"
 #include "output/output_files.h"
 #include "profile/default_actuator.h"
@@ -43,9 +44,16 @@ void saveFile(const std::string &path, qvx_cli::StagedOutputs::Writer write) {
 // ---- Profile -------------------------------------------------------------
 
 // The default actuator's bank waves are simulated, which takes longer than
-// most renders: once per process is enough.
+// most renders: once per process is enough. Making it renders through the
+// library, so it runs under the engine lock like every render; the pointer is
+// written once, under that lock. The lock is taken after the GIL is released
+// (never the other way round), so a thread waiting here cannot hold up the
+// one that builds it.
 const DevPara &defaultProfile() {
-    static const qvx_cli::ProfilePtr profile = qvx_cli::defaultProfile();
+    static qvx_cli::ProfilePtr profile;
+    withEngine([] {
+        if (!profile) profile = qvx_cli::defaultProfile();
+    });
     return *profile;
 }
 

@@ -2,6 +2,8 @@
 give one after another."""
 
 import concurrent.futures
+import subprocess
+import sys
 import threading
 
 import numpy as np
@@ -50,3 +52,41 @@ def test_raw_and_clip_renders_interleave_safely():
         futures += [pool.submit(qvx.render, CLIPS[0]) for _ in range(6)]
         results = [f.result() for f in futures]
     assert all(r.samples.tobytes() == expected for r in results[:12])
+
+
+# Run in a fresh interpreter, where nothing has imported numpy and the default
+# actuator is not made yet: the first arrays are made on two threads at once,
+# and making the default actuator renders through the library, so it must
+# wait for the renders running on other threads, and they for it.
+FIRST_DEFAULT_WHILE_RENDERING = r"""
+import sys, threading, time
+import quorvantelix as qvx
+clip, profile_path, motor_path = sys.argv[1:4]
+profile, motor = qvx.Profile.load(profile_path), qvx.Motor.load(motor_path)
+def outcome():
+    r = qvx.render(clip, profile, motor)
+    return r.samples.tobytes(), r.log
+results, start = [], threading.Barrier(3)
+def worker():
+    start.wait()
+    results.extend(outcome() for _ in range(20))
+threads = [threading.Thread(target=worker) for _ in range(2)]
+for t in threads:
+    t.start()
+start.wait()
+time.sleep(0.1)  # let the renders begin, so the making falls among them
+made = qvx.Profile.default()
+for t in threads:
+    t.join()
+expected = outcome()
+assert all(r == expected for r in results), "a render met the making of the default actuator"
+assert made.to_bytes() == profile.to_bytes(), "the default actuator made beside renders differs"
+"""
+
+
+@pytest.mark.filterwarnings("ignore::UserWarning")
+def test_first_calls_on_several_threads_of_a_fresh_interpreter():
+    done = subprocess.run([sys.executable, "-c", FIRST_DEFAULT_WHILE_RENDERING, str(EXAMPLES / "swell.json"),
+                           str(EXAMPLES / "default_profile.json"), str(EXAMPLES / "default_motor.json")],
+                          capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
