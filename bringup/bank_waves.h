@@ -7,9 +7,11 @@
 
 #include <vector>
 
+#include "core/design.h"
+
 namespace qvx_bringup {
 
-constexpr double kBankRate = 24000;  // Hz, of the stored waves
+constexpr double kBankRate = qvx::kBankRate;  // Hz, of the stored waves
 
 // The renderer picks the class from the event's duration (6 ms -> 1,
 // 4 ms -> 2, 3 ms -> 3, any other -> 0), so a shorter duration asks for a

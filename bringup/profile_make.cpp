@@ -12,6 +12,7 @@
 #include "bringup/drive_level.h"
 #include "bringup/grid_cover.h"
 #include "bringup/motor_requirements.h"
+#include "core/design.h"
 
 namespace qvx_bringup {
 
@@ -31,7 +32,7 @@ constexpr float kProbeValue = 1e-3f;
 // first round passes unless the force factor's fall with displacement
 // changes the drive by more than the headroom.
 constexpr int kRounds = 4;
-constexpr int kScratchSamples = 960;  // the renderer's transient window, 40 ms at 24 kHz
+constexpr int kScratchSamples = qvx::kTransientScratchLen;  // the renderer's transient window
 
 std::string number(double v) {
     char text[32];

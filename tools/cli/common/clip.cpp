@@ -1,8 +1,8 @@
 #include "common/clip.h"
 
-#include <algorithm>
-
 #include <quorvantelix.h>
+
+#include <algorithm>
 
 namespace qvx_cli {
 

@@ -9,12 +9,14 @@
 
 #include "common/input_error.h"
 #include "common/json_input.h"
+#include "core/design.h"
 
 namespace qvx_cli {
 
 namespace {
 
-constexpr float kScratch = 960.0f;  // 40 ms at 24 kHz
+constexpr float kScratch =
+    static_cast<float>(qvx::kTransientScratchLen);  // the renderer's transient window
 
 std::string at(const char *table, int c, int i) {
     return std::string(table) + "[" + std::to_string(c) + "][" + std::to_string(i) + "]";
