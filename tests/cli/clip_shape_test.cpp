@@ -14,13 +14,13 @@ namespace {
 
 const std::string kData = QVX_DATA_DIR;
 
-std::string allText(const std::vector<std::string>& lines) {
+std::string allText(const std::vector<std::string> &lines) {
     std::string s;
-    for (const auto& l : lines) s += l + "\n";
+    for (const auto &l : lines) s += l + "\n";
     return s;
 }
 
-RenderResult renderWithDefaults(const Clip& clip) {
+RenderResult renderWithDefaults(const Clip &clip) {
     static const ProfilePtr profile = defaultProfile();
     return renderClip(clip, *profile, defaultMotor(), false);
 }
@@ -31,9 +31,11 @@ TEST(ClipShape, EventsReachTheLibrarySortedByStartEqualStartsInFileOrder) {
     ImportReport report;
     const Clip clip = loadClip(kData + "/out_of_order.json", {}, report);
     std::vector<std::pair<int32_t, int32_t>> startAndIntensity;
-    for (const auto& e : clip.events) startAndIntensity.emplace_back(e.start, e.intensity);
-    EXPECT_EQ(startAndIntensity, (std::vector<std::pair<int32_t, int32_t>>{{0, 60}, {100, 50}, {100, 80}, {300, 100}}));
-    EXPECT_NE(allText(report.notes).find("3 event(s) listed out of start order were sorted"), std::string::npos);
+    for (const auto &e : clip.events) startAndIntensity.emplace_back(e.start, e.intensity);
+    EXPECT_EQ(startAndIntensity, (std::vector<std::pair<int32_t, int32_t>>{
+                                     {0, 60}, {100, 50}, {100, 80}, {300, 100}}));
+    EXPECT_NE(allText(report.notes).find("3 event(s) listed out of start order were sorted"),
+              std::string::npos);
     const RenderResult r = renderWithDefaults(clip);
     EXPECT_FALSE(r.walk.ended) << r.walk.endReason;
     EXPECT_EQ(r.walk.eventsRendered, 4);
@@ -51,18 +53,24 @@ TEST(ClipShape, ShorterDurationShortensContinuousEventsAndDropsWhatDoesNotFit) {
     const struct {
         int32_t duration;
         std::vector<std::pair<int32_t, int32_t>> kept;  // start, duration
-        const char* warning;
+        const char *warning;
     } cases[] = {
         {602, {{0, 300}, {100, 0}, {280, 0}, {400, 200}}, nullptr},
         {601, {{0, 300}, {100, 0}, {280, 0}, {400, 200}}, nullptr},
-        {600, {{0, 300}, {100, 0}, {280, 0}, {400, 199}}, "shortened to end there: continuous at 400 ms from 200 to 199 ms"},
+        {600,
+         {{0, 300}, {100, 0}, {280, 0}, {400, 199}},
+         "shortened to end there: continuous at 400 ms from 200 to 199 ms"},
         {350, {{0, 300}, {100, 0}, {280, 0}}, "dropped, not fitting: continuous at 400 ms"},
-        {250, {{0, 249}, {100, 0}},
-         "a.json: --duration 250 ms cuts the clip (it runs to 601 ms); shortened to end there: continuous at 0 ms "
+        {250,
+         {{0, 249}, {100, 0}},
+         "a.json: --duration 250 ms cuts the clip (it runs to 601 ms); shortened to end there: "
+         "continuous at 0 ms "
          "from 300 to 249 ms; dropped, not fitting: transient at 280 ms, continuous at 400 ms"},
-        {120, {{0, 119}}, "dropped, not fitting: transient at 100 ms, transient at 280 ms, continuous at 400 ms"},
+        {120,
+         {{0, 119}},
+         "dropped, not fitting: transient at 100 ms, transient at 280 ms, continuous at 400 ms"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.duration);
         ImportReport report;
         Clip clip = importClip(parseJsonText(text, "a.json"), "a.json", report);
@@ -70,7 +78,7 @@ TEST(ClipShape, ShorterDurationShortensContinuousEventsAndDropsWhatDoesNotFit) {
         options.durationMs = c.duration;
         finishClip(clip, "a.json", options, report);
         std::vector<std::pair<int32_t, int32_t>> kept;
-        for (const auto& e : clip.events) kept.emplace_back(e.start, e.duration);
+        for (const auto &e : clip.events) kept.emplace_back(e.start, e.duration);
         EXPECT_EQ(kept, c.kept);
         if (c.warning) {
             ASSERT_EQ(report.warnings.size(), 1u);
@@ -89,22 +97,31 @@ TEST(ClipShape, ShorterDurationShortensContinuousEventsAndDropsWhatDoesNotFit) {
 
 TEST(ClipShape, NothingToRenderIsRefusedSayingWhy) {
     const struct {
-        const char* name;
-        const char* text;
+        const char *name;
+        const char *text;
         std::optional<int32_t> duration;
-        const char* message;
+        const char *message;
     } cases[] = {
         {"a.json", R"({"events": []})", {}, "a.json: nothing to render: the clip has no events"},
-        {"a.ahap", R"({"Pattern": [{"Event": {"Time": 0, "EventType": "AudioCustom"}}]})", {},
+        {"a.ahap",
+         R"({"Pattern": [{"Event": {"Time": 0, "EventType": "AudioCustom"}}]})",
+         {},
          "a.ahap: nothing to render: every event (1) is of a type without an equivalent here"},
-        {"a.ahap", R"({"Pattern": [{"Event": {"Time": 0, "EventType": "HapticContinuous", "EventDuration": 0}}]})", {},
+        {"a.ahap",
+         R"({"Pattern": [{"Event": {"Time": 0, "EventType": "HapticContinuous", "EventDuration": 0}}]})",
+         {},
          "a.ahap: nothing to render: every event lasts 0 ms"},
-        {"a.haptic", R"({"signals": {"continuous": {"envelopes": {"amplitude": [{"time": 0.1, "amplitude": 0.8}]}}}})", {},
+        {"a.haptic",
+         R"({"signals": {"continuous": {"envelopes": {"amplitude": [{"time": 0.1, "amplitude": 0.8}]}}}})",
+         {},
          "amplitude: nothing to render: the amplitude envelope spans no time"},
-        {"a.json", R"({"events": [{"start": 10, "type": "transient", "intensity": 100, "sharpness": 50}]})", 30,
-         "a.json: nothing to render: --duration 30 ms leaves no event that fits (the first, transient at 10 ms, needs 51 ms)"},
+        {"a.json",
+         R"({"events": [{"start": 10, "type": "transient", "intensity": 100, "sharpness": 50}]})",
+         30,
+         "a.json: nothing to render: --duration 30 ms leaves no event that fits (the first, "
+         "transient at 10 ms, needs 51 ms)"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         ImportReport report;
         ClipOptions options;
@@ -113,10 +130,30 @@ TEST(ClipShape, NothingToRenderIsRefusedSayingWhy) {
             Clip clip = importClip(parseJsonText(c.text, c.name), c.name, report);
             finishClip(clip, c.name, options, report);
             ADD_FAILURE() << "accepted";
-        } catch (const InputError& e) {
+        } catch (const InputError &e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// A continuous event of 0 ms plays nothing, but the library would end its
+// walk there and lose every later event.
+TEST(ClipShape, ZeroLengthEventsAmongOthersAreDroppedWithAWarning) {
+    const std::string text = R"({"events": [
+      {"start": 0, "type": "continuous", "duration": 0, "intensity": 80, "sharpness": 50},
+      {"start": 100, "type": "transient", "intensity": 80, "sharpness": 50},
+      {"start": 150, "type": "continuous", "duration": 0, "intensity": 80, "sharpness": 50}]})";
+    ImportReport report;
+    Clip clip = importClip(parseJsonText(text, "a.json"), "a.json", report);
+    finishClip(clip, "a.json", {}, report);
+    ASSERT_EQ(clip.events.size(), 1u);
+    EXPECT_EQ(clip.events[0].start, 100);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0],
+              "a.json: dropped, lasting 0 ms: continuous at 0 ms, continuous at 150 ms");
+    const RenderResult r = renderWithDefaults(clip);
+    EXPECT_FALSE(r.walk.ended) << r.walk.endReason;
+    EXPECT_EQ(r.walk.eventsRendered, 1);
 }
 
 // With emphasis but an envelope that spans no time, the transients are the
@@ -143,7 +180,8 @@ TEST(ClipShape, AcceptsTrailingCommasAndClampsValuesOutsideTheirRange) {
     ASSERT_EQ(clip.events.size(), 2u);
     EXPECT_EQ(clip.events[0].intensity, 100);
     EXPECT_EQ(clip.events[1].sharpness, 0);
-    EXPECT_NE(allText(report.notes).find("9 trailing comma(s)"), std::string::npos) << allText(report.notes);
+    EXPECT_NE(allText(report.notes).find("9 trailing comma(s)"), std::string::npos)
+        << allText(report.notes);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find(
                   "2 parameter value(s) outside their range clamped into it: "
@@ -153,12 +191,16 @@ TEST(ClipShape, AcceptsTrailingCommasAndClampsValuesOutsideTheirRange) {
         << report.warnings[0];
 
     ImportReport haptic;
-    const Clip h = importClip(parseJsonText(R"({"signals": {"continuous": {"envelopes": {"amplitude": [
-      {"time": 0, "amplitude": 1.5}, {"time": 0.1, "amplitude": -0.5}]}}}})", "a.haptic"), "a.haptic", haptic);
+    const Clip h =
+        importClip(parseJsonText(R"({"signals": {"continuous": {"envelopes": {"amplitude": [
+      {"time": 0, "amplitude": 1.5}, {"time": 0.1, "amplitude": -0.5}]}}}})",
+                                 "a.haptic"),
+                   "a.haptic", haptic);
     ASSERT_EQ(h.intensityCurves.size(), 1u);
     EXPECT_EQ(h.intensityCurves[0], (Curve{{0, 100}, {100, 0}}));
     ASSERT_EQ(haptic.warnings.size(), 1u);
-    EXPECT_NE(haptic.warnings[0].find("amplitude[1].amplitude = -0.5 to 0 (range 0 to 1)"), std::string::npos);
+    EXPECT_NE(haptic.warnings[0].find("amplitude[1].amplitude = -0.5 to 0 (range 0 to 1)"),
+              std::string::npos);
 }
 
 }  // namespace

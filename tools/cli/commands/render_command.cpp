@@ -1,6 +1,7 @@
 #include "commands/render_command.h"
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ struct RenderArgs : ClipArgs {
     std::string profile, motor, wav, csv, plot, metrics;
     bool log = false, simulate = false;
     double deviceMassG = 100.0;
+    double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();  // not given
 };
 
 std::string describeEvent(const Clip &clip, int index) {
@@ -83,7 +85,9 @@ int runRender(const RenderArgs &a) {
 
     std::optional<ClipSimulation> sim;
     if (a.simulate) {
-        sim = simulateRender(clip, r, motor, device.motorName, deviceMassKg);
+        sim =
+            simulateRender(clip, r, motor, device.motorName, deviceMassKg,
+                           displacementLimitFor(a.displacementLimitMm, device.displacementLimitMm));
     }
 
     StagedOutputs outputs(inputPaths);
@@ -101,21 +105,33 @@ int runRender(const RenderArgs &a) {
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](OutputSink &out) {
-            writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation, motor)
+            writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation)
                            : driveSignalPlot(a.clip, clip, r),
                        out, a.plot);
         });
     }
     if (!a.metrics.empty()) {
         outputs.add(a.metrics, [&](OutputSink &out) {
-            out.write(dumpReadable(
-                clipSimulationJson(a.clip, clip, sim->simulation, motor, deviceMassKg)));
+            out.write(
+                dumpReadable(clipSimulationJson(a.clip, clip, sim->simulation, deviceMassKg)));
         });
     }
     outputs.commit();
 
-    if (a.wav.empty() || sim) printSummary(text, a, report, clip, r);
-    if (sim) printClipSimulation(text, clip, sim->simulation, motor, deviceMassKg);
+    if (a.wav.empty() || sim) {
+        printSummary(text, a, report, clip, r);
+    } else if (r.walk.ended) {
+        // Without the summary, an event the library did not reach would go
+        // unmentioned: the walk ends at the first event that does not fit.
+        const std::string where = r.walk.endedAtEvent < 0
+                                      ? std::string("before the first event")
+                                      : "at " + describeEvent(clip, r.walk.endedAtEvent);
+        std::fprintf(
+            stderr, "quorvantelix: warning: %s: %d of %zu events rendered; the walk ended %s: %s\n",
+            a.clip.c_str(), r.walk.eventsRendered, clip.events.size(), where.c_str(),
+            r.walk.endReason.c_str());
+    }
+    if (sim) printClipSimulation(text, clip, sim->simulation, deviceMassKg);
     return 0;
 }
 
@@ -148,6 +164,11 @@ Command addRenderCommand(CLI::App &app) {
     render
         ->add_option("--device-mass", a->deviceMassG,
                      "device mass in g (default: 100, the test jig)")
+        ->needs(simulate);
+    render
+        ->add_option("--displacement-limit", a->displacementLimitMm,
+                     "the motor's excursion limit in mm, to measure the peak against (default: "
+                     "displacementLimitMm of the motor JSON)")
         ->needs(simulate);
     render->add_option("--metrics", a->metrics, "JSON file of the simulated figures")
         ->needs(simulate);

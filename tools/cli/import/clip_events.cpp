@@ -104,4 +104,20 @@ void requireSomethingToRender(const Clip &clip, const std::string &path,
     throw InputError(path + ": nothing to render: " + why);
 }
 
+void dropZeroLengthEvents(Clip &clip, const std::string &path, ImportReport &report) {
+    if (leadsFixedWave(clip)) return;
+    std::vector<std::string> dropped;
+    const auto lastsNothing = [&](const ClipEvent &e) {
+        if (!isContinuousType(e.type) || e.duration > 0) return false;
+        dropped.push_back(describe(e));
+        return true;
+    };
+    clip.events.erase(std::remove_if(clip.events.begin(), clip.events.end(), lastsNothing),
+                      clip.events.end());
+    if (dropped.empty()) return;
+    // The library would end its walk at the first of them, losing every
+    // event after it; they play nothing themselves.
+    report.warnings.push_back(path + ": dropped, lasting 0 ms: " + listed(dropped));
+}
+
 }  // namespace qvx_cli

@@ -21,6 +21,9 @@ void sortEventsByStart(Clip &clip, ImportReport &report);
 // event is left, InputError "PATH: nothing to render: ...".
 void cutEventsToLength(Clip &clip, int32_t lengthMs, const std::string &path, ImportReport &report);
 
+// Continuous events of 0 ms are taken out, with one warning naming them.
+void dropZeroLengthEvents(Clip &clip, const std::string &path, ImportReport &report);
+
 // InputError "PATH: nothing to render: ..." for a clip without an event that
 // plays for any time.
 void requireSomethingToRender(const Clip &clip, const std::string &path,

@@ -58,21 +58,24 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
     splitAll(clip.sharpnessCurves, "sharpness", report);
     sortEventsByStart(clip, report);
     requireSomethingToRender(clip, path, report);
+    dropZeroLengthEvents(clip, path, report);
 
     if (options.durationMs) {
         if (*options.durationMs < 1 || *options.durationMs > kMaxClipMs) {
             throw InputError("--duration: " + std::to_string(*options.durationMs) +
-                             " is out of range; valid range 1 to 40100 (ms)");
+                             " is out of range; valid range 1 to " + std::to_string(kMaxClipMs) +
+                             " (ms)");
         }
         cutEventsToLength(clip, *options.durationMs, path, report);
         clip.totalTime = *options.durationMs;
     } else if (clip.totalTime == 0) {
         int64_t length = clipLengthForEvents(clip);
         if (length > kMaxClipMs) {
-            throw InputError(
-                path + ": the clip lasts " + std::to_string(length) +
-                " ms to its last event's end; clips longer than 40.1 s (40100 ms) are refused "
-                "(--duration renders a shorter part)");
+            throw InputError(path + ": the clip lasts " + std::to_string(length) +
+                             " ms to its last event's end; clips longer than 40.1 s (" +
+                             std::to_string(kMaxClipMs) +
+                             " ms) are refused "
+                             "(--duration renders a shorter part)");
         }
         clip.totalTime = static_cast<int32_t>(length);
         report.notes.push_back("clip length " + std::to_string(length) +
