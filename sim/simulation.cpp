@@ -6,7 +6,7 @@ Simulation simulate(const std::vector<float> &drive, double rate, const LmpPara 
                     const SimulationOptions &options, const std::vector<std::size_t> &eventStarts) {
     Simulation s;
     s.trace = simulateDrive(drive, rate, motor, options);
-    s.summary = summarise(s.trace, motor);
+    s.summary = summarise(s.trace, motor, options.displacementLimitMm);
     s.events = measureEvents(s.trace, eventStarts);
     return s;
 }

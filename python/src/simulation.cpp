@@ -3,10 +3,14 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "library_lock.h"
 #include "numpy_arrays.h"
+#include "render/clip_simulation.h"
 #include "rendering.h"
 #include "sim/simulation.h"
 
@@ -53,7 +57,12 @@ Simulation wrap(qvx_sim::Simulation &&s) {
     const qvx_sim::ClipSummary &c = s.summary;
     out.summary["peak_device_acceleration_g"] = c.peakDeviceAccelerationG;
     out.summary["peak_displacement_mm"] = c.peakDisplacementMm;
-    out.summary["displacement_share_of_limit"] = c.displacementShareOfLimit;
+    // None when no displacement limit was given.
+    const auto givenOrNone = [](double v) {
+        return std::isnan(v) ? py::object(py::none()) : py::float_(v);
+    };
+    out.summary["displacement_limit_mm"] = givenOrNone(c.displacementLimitMm);
+    out.summary["displacement_share_of_limit"] = givenOrNone(c.displacementShareOfLimit);
     out.summary["peak_current_a"] = c.peakCurrentA;
     out.summary["rms_current_a"] = c.rmsCurrentA;
     out.summary["peak_power_w"] = c.peakPowerW;
@@ -72,17 +81,23 @@ Simulation wrap(qvx_sim::Simulation &&s) {
 }
 
 Simulation simulateDrive(std::vector<float> drive, double rate, const LmpPara &motor,
-                         double deviceMassKg, bool settle, std::vector<std::size_t> starts) {
+                         double deviceMassKg, bool settle, std::vector<std::size_t> starts,
+                         std::optional<double> displacementLimitMm) {
     qvx_sim::SimulationOptions options;
     options.deviceMassKg = deviceMassKg;
     options.settle = settle;
+    // The tool's check and message for --displacement-limit.
+    options.displacementLimitMm = qvx_cli::displacementLimitFor(
+        displacementLimitMm.value_or(std::numeric_limits<double>::quiet_NaN()),
+        std::numeric_limits<double>::quiet_NaN());
     // FFTW's planner is process-wide state too.
     qvx_sim::Simulation s =
         withEngine([&] { return qvx_sim::simulate(drive, rate, motor, options, starts); });
     return wrap(std::move(s));
 }
 
-Simulation simulateRender(const Render &r, double deviceMassKg, bool settle) {
+Simulation simulateRender(const Render &r, double deviceMassKg, bool settle,
+                          std::optional<double> displacementLimitMm) {
     std::vector<float> drive(r.samples.data(), r.samples.data() + r.samples.size());
     // Only the events that added to the output have windows of their own.
     std::vector<std::size_t> starts(
@@ -90,12 +105,13 @@ Simulation simulateRender(const Render &r, double deviceMassKg, bool settle) {
         r.eventStarts.begin() +
             std::min<std::size_t>(r.eventStarts.size(),
                                   static_cast<std::size_t>(std::max(r.walk.eventsRendered, 0))));
-    return simulateDrive(std::move(drive), r.rate, r.motor, deviceMassKg, settle,
-                         std::move(starts));
+    return simulateDrive(std::move(drive), r.rate, r.motor, deviceMassKg, settle, std::move(starts),
+                         displacementLimitMm);
 }
 
 Simulation simulateArray(py::handle samples, double rate, const Motor &motor, double deviceMassKg,
-                         bool settle, py::handle eventStarts) {
+                         bool settle, py::handle eventStarts,
+                         std::optional<double> displacementLimitMm) {
     auto a = requireArray<float>(samples, "drive", {kAnyLength});
     std::vector<float> drive(a.data(), a.data() + a.size());
     std::vector<std::size_t> starts;
@@ -104,7 +120,7 @@ Simulation simulateArray(py::handle samples, double rate, const Motor &motor, do
         starts.assign(s.data(), s.data() + s.size());
     }
     return simulateDrive(std::move(drive), rate, motor.record, deviceMassKg, settle,
-                         std::move(starts));
+                         std::move(starts), displacementLimitMm);
 }
 
 }  // namespace
@@ -129,11 +145,22 @@ acceleration envelope's rise time, duration, ring-down and ringing ratio).)");
     c.def_readonly("traces", &Simulation::traces, "Every trace by name.");
     c.def_readonly("summary", &Simulation::summary, "Whole-clip figures.");
     c.def_readonly("events", &Simulation::events, "Per-event metrics, in the clip's event order.");
-    for (const char *name :
-         {"voltage_v", "current_a", "force_n", "displacement_mm", "velocity_m_per_s",
-          "acceleration_m_per_s2", "device_acceleration_g", "power_w"}) {
-        const std::string key = name;
-        c.def_property_readonly(name, [key](const Simulation &s) { return s.traces[key.c_str()]; });
+    const struct {
+        const char *name, *doc;
+    } traces[] = {
+        {"voltage_v", "Coil voltage, V: the drive times Umax (float32 view of the trace)."},
+        {"current_a", "Coil current, A."},
+        {"force_n", "Force on the moving mass from the coil, N."},
+        {"displacement_mm", "Displacement of the moving mass relative to the device, mm."},
+        {"velocity_m_per_s", "Velocity of the moving mass relative to the device, m/s."},
+        {"acceleration_m_per_s2", "Acceleration of the moving mass relative to the device, m/s^2."},
+        {"device_acceleration_g", "Acceleration of the device the actuator is mounted in, g."},
+        {"power_w", "Electrical power into the coil, W (voltage times current)."},
+    };
+    for (const auto &t : traces) {
+        const std::string key = t.name;
+        c.def_property_readonly(
+            t.name, [key](const Simulation &s) { return s.traces[key.c_str()]; }, t.doc);
     }
     c.def_property_readonly(
         "time_s",
@@ -145,16 +172,20 @@ acceleration envelope's rise time, duration, ring-down and ringing ratio).)");
 
     m.def("simulate", &simulateRender, py::arg("render"),
           py::arg("device_mass") = qvx_sim::kTestJigMassKg, py::arg("settle") = true,
+          py::arg("displacement_limit_mm") = py::none(),
           R"(Runs the rendered drive through a forward model of the render's motor.
 
 ``device_mass`` (kg) is the mass the actuator is mounted in (the 100 g test
 jig by default); with ``settle`` the trace goes on past the drive until the
-ring-down has fallen by 60 dB (at most 2 s). Metrics are given for every
-event that was rendered. ValueError for a motor the model cannot run or a
-device mass that is not positive.)");
+ring-down has fallen by 60 dB (at most 2 s). ``displacement_limit_mm`` is the
+motor's excursion limit from its datasheet: the summary gives the peak
+displacement's share of it (None when not given; the motor record's X_limit
+caps the transient drive in volts and is no excursion). Metrics are given for
+every event that was rendered. ValueError for a motor the model cannot run,
+a device mass or a displacement limit that is not positive.)");
     m.def("simulate", &simulateArray, py::arg("drive"), py::arg("rate"), py::arg("motor"),
           py::arg("device_mass") = qvx_sim::kTestJigMassKg, py::arg("settle") = true,
-          py::arg("event_starts") = py::none(),
+          py::arg("event_starts") = py::none(), py::arg("displacement_limit_mm") = py::none(),
           R"(The same for any drive: float32 samples (fractions of Umax) at ``rate`` Hz, with
 optional event starts (uint64 sample indices) to measure.)");
 }

@@ -126,11 +126,14 @@ def test_raw_calls_reach_the_librarys_own_refusals(call, message):
         (lambda: qvx.render(SWELL, motor=qvx.Motor()), ValueError, "motor: not a valid motor record"),
         (lambda: _broken_profile().save("/tmp/never-written.bin"), ValueError, "/tmp/never-written.bin: not a valid"),
         (lambda: qvx.simulate(qvx.render(SWELL), device_mass=0), ValueError, None),
+        (lambda: qvx.simulate(qvx.render(SWELL), displacement_limit_mm=-1), ValueError,
+         "--displacement-limit: -1 mm: must be a positive number of millimetres"),
         (lambda: qvx.render(42), TypeError, "clip: expected a path or a Clip, got int"),
         (lambda: qvx.render(SWELL, motor=qvx.Profile()), TypeError, "motor: expected a path or a Motor, got Profile"),
     ],
     ids=["unknown motor field", "short profile bytes", "malformed motor JSON", "unwritable profile",
          "broken profile object", "zero motor object", "saving a broken profile", "device mass 0",
+         "displacement limit -1",
          "clip of the wrong kind", "motor of the wrong kind"],
 )
 def test_module_errors(call, exception, message):

@@ -23,6 +23,15 @@ def test_simulation_of_a_render():
     assert starts == sorted(starts) and starts[1] == 0.12
 
 
+def test_peak_displacement_is_measured_against_the_limit_given():
+    r = qvx.render(EXAMPLES / "clicks.json")
+    unmeasured = qvx.simulate(r, settle=False).summary
+    assert unmeasured["displacement_limit_mm"] is None and unmeasured["displacement_share_of_limit"] is None
+    measured = qvx.simulate(r, settle=False, displacement_limit_mm=0.5).summary
+    assert measured["displacement_limit_mm"] == 0.5
+    assert measured["displacement_share_of_limit"] == measured["peak_displacement_mm"] / 0.5
+
+
 def test_any_drive_simulates_as_a_render_does():
     r = qvx.render(EXAMPLES / "swell.json")
     by_render = qvx.simulate(r, device_mass=0.2, settle=False)

@@ -48,6 +48,7 @@ std::vector<EffectResult> assess(const DevPara &profile, const LmpPara &motor,
     };
     SimulationOptions simulation;
     simulation.deviceMassKg = options.deviceMassKg;
+    simulation.displacementLimitMm = options.displacementLimitMm;
     for (EffectResult &r : results) {
         r.drive = renderThroughLibrary(r.clip, profile, motor);
         r.simulation = simulate(r.drive, r.clip.rate, motor, simulation, eventStartSamples(r.clip));

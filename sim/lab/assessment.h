@@ -11,6 +11,7 @@
 
 #include <quorvantelix.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct AssessmentOptions {
     double deviceMassKg = kTestJigMassKg;
     int32_t rate = 24000;           // output rate the library renders at, Hz
     int32_t sharpnessPercent = 50;  // of every effect
+    double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();  // not given
 };
 
 struct EffectResult {

@@ -8,7 +8,7 @@
 
 namespace qvx_sim {
 
-ClipSummary summarise(const Trace &trace, const LmpPara &motor) {
+ClipSummary summarise(const Trace &trace, const LmpPara &motor, double displacementLimitMm) {
     ClipSummary s;
     const ActuatorModel model = modelOf(motor);
     double squares = 0, energy = 0;
@@ -25,8 +25,10 @@ ClipSummary summarise(const Trace &trace, const LmpPara &motor) {
     }
     if (trace.driveSamples > 0) s.rmsCurrentA = std::sqrt(squares / trace.driveSamples);
     s.electricalEnergyJ = energy;
-    s.displacementShareOfLimit = motor.X_limit > 0.0f ? s.peakDisplacementMm / motor.X_limit
-                                                      : std::numeric_limits<double>::quiet_NaN();
+    const bool limitGiven = displacementLimitMm > 0.0 && std::isfinite(displacementLimitMm);
+    s.displacementLimitMm =
+        limitGiven ? displacementLimitMm : std::numeric_limits<double>::quiet_NaN();
+    s.displacementShareOfLimit = s.peakDisplacementMm / s.displacementLimitMm;
     return s;
 }
 

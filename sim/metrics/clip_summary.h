@@ -12,8 +12,9 @@ namespace qvx_sim {
 struct ClipSummary {
     double peakDeviceAccelerationG = 0;
     double peakDisplacementMm = 0;
-    // Peak displacement over the record's X_limit, read as the excursion
-    // limit in mm; not a number when X_limit is not positive.
+    // The excursion limit it was measured against (mm) and the peak's share
+    // of it; both not a number when no limit was given.
+    double displacementLimitMm = 0;
     double displacementShareOfLimit = 0;
     double peakCurrentA = 0;
     double rmsCurrentA = 0;        // over the drive's own samples
@@ -24,7 +25,7 @@ struct ClipSummary {
     bool forceFactorReversed = false;
 };
 
-ClipSummary summarise(const Trace &trace, const LmpPara &motor);
+ClipSummary summarise(const Trace &trace, const LmpPara &motor, double displacementLimitMm);
 
 }  // namespace qvx_sim
 

@@ -16,6 +16,7 @@
 #include <quorvantelix.h>
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "sim/model/actuator_model.h"
@@ -31,6 +32,10 @@ struct SimulationOptions {
     // free ring-down has fallen by 60 dB (at most 2 s), so that what rings
     // after the drive ends is part of the trace.
     bool settle = true;
+    // The moving mass's excursion limit from the datasheet, mm, for the
+    // summary's share of it; not a number when not given. The motor record
+    // has no such figure: its X_limit caps the transient drive, in volts.
+    double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();
 };
 
 // One entry per sample at the drive's rate, the first at the first drive

@@ -16,6 +16,7 @@
 #include "bringup/bank_waves.h"
 #include "bringup/drive_level.h"
 #include "bringup_motors.h"
+#include "mapping/mapping.h"
 #include "sim/lab/assessment.h"
 #include "sim/model/actuator_model.h"
 
@@ -69,13 +70,28 @@ TEST_P(MadeProfile, FullIntensityReachesTheDriveLevelEverywhere) {
 // would on its own (coil at 0 V), and each wave starts and ends with the
 // mass at rest.
 TEST_P(MadeProfile, ClicksFollowSharpnessAndAreBraked) {
-    float previous = 0;
+    float previous = 0, previousPlayed = 0;
     for (int percent = 0; percent <= 100; percent += 5) {
         qvx_bringup::readDrive(*profile_, motor_, {0, false, 0, 100, percent}, 24000);
         EXPECT_GT(realIS.transFreq, previous) << percent << " %";
         previous = realIS.transFreq;
+        // In bank mode the stored wave of the sharpness's bin plays as it is,
+        // so its own frequency is the click's.
+        const int32_t bin = qvx::ClampBankIndex(
+            qvx::SharpToBankIndex(profile_.get(), realIS.sharpness), profile_->WaveNum);
+        const float played = profile_->awaveFreq[bin];
+        if (bankMode()) {
+            EXPECT_GE(played, previousPlayed) << percent << " %";
+            if (percent == 0) {
+                EXPECT_EQ(played, profile_->awaveFreq[0]);
+            }
+        }
+        previousPlayed = played;
     }
     EXPECT_FLOAT_EQ(previous, profile_->awaveFreq[profile_->WaveNum - 1]);
+    if (bankMode()) {
+        EXPECT_EQ(previousPlayed, profile_->awaveFreq[profile_->WaveNum - 1]);
+    }
 
     const std::vector<qvx_sim::EffectResult> effects = qvx_sim::assess(*profile_, motor_);
     const qvx_sim::EnvelopeMetrics &click = effects.at(0).simulation.events.at(0).envelope;
@@ -96,6 +112,11 @@ TEST_P(MadeProfile, ClicksFollowSharpnessAndAreBraked) {
     }
 }
 
+TEST_P(MadeProfile, MadeAgainIsTheSameBytes) {
+    const auto again = qvx_bringup::makeProfile(motor_, options_);
+    EXPECT_EQ(std::memcmp(again.get(), profile_.get(), sizeof(DevPara)), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ThreeMotors, MadeProfile,
     testing::Combine(testing::Values(0, 1, 2),
@@ -104,12 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
         return BringUpMotors().at(static_cast<size_t>(std::get<0>(info.param))).name +
                (std::get<1>(info.param) == TransientMode::bank ? "_bank" : "_frequency");
     });
-
-TEST(ProfileMake, SameMotorSameBytes) {
-    const auto a = qvx_bringup::makeProfile(DefaultMotorRecord());
-    const auto b = qvx_bringup::makeProfile(DefaultMotorRecord());
-    EXPECT_EQ(std::memcmp(a.get(), b.get(), sizeof(DevPara)), 0);
-}
 
 TEST(ProfileMake, RefusesWhatItCannotServe) {
     const struct {

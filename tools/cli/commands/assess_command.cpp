@@ -1,5 +1,6 @@
 #include "commands/assess_command.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ struct AssessArgs {
     int rate = kDefaultRate;
     int sharpness = 50;
     double deviceMassG = 100.0;
+    double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();  // not given
 };
 
 int runAssess(const AssessArgs &a) {
@@ -30,6 +32,8 @@ int runAssess(const AssessArgs &a) {
     options.deviceMassKg = deviceMassFromGrams(a.deviceMassG);
     options.rate = a.rate;
     options.sharpnessPercent = a.sharpness;
+    options.displacementLimitMm =
+        displacementLimitFor(a.displacementLimitMm, device.displacementLimitMm);
     const auto effects = quietSimulatorCall(
         device.motorName, [&] { return qvx_sim::assess(*device.profile, device.motor, options); });
 
@@ -37,7 +41,7 @@ int runAssess(const AssessArgs &a) {
     if (!a.json.empty()) {
         outputs.add(a.json, [&](OutputSink &out) {
             out.write(dumpReadable(assessmentJson(device.profileName, device.motorName, effects,
-                                                  device.motor, options.deviceMassKg)));
+                                                  options.deviceMassKg)));
         });
     }
     outputs.commit();
@@ -64,6 +68,9 @@ Command addAssessCommand(CLI::App &app) {
         ->check(CLI::Range(0, 100));
     assess->add_option("--device-mass", a->deviceMassG,
                        "device mass in g (default: 100, the test jig)");
+    assess->add_option("--displacement-limit", a->displacementLimitMm,
+                       "the motor's excursion limit in mm, to measure the peak against "
+                       "(default: displacementLimitMm of the motor JSON)");
     assess->add_option("--json", a->json, "JSON file of every figure");
     return {assess, [a] { return runAssess(*a); }};
 }

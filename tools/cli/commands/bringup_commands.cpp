@@ -12,6 +12,7 @@
 #include "common/input_error.h"
 #include "output/output_files.h"
 #include "profile/bringup_report_output.h"
+#include "profile/device_files.h"
 #include "profile/profile_check.h"
 #include "profile/profile_io.h"
 #include "profile/profile_summary.h"
@@ -20,11 +21,6 @@
 namespace qvx_cli {
 
 namespace {
-
-// The datasheet's displacement limit has no word in the motor record (the
-// library reads X_limit as a cap on the drive), so the motor JSON carries it
-// beside the record's fields, for the bring-up report.
-constexpr const char *kDisplacementLimitKey = "displacementLimitMm";
 
 bool endsWith(const std::string &s, const std::string &suffix) {
     return s.size() >= suffix.size() &&
@@ -70,16 +66,6 @@ struct ProfileMakeArgs {
     qvx_bringup::ProfileOptions options;
     double displacementLimitMm = qvx_bringup::kNotGiven;
 };
-
-double displacementLimitOf(const std::string &motorPath) {
-    const std::string bytes = readFileBytes(motorPath);
-    if (bytes.size() == kMotorBytes || bytes.find('{') == std::string::npos)
-        return qvx_bringup::kNotGiven;
-    const json doc = parseJsonText(bytes, motorPath);
-    auto it = doc.find(kDisplacementLimitKey);
-    if (it == doc.end()) return qvx_bringup::kNotGiven;
-    return requireNumber(*it, motorPath + ": " + kDisplacementLimitKey, 1e-9, 1e9);
-}
 
 int runProfileMake(ProfileMakeArgs a) {
     const bool asJson = endsWith(a.output, ".json");

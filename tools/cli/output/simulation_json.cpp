@@ -12,11 +12,11 @@ json finite(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
 
 }  // namespace
 
-json clipSummaryJson(const qvx_sim::ClipSummary &s, const LmpPara &motor) {
+json clipSummaryJson(const qvx_sim::ClipSummary &s) {
     return {{"peakDeviceAccelerationG", s.peakDeviceAccelerationG},
             {"peakDisplacementMm", s.peakDisplacementMm},
-            {"xLimit", motor.X_limit},
-            {"displacementShareOfXLimit", finite(s.displacementShareOfLimit)},
+            {"displacementLimitMm", finite(s.displacementLimitMm)},
+            {"displacementShareOfLimit", finite(s.displacementShareOfLimit)},
             {"peakCurrentA", s.peakCurrentA},
             {"rmsCurrentA", s.rmsCurrentA},
             {"peakElectricalPowerW", s.peakPowerW},
@@ -39,7 +39,7 @@ json eventMetricsJson(const qvx_sim::EventMetrics &m) {
 }
 
 json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
-                        const LmpPara &motor, double deviceMassKg) {
+                        double deviceMassKg) {
     json events = json::array();
     for (std::size_t i = 0; i < s.events.size(); ++i) {
         json e = {{"index", i},
@@ -51,18 +51,17 @@ json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx
             {"rateHz", clip.fs},
             {"deviceMassG", deviceMassKg * 1000.0},
             {"model", simulationAssumptions(deviceMassKg)},
-            {"summary", clipSummaryJson(s.summary, motor)},
+            {"summary", clipSummaryJson(s.summary)},
             {"events", events}};
 }
 
 json assessmentJson(const std::string &profileName, const std::string &motorName,
-                    const std::vector<qvx_sim::EffectResult> &effects, const LmpPara &motor,
-                    double deviceMassKg) {
+                    const std::vector<qvx_sim::EffectResult> &effects, double deviceMassKg) {
     json list = json::array();
     for (const qvx_sim::EffectResult &r : effects) {
         list.push_back({{"name", r.name},
                         {"description", r.description},
-                        {"summary", clipSummaryJson(r.simulation.summary, motor)},
+                        {"summary", clipSummaryJson(r.simulation.summary)},
                         {"event", eventMetricsJson(r.simulation.events.at(0))}});
     }
     return {{"profile", profileName},

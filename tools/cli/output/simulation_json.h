@@ -16,17 +16,16 @@
 
 namespace qvx_cli {
 
-json clipSummaryJson(const qvx_sim::ClipSummary &s, const LmpPara &motor);
+json clipSummaryJson(const qvx_sim::ClipSummary &s);
 json eventMetricsJson(const qvx_sim::EventMetrics &m);
 
 // `render --simulate --metrics`: the clip's summary and each rendered event.
 json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
-                        const LmpPara &motor, double deviceMassKg);
+                        double deviceMassKg);
 
 // `assess --json`: the three effects, each with its summary and its event.
 json assessmentJson(const std::string &profileName, const std::string &motorName,
-                    const std::vector<qvx_sim::EffectResult> &effects, const LmpPara &motor,
-                    double deviceMassKg);
+                    const std::vector<qvx_sim::EffectResult> &effects, double deviceMassKg);
 
 // `profile foam --json`: the pairs a vibrator service reports, in rising frequency.
 json frequencyMapJson(const std::vector<qvx_sim::FrequencyMapPoint> &map);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "profile/device_files.h"
+
 namespace qvx_cli {
 
 namespace {
@@ -45,12 +47,20 @@ std::string simulationAssumptions(double deviceMassKg) {
 }
 
 void printClipSimulation(std::FILE *out, const Clip &clip, const qvx_sim::Simulation &s,
-                         const LmpPara &motor, double deviceMassKg) {
+                         double deviceMassKg) {
     const qvx_sim::ClipSummary &c = s.summary;
     std::fprintf(out, "%s\n", simulationAssumptions(deviceMassKg).c_str());
     std::fprintf(out, "  peak device acceleration: %.4f g\n", c.peakDeviceAccelerationG);
-    std::fprintf(out, "  peak displacement: %.4f mm, %.1f %% of X_limit %g\n", c.peakDisplacementMm,
-                 c.displacementShareOfLimit * 100.0, static_cast<double>(motor.X_limit));
+    if (std::isfinite(c.displacementLimitMm)) {
+        std::fprintf(out, "  peak displacement: %.4f mm, %.1f %% of the %g mm limit\n",
+                     c.peakDisplacementMm, c.displacementShareOfLimit * 100.0,
+                     c.displacementLimitMm);
+    } else {
+        std::fprintf(out,
+                     "  peak displacement: %.4f mm (no displacement limit given: "
+                     "%s in the motor JSON, or --displacement-limit)\n",
+                     c.peakDisplacementMm, kDisplacementLimitKey);
+    }
     std::fprintf(out, "  coil current: peak %.4f A, RMS %.4f A\n", c.peakCurrentA, c.rmsCurrentA);
     std::fprintf(out, "  peak electrical power: %.4f W\n", c.peakPowerW);
     if (c.forceFactorReversed) {
@@ -71,19 +81,22 @@ void printAssessment(std::FILE *out, const std::vector<qvx_sim::EffectResult> &e
                      double deviceMassKg) {
     std::fprintf(out, "%s\n", simulationAssumptions(deviceMassKg).c_str());
     std::fprintf(out, "%-9s %8s %8s %12s %13s %11s %8s %9s %8s %8s %8s\n", "effect", "peak g",
-                 "rise ms", "duration ms", "ring-down ms", "ringing dB", "peak mm", "X_limit %",
+                 "rise ms", "duration ms", "ring-down ms", "ringing dB", "peak mm", "limit %",
                  "peak A", "RMS A", "peak W");
     for (const qvx_sim::EffectResult &r : effects) {
         const qvx_sim::ClipSummary &c = r.simulation.summary;
         const qvx_sim::EventMetrics &m = r.simulation.events.at(0);
         const qvx_sim::EnvelopeMetrics &e = m.envelope;
-        std::fprintf(out, "%-9s %8.4f %8.2f %12s %13s %11s %8.4f %9.1f %8.4f %8.4f %8.4f\n",
+        char share[16] = "-";
+        if (std::isfinite(c.displacementShareOfLimit)) {
+            std::snprintf(share, sizeof share, "%.1f", c.displacementShareOfLimit * 100.0);
+        }
+        std::fprintf(out, "%-9s %8.4f %8.2f %12s %13s %11s %8.4f %9s %8.4f %8.4f %8.4f\n",
                      r.name.c_str(), m.peakDeviceAccelerationG, e.riseTimeS * 1000.0,
                      milliseconds(e.effectiveDurationS, e.truncated).c_str(),
                      milliseconds(e.ringDownS, e.truncated).c_str(),
-                     decibels(e.ringingRatioDb).c_str(), c.peakDisplacementMm,
-                     c.displacementShareOfLimit * 100.0, c.peakCurrentA, c.rmsCurrentA,
-                     c.peakPowerW);
+                     decibels(e.ringingRatioDb).c_str(), c.peakDisplacementMm, share,
+                     c.peakCurrentA, c.rmsCurrentA, c.peakPowerW);
     }
     for (const qvx_sim::EffectResult &r : effects) {
         std::fprintf(out, "  %s: %s\n", r.name.c_str(), r.description.c_str());

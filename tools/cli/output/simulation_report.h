@@ -19,7 +19,7 @@ namespace qvx_cli {
 std::string simulationAssumptions(double deviceMassKg);
 
 void printClipSimulation(std::FILE *out, const Clip &clip, const qvx_sim::Simulation &s,
-                         const LmpPara &motor, double deviceMassKg);
+                         double deviceMassKg);
 void printAssessment(std::FILE *out, const std::vector<qvx_sim::EffectResult> &effects,
                      double deviceMassKg);
 void printFrequencyMap(std::FILE *out, const std::vector<qvx_sim::FrequencyMapPoint> &map,

@@ -41,7 +41,7 @@ void levels(PlotScene &s, const Frame &f, double level, const std::string &label
 }  // namespace
 
 PlotScene simulationPlot(const std::string &path, const Clip &clip, const RenderResult &result,
-                         const qvx_sim::Simulation &simulation, const LmpPara &motor) {
+                         const qvx_sim::Simulation &simulation) {
     const qvx_sim::Trace &t = simulation.trace;
     PlotScene s;
     s.height = 920;
@@ -54,10 +54,12 @@ PlotScene simulationPlot(const std::string &path, const Clip &clip, const Render
     // through the ring-down, so the drive is drawn as zero there.
     std::vector<float> drive(result.samples);
     drive.resize(t.size(), 0.0f);
-    const double xLimit = motor.X_limit;
+    // The datasheet's excursion limit where the motor file gives one.
+    const double limitMm = simulation.summary.displacementLimitMm;
+    const bool limitGiven = std::isfinite(limitMm);
     const double driveRange = std::max(1.0, rangeAbove(peakOf(drive)));
     const double displacementRange =
-        rangeAbove(std::max(peakOf(t.displacementMm), xLimit > 0 ? xLimit : 0.0));
+        rangeAbove(std::max(peakOf(t.displacementMm), limitGiven ? limitMm : 0.0));
     const double accelerationRange = rangeAbove(peakOf(t.deviceAccelerationG));
 
     struct Panel {
@@ -80,7 +82,7 @@ PlotScene simulationPlot(const std::string &path, const Clip &clip, const Render
             s.items.push_back(line({x, f.top, x, f.top + f.height}, kEventStart, 1.0, true));
         }
         if (p == 0) levels(s, f, 0.95, "0.95");
-        if (p == 1 && xLimit > 0) levels(s, f, xLimit, "X_limit");
+        if (p == 1 && limitGiven) levels(s, f, limitMm, "limit");
         s.items.push_back(
             line(envelopeTrace(f, panel.values, t.rate / unit.perSecond), panel.color, 1.0));
     }

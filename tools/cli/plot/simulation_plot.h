@@ -15,6 +15,6 @@ namespace qvx_cli {
 
 // `path` is the clip's file: its name is the title, the path goes below it.
 PlotScene simulationPlot(const std::string &path, const Clip &clip, const RenderResult &result,
-                         const qvx_sim::Simulation &simulation, const LmpPara &motor);
+                         const qvx_sim::Simulation &simulation);
 
 }  // namespace qvx_cli

@@ -1,9 +1,22 @@
 #include "profile/device_files.h"
 
+#include <limits>
+
+#include "common/json_input.h"
 #include "profile/default_actuator.h"
 #include "profile/profile_check.h"
 
 namespace qvx_cli {
+
+double displacementLimitOf(const std::string &motorPath) {
+    const double notGiven = std::numeric_limits<double>::quiet_NaN();
+    const std::string bytes = readFileBytes(motorPath);
+    if (bytes.size() == kMotorBytes || bytes.find('{') == std::string::npos) return notGiven;
+    const json doc = parseJsonText(bytes, motorPath);
+    auto it = doc.find(kDisplacementLimitKey);
+    if (it == doc.end()) return notGiven;
+    return requireNumber(*it, motorPath + ": " + kDisplacementLimitKey, 1e-9, 1e9);
+}
 
 Device loadDevice(const std::string &profilePath, const std::string &motorPath) {
     Device d;
@@ -11,6 +24,8 @@ Device loadDevice(const std::string &profilePath, const std::string &motorPath) 
     d.motor = motorPath.empty() ? defaultMotor() : loadCheckedMotor(motorPath);
     d.profileName = profilePath.empty() ? "built-in profile" : profilePath;
     d.motorName = motorPath.empty() ? "built-in motor" : motorPath;
+    d.displacementLimitMm = motorPath.empty() ? std::numeric_limits<double>::quiet_NaN()
+                                              : displacementLimitOf(motorPath);
     return d;
 }
 

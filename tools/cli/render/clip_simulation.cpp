@@ -8,7 +8,8 @@
 namespace qvx_cli {
 
 ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, const LmpPara &motor,
-                              const std::string &motorName, double deviceMassKg) {
+                              const std::string &motorName, double deviceMassKg,
+                              double displacementLimitMm) {
     qvx_sim::LabClip rendered;  // only the starts matter here
     rendered.rate = clip.fs;
     if (!result.walk.fixedWave) {
@@ -19,12 +20,25 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
     const std::vector<std::size_t> starts = qvx_sim::eventStartSamples(rendered);
     qvx_sim::SimulationOptions options;
     options.deviceMassKg = deviceMassKg;
+    options.displacementLimitMm = displacementLimitMm;
     ClipSimulation s;
     s.deviceMassKg = deviceMassKg;
     s.simulation = simulatorCall(motorName, [&] {
         return qvx_sim::simulate(result.samples, clip.fs, motor, options, starts);
     });
     return s;
+}
+
+double displacementLimitFor(double optionMm, double fileMm) {
+    if (std::isnan(optionMm)) return fileMm;
+    if (!(optionMm > 0.0) || !std::isfinite(optionMm)) {
+        char text[112];
+        std::snprintf(text, sizeof text,
+                      "--displacement-limit: %g mm: must be a positive number of millimetres",
+                      optionMm);
+        throw InputError(text);
+    }
+    return optionMm;
 }
 
 double deviceMassFromGrams(double grams) {

@@ -21,10 +21,16 @@ struct ClipSimulation {
     double deviceMassKg = 0;
 };
 
-// Simulates the render on a device of `deviceMassKg`. Only the events the
-// walk rendered are measured: on the fixed-wave path, none.
+// Simulates the render on a device of `deviceMassKg`, the peak displacement
+// measured against `displacementLimitMm` (not a number: none given). Only the
+// events the walk rendered are measured: on the fixed-wave path, none.
 ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, const LmpPara &motor,
-                              const std::string &motorName, double deviceMassKg);
+                              const std::string &motorName, double deviceMassKg,
+                              double displacementLimitMm);
+
+// --displacement-limit in mm, or else the motor file's; InputError for a
+// value that is not a positive number.
+double displacementLimitFor(double optionMm, double fileMm);
 
 // The simulator's refusals (std::invalid_argument) as InputError, prefixed
 // with what the user named: the motor's file, or an option.
