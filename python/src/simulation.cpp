@@ -4,7 +4,6 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -87,9 +86,9 @@ Simulation simulateDrive(std::vector<float> drive, double rate, const LmpPara &m
     options.deviceMassKg = deviceMassKg;
     options.settle = settle;
     // The tool's check and message for --displacement-limit.
-    options.displacementLimitMm = qvx_cli::displacementLimitFor(
-        displacementLimitMm.value_or(std::numeric_limits<double>::quiet_NaN()),
-        std::numeric_limits<double>::quiet_NaN());
+    if (displacementLimitMm) {
+        options.displacementLimitMm = qvx_cli::checkedDisplacementLimit(*displacementLimitMm);
+    }
     // FFTW's planner is process-wide state too.
     qvx_sim::Simulation s =
         withEngine([&] { return qvx_sim::simulate(drive, rate, motor, options, starts); });

@@ -40,6 +40,12 @@ std::string describeEvent(const Clip &clip, int index) {
            std::to_string(e.start) + " ms)";
 }
 
+// "before the first event" or "at event N (...)", for a walk that ended early.
+std::string whereTheWalkEnded(const Clip &clip, const RenderResult &r) {
+    return r.walk.endedAtEvent < 0 ? std::string("before the first event")
+                                   : "at " + describeEvent(clip, r.walk.endedAtEvent);
+}
+
 void printSummary(std::FILE *text, const RenderArgs &a, const ImportReport &report,
                   const Clip &clip, const RenderResult &r) {
     SignalStats st = signalStats(r.samples);
@@ -57,11 +63,9 @@ void printSummary(std::FILE *text, const RenderArgs &a, const ImportReport &repo
         std::fprintf(text, "events rendered: %d of %zu\n", r.walk.eventsRendered,
                      clip.events.size());
     }
-    if (r.walk.ended && r.walk.endedAtEvent < 0) {
-        std::fprintf(text, "walk ended before the first event: %s\n", r.walk.endReason.c_str());
-    } else if (r.walk.ended) {
-        std::fprintf(text, "walk ended at %s: %s\n",
-                     describeEvent(clip, r.walk.endedAtEvent).c_str(), r.walk.endReason.c_str());
+    if (r.walk.ended) {
+        std::fprintf(text, "walk ended %s: %s\n", whereTheWalkEnded(clip, r).c_str(),
+                     r.walk.endReason.c_str());
     }
 }
 
@@ -123,13 +127,10 @@ int runRender(const RenderArgs &a) {
     } else if (r.walk.ended) {
         // Without the summary, an event the library did not reach would go
         // unmentioned: the walk ends at the first event that does not fit.
-        const std::string where = r.walk.endedAtEvent < 0
-                                      ? std::string("before the first event")
-                                      : "at " + describeEvent(clip, r.walk.endedAtEvent);
         std::fprintf(
             stderr, "quorvantelix: warning: %s: %d of %zu events rendered; the walk ended %s: %s\n",
-            a.clip.c_str(), r.walk.eventsRendered, clip.events.size(), where.c_str(),
-            r.walk.endReason.c_str());
+            a.clip.c_str(), r.walk.eventsRendered, clip.events.size(),
+            whereTheWalkEnded(clip, r).c_str(), r.walk.endReason.c_str());
     }
     if (sim) printClipSimulation(text, clip, sim->simulation, deviceMassKg);
     return 0;

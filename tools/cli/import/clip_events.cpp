@@ -25,6 +25,9 @@ std::string listed(const std::vector<std::string> &items) {
     return out;
 }
 
+// A transient always plays; a continuous event only when it lasts.
+bool playsForSomeTime(const ClipEvent &e) { return !isContinuousType(e.type) || e.duration > 0; }
+
 bool leadsFixedWave(const Clip &clip) {
     return !clip.events.empty() && clip.events.front().type == kTypeFixedWave;
 }
@@ -88,10 +91,7 @@ void cutEventsToLength(Clip &clip, int32_t lengthMs, const std::string &path,
 void requireSomethingToRender(const Clip &clip, const std::string &path,
                               const ImportReport &report) {
     if (leadsFixedWave(clip)) return;
-    const bool plays = std::any_of(clip.events.begin(), clip.events.end(), [](const ClipEvent &e) {
-        return !isContinuousType(e.type) || e.duration > 0;
-    });
-    if (plays) return;
+    if (std::any_of(clip.events.begin(), clip.events.end(), playsForSomeTime)) return;
     std::string why;
     if (!clip.events.empty()) {
         why = "every event lasts 0 ms";
@@ -108,7 +108,7 @@ void dropZeroLengthEvents(Clip &clip, const std::string &path, ImportReport &rep
     if (leadsFixedWave(clip)) return;
     std::vector<std::string> dropped;
     const auto lastsNothing = [&](const ClipEvent &e) {
-        if (!isContinuousType(e.type) || e.duration > 0) return false;
+        if (playsForSomeTime(e)) return false;
         dropped.push_back(describe(e));
         return true;
     };

@@ -29,16 +29,18 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
     return s;
 }
 
-double displacementLimitFor(double optionMm, double fileMm) {
-    if (std::isnan(optionMm)) return fileMm;
-    if (!(optionMm > 0.0) || !std::isfinite(optionMm)) {
+double checkedDisplacementLimit(double mm) {
+    if (!(mm > 0.0) || !std::isfinite(mm)) {
         char text[112];
         std::snprintf(text, sizeof text,
-                      "--displacement-limit: %g mm: must be a positive number of millimetres",
-                      optionMm);
+                      "--displacement-limit: %g mm: must be a positive number of millimetres", mm);
         throw InputError(text);
     }
-    return optionMm;
+    return mm;
+}
+
+double displacementLimitFor(double optionMm, double fileMm) {
+    return std::isnan(optionMm) ? fileMm : checkedDisplacementLimit(optionMm);
 }
 
 double deviceMassFromGrams(double grams) {

@@ -28,8 +28,10 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
                               const std::string &motorName, double deviceMassKg,
                               double displacementLimitMm);
 
-// --displacement-limit in mm, or else the motor file's; InputError for a
-// value that is not a positive number.
+// `mm` when it is a positive number; else InputError in --displacement-limit's words.
+double checkedDisplacementLimit(double mm);
+
+// --displacement-limit in mm (not a number: not given), or else the motor file's.
 double displacementLimitFor(double optionMm, double fileMm);
 
 // The simulator's refusals (std::invalid_argument) as InputError, prefixed
