@@ -1,8 +1,7 @@
 // One-pole low-pass at kSmoothingCutoffHz run forward and then backward: the two passes
 // together shift no phase. Each pass starts from rest.
-#include <math.h>
-
 #include "core/design.h"
+#include "core/math/elementary.h"
 #include "drive/drive.h"
 
 namespace qvx {
@@ -12,7 +11,7 @@ namespace {
 // The coefficient is formed in double and rounded once to single.
 float PoleOf(int32_t fs) {
     const float q = kSmoothingCutoffHz / static_cast<float>(fs);
-    return static_cast<float>(exp(-6.28318530718 * static_cast<double>(q)));
+    return static_cast<float>(math::Exp(-6.28318530718 * static_cast<double>(q)));
 }
 
 }  // namespace

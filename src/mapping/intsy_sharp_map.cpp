@@ -2,6 +2,7 @@
 // device profile. Single precision except where a step widens to double.
 #include <math.h>
 
+#include "core/math/elementary.h"
 #include "core/numeric.h"
 #include "mapping/mapping.h"
 
@@ -28,10 +29,10 @@ Variant VariantOf(bool isContinuous, const DevPara *d) {
 float MappedFrequency(int32_t freqLo, int32_t freqHi, float mappedSharp) {
     const float lo = static_cast<float>(freqLo);
     const float hi = static_cast<float>(freqHi);
-    return lo * expf(logf(hi / lo) * mappedSharp);
+    return lo * math::ExpF(math::LogF(hi / lo) * mappedSharp);
 }
 
-// Half up to 0.01 Hz, in double; this also absorbs last-bit errors of expf/logf.
+// Half up to 0.01 Hz, in double; this also absorbs last-bit errors of ExpF/LogF.
 // A frequency whose hundredths do not fit an int32 (or that is not a number)
 // stays as it is: no period can be built from it, which the synthesis checks.
 float RoundToHundredths(float f) {
@@ -74,7 +75,7 @@ void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity,
     const float magnitude = fabsf(intensity);
     float mappedIntsy = 0.0f;
     if (static_cast<double>(magnitude) > 0.000001) {
-        mappedIntsy = (v.gain * magnitude) * powf(magnitude, -v.exponent);
+        mappedIntsy = (v.gain * magnitude) * math::PowF(magnitude, -v.exponent);
     }
 
     float amplitude = 0.0f;

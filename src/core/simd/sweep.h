@@ -1,13 +1,13 @@
 // One period of a continuous event's sine sweep: frequency and amplitude
-// ramp linearly across it. The sines are libm's, one call per sample as in
-// the definition; the lanes share the arithmetic around them.
+// ramp linearly across it. The sines are the library's own (math::SinF),
+// taken in lanes by SinLanes with the same bits.
 #ifndef QVX_CORE_SIMD_SWEEP_H
 #define QVX_CORE_SIMD_SWEEP_H
 
-#include <math.h>
-
+#include "core/math/elementary.h"
 #include "core/simd/kernels.h"
 #include "core/simd/lanes.h"
+#include "core/simd/sincos_lanes.h"
 
 namespace qvx {
 namespace simd {
@@ -19,27 +19,21 @@ inline void SweepPeriodWhole(float *dst, int32_t periodLen, const PeriodRamp &p)
         const float fi = static_cast<float>(i);
         const float r = fi / len;
         dst[i] = (p.dAmp * r + p.prevAmp) *
-                 sinf(((p.w * (p.halfDFreq * r + p.prevFreq)) * fi) + p.phase);
+                 math::SinF(((p.w * (p.halfDFreq * r + p.prevFreq)) * fi) + p.phase);
     }
 }
 
 // Per lane: the scalar expression's divisions, products and sums in its
-// order, and the same sinf of the same angle. The angles are stored into dst
-// and the sines taken there in a plain loop, because a call clobbers every
-// vector register: calling from inside the lanes would spill them around
-// each call. Lanes past the period's end compute values that are not stored.
+// order, and the same sine of the same angle. Lanes past the period's end
+// compute values that are not stored.
 inline void SweepPeriodLanes(float *dst, int32_t periodLen, const PeriodRamp &p) {
     const float len = static_cast<float>(periodLen);
     for (int32_t i = 0; i < periodLen; i += kLanes) {
         const VecF fi = ToFloat(Iota(i));
         const VecF r = fi / len;
-        StoreUpTo(dst + i, ((p.w * (p.halfDFreq * r + p.prevFreq)) * fi) + p.phase, periodLen - i);
-    }
-    for (int32_t i = 0; i < periodLen; ++i) dst[i] = sinf(dst[i]);
-    for (int32_t i = 0; i < periodLen; i += kLanes) {
-        const VecF r = ToFloat(Iota(i)) / len;
+        const VecF angle = ((p.w * (p.halfDFreq * r + p.prevFreq)) * fi) + p.phase;
         const VecF amplitude = p.dAmp * r + p.prevAmp;
-        StoreUpTo(dst + i, amplitude * LoadUpTo(dst + i, periodLen - i), periodLen - i);
+        StoreUpTo(dst + i, amplitude * SinLanes(angle), periodLen - i);
     }
 }
 

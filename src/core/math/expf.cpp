@@ -1,0 +1,63 @@
+// Single-precision exponential.
+//
+// Method: in double, x * 32/ln2 = k + r with k the nearest integer (found by
+// adding and subtracting 1.5 * 2^52) and |r| <= 1/2; exp(x) = 2^(k/32) *
+// 2^(r/32), the first factor from a 32-entry table with the exponent added
+// in, the second from a cubic in r. Error below 0.502 ULP, not correctly
+// rounded in every case. Every multiply-add rounds once, as in the
+// reference evaluation (fused multiply-adds), rebuilt exactly by
+// FusedMulAdd; the special cases return what the reference returns.
+#include "core/math/elementary.h"
+#include "core/math/exp2f_data.h"
+#include "core/math/fused_multiply_add.h"
+
+namespace qvx {
+namespace math {
+
+namespace {
+
+constexpr double kInvLn2N = 0x1.71547652b82fep+5;  // 32 / ln 2
+constexpr double kShift = 0x1.8p+52;
+constexpr double kC0 = 0x1.c6af84b912394p-20;
+constexpr double kC1 = 0x1.ebfce50fac4f3p-13;
+constexpr double kC2 = 0x1.62e42ff0c52d6p-6;
+
+// Results that leave the range, formed as a product so that they round as
+// the reference's do: overflow to inf, underflow to 0 or the least subnormal.
+float Overflow() {
+    volatile float big = 0x1p97f;
+    return big * big;
+}
+float Underflow(float tiny) {
+    volatile float t = tiny;
+    return t * t;
+}
+
+}  // namespace
+
+float ExpF(float x) {
+    const uint32_t bits = BitsOf(x);
+    const uint32_t abstop = (bits >> 20) & 0x7ff;
+    if (abstop >= 0x42b) {  // |x| >= 88, inf or NaN
+        if (bits == 0xff800000u) return 0.0f;
+        if (abstop >= 0x7f8) return x + x;
+        if (x > 0x1.62e42ep6f) return Overflow();     // above log(0x1p128)
+        if (x < -0x1.9fe368p6f) return Underflow(0x1p-95f);   // below log(0x1p-150)
+        if (x < -0x1.9d1d9ep6f) return Underflow(0x1.4p-75f);  // below log(0x1p-149)
+    }
+    const double xd = static_cast<double>(x);
+    double kd = FusedMulAdd(xd, kInvLn2N, kShift);
+    const uint64_t ki = BitsOf(kd);
+    kd -= kShift;
+    const double r = FusedMulAdd(kInvLn2N, xd, -kd);
+    const uint64_t t = exp2f::kTable[ki % exp2f::kTableSize] + (ki << (52 - exp2f::kTableBits));
+    const double s = DoubleOf(t);
+    const double z = FusedMulAdd(r, kC0, kC1);
+    const double r2 = r * r;
+    double y = FusedMulAdd(r, kC2, 1.0);
+    y = FusedMulAdd(z, r2, y);
+    return static_cast<float>(y * s);
+}
+
+}  // namespace math
+}  // namespace qvx

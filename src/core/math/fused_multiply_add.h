@@ -1,0 +1,96 @@
+// a * b + c rounded once, from operations that each round as IEEE 754
+// specifies. The library's elementary functions reproduce evaluations
+// written with fused multiply-adds, but the library itself never emits a
+// fused instruction (the build forbids contraction, and the kernels must give
+// the same bits on every CPU), so the single rounding is rebuilt here:
+//
+// - the product is split exactly into hi + lo (Veltkamp's split, Dekker's
+//   product): hi = RN(a * b) and lo the exact remainder;
+// - c + hi is split exactly into th + tl (Knuth's two-sum);
+// - tl + lo is rounded to odd, which keeps a sticky bit of everything below
+//   it, so that the final th + v rounds exactly like the unrounded sum
+//   (Boldo and Melquiond, "Emulation of FMA and correctly rounded sums:
+//   proved algorithms using rounding to odd", IEEE TC 57(4), 2008).
+//
+// Valid for finite operands whose product and partial results neither
+// overflow nor fall below the normal range (|a * b| above 2^-969 or zero),
+// which every caller's operands satisfy: they are polynomial terms and
+// reductions of bounded arguments.
+#ifndef QVX_CORE_MATH_FUSED_MULTIPLY_ADD_H
+#define QVX_CORE_MATH_FUSED_MULTIPLY_ADD_H
+
+#include <stdint.h>
+#include <string.h>
+
+namespace qvx {
+namespace math {
+
+inline uint64_t BitsOf(double x) {
+    uint64_t u;
+    memcpy(&u, &x, sizeof u);
+    return u;
+}
+inline double DoubleOf(uint64_t u) {
+    double x;
+    memcpy(&x, &u, sizeof x);
+    return x;
+}
+inline uint32_t BitsOf(float x) {
+    uint32_t u;
+    memcpy(&u, &x, sizeof u);
+    return u;
+}
+inline float FloatOf(uint32_t u) {
+    float x;
+    memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+// hi + lo == a * b exactly, hi = RN(a * b).
+inline void ExactProduct(double a, double b, double *hi, double *lo) {
+    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+    const double p = a * b;
+    const double ta = kSplitter * a;
+    const double aHi = ta - (ta - a);
+    const double aLo = a - aHi;
+    const double tb = kSplitter * b;
+    const double bHi = tb - (tb - b);
+    const double bLo = b - bHi;
+    *hi = p;
+    *lo = ((aHi * bHi - p) + aHi * bLo + aLo * bHi) + aLo * bLo;
+}
+
+// s + e == a + b exactly, s = RN(a + b).
+inline void ExactSum(double a, double b, double *s, double *e) {
+    const double sum = a + b;
+    const double bVirtual = sum - a;
+    const double aVirtual = sum - bVirtual;
+    *s = sum;
+    *e = (a - aVirtual) + (b - bVirtual);
+}
+
+// a + b rounded to odd: truncated toward zero, with the last bit set when
+// the sum was inexact.
+inline double SumRoundedToOdd(double a, double b) {
+    double s, e;
+    ExactSum(a, b, &s, &e);
+    if (e == 0.0) return s;
+    uint64_t bits = BitsOf(s);
+    if ((bits & 1u) == 0) {
+        // An even RN(a + b) is not the odd neighbour: step toward the exact sum.
+        bits = ((e > 0.0) == (s > 0.0)) ? bits + 1 : bits - 1;
+    }
+    return DoubleOf(bits);
+}
+
+inline double FusedMulAdd(double a, double b, double c) {
+    double hi, lo, th, tl;
+    ExactProduct(a, b, &hi, &lo);
+    ExactSum(c, hi, &th, &tl);
+    return th + SumRoundedToOdd(tl, lo);
+}
+
+}  // namespace math
+}  // namespace qvx
+
+#endif
