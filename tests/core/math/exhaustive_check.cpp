@@ -1,0 +1,151 @@
+// Every argument of the library's own elementary functions against the
+// platform's math library (the reference they reproduce on this project's
+// Linux hosts): all 2^32 floats for sinf, cosf, expf and logf and for the
+// lane form of sine and cosine, every float-derived argument of the double
+// exp the library forms, and for powf the mapping's domain (every magnitude
+// from 10^-6 to 2 with the profile exponents that occur) plus 10^9 random
+// pairs. Prints the mismatch count of each and fails on any.
+//
+//     qvx_math_exhaustive [threads]
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <atomic>
+#include <functional>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "core/math/elementary.h"
+
+#define QVX_SIMD_NS exhaustive_lanes
+#define QVX_SIMD_LANES 4
+#include "core/simd/sincos_lanes.h"
+
+namespace {
+
+uint32_t BitsOf(float x) {
+    uint32_t u;
+    memcpy(&u, &x, sizeof u);
+    return u;
+}
+uint64_t BitsOf(double x) {
+    uint64_t u;
+    memcpy(&u, &x, sizeof u);
+    return u;
+}
+float FloatOf(uint32_t u) {
+    float x;
+    memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+int threadCount = 8;
+
+// Runs check(i) for i in [0, count) on every thread; returns the mismatches.
+uint64_t Parallel(uint64_t count, const std::function<uint64_t(uint64_t, uint64_t)> &range) {
+    std::atomic<uint64_t> total{0};
+    std::vector<std::thread> threads;
+    const uint64_t chunk = (count + threadCount - 1) / threadCount;
+    for (int t = 0; t < threadCount; ++t) {
+        const uint64_t begin = chunk * t, end = begin + chunk < count ? begin + chunk : count;
+        threads.emplace_back([&, begin, end] { total += range(begin, end); });
+    }
+    for (std::thread &t : threads) t.join();
+    return total;
+}
+
+uint64_t EveryFloat(float (*own)(float), float (*reference)(float)) {
+    return Parallel(1ull << 32, [&](uint64_t begin, uint64_t end) {
+        uint64_t bad = 0;
+        for (uint64_t b = begin; b < end; ++b) {
+            const float x = FloatOf(static_cast<uint32_t>(b));
+            bad += BitsOf(own(x)) != BitsOf(reference(x));
+        }
+        return bad;
+    });
+}
+
+template <bool kCosine>
+uint64_t EveryFloatInLanes() {
+    using namespace qvx::simd::exhaustive_lanes;
+    return Parallel(1ull << 30, [&](uint64_t begin, uint64_t end) {
+        uint64_t bad = 0;
+        for (uint64_t g = begin; g < end; ++g) {
+            VecF v;
+            for (int k = 0; k < kLanes; ++k) v[k] = FloatOf(static_cast<uint32_t>(4 * g + k));
+            const VecF r = SinCosLanes<kCosine>(v);
+            for (int k = 0; k < kLanes; ++k) {
+                const float expected = kCosine ? qvx::math::CosF(v[k]) : qvx::math::SinF(v[k]);
+                bad += BitsOf(r[k]) != BitsOf(expected);
+            }
+        }
+        return bad;
+    });
+}
+
+uint64_t ExpOfEveryFloat() {
+    return Parallel(1ull << 32, [&](uint64_t begin, uint64_t end) {
+        uint64_t bad = 0;
+        for (uint64_t b = begin; b < end; ++b) {
+            // The smoothing pole's argument, -2 pi q for a float q.
+            const double x = -6.28318530718 * static_cast<double>(FloatOf(static_cast<uint32_t>(b)));
+            const double own = qvx::math::Exp(x), reference = exp(x);
+            bad += BitsOf(own) != BitsOf(reference);
+        }
+        return bad;
+    });
+}
+
+uint64_t PowOfTheMappingDomain() {
+    // Intensity magnitudes from 10^-6 (below it the mapping skips the power)
+    // to 2, to the negated profile exponents (made profiles use 0 to 1).
+    const float exponents[] = {-1.0f, -0.75f, -0.6f, -0.5f, -0.3f, -0.25f, -0.1f, 0.0f, 0.5f};
+    const uint32_t first = BitsOf(1e-6f), last = BitsOf(2.0f);
+    return Parallel(last - first + 1, [&](uint64_t begin, uint64_t end) {
+        uint64_t bad = 0;
+        for (uint64_t i = begin; i < end; ++i) {
+            const float x = FloatOf(static_cast<uint32_t>(first + i));
+            for (float y : exponents) bad += BitsOf(qvx::math::PowF(x, y)) != BitsOf(powf(x, y));
+        }
+        return bad;
+    });
+}
+
+uint64_t PowOfRandomPairs(uint64_t pairs) {
+    return Parallel(pairs, [&](uint64_t begin, uint64_t end) {
+        std::mt19937_64 rng(begin);
+        uint64_t bad = 0;
+        for (uint64_t i = begin; i < end; ++i) {
+            const uint64_t r = rng();
+            const float x = FloatOf(static_cast<uint32_t>(r)), y = FloatOf(static_cast<uint32_t>(r >> 32));
+            bad += BitsOf(qvx::math::PowF(x, y)) != BitsOf(powf(x, y));
+        }
+        return bad;
+    });
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc > 1) threadCount = atoi(argv[1]) > 0 ? atoi(argv[1]) : 1;
+    uint64_t total = 0;
+    const auto report = [&](const char *what, uint64_t bad) {
+        printf("%-44s %llu mismatches\n", what, static_cast<unsigned long long>(bad));
+        fflush(stdout);
+        total += bad;
+    };
+    report("sinf, all 2^32 arguments", EveryFloat(qvx::math::SinF, [](float x) { return sinf(x); }));
+    report("cosf, all 2^32 arguments", EveryFloat(qvx::math::CosF, [](float x) { return cosf(x); }));
+    report("expf, all 2^32 arguments", EveryFloat(qvx::math::ExpF, [](float x) { return expf(x); }));
+    report("logf, all 2^32 arguments", EveryFloat(qvx::math::LogF, [](float x) { return logf(x); }));
+    report("sine in lanes, all 2^32 arguments", EveryFloatInLanes<false>());
+    report("cosine in lanes, all 2^32 arguments", EveryFloatInLanes<true>());
+    report("exp(-2 pi q), all 2^32 float q", ExpOfEveryFloat());
+    report("powf, mapping domain x 9 exponents", PowOfTheMappingDomain());
+    report("powf, 10^9 random pairs", PowOfRandomPairs(1000000000ull));
+    return total == 0 ? 0 : 1;
+}
