@@ -1,5 +1,5 @@
 /* A math library that rounds differently: every single-precision function
-   the library once called, and exp, return the next float (or double) above
+   the library once called, and exp and sin, return the next float (or double) above
    the real result. Preloaded under the corpus, it proves that none of them
    reaches the samples. */
 #define _GNU_SOURCE
@@ -27,5 +27,11 @@ float powf(float x, float y) {
 double exp(double x) {
     static double (*real)(double);
     if (!real) real = (double (*)(double))dlsym(RTLD_NEXT, "exp");
+    return nextafter(real(x), INFINITY);
+}
+
+double sin(double x) {
+    static double (*real)(double);
+    if (!real) real = (double (*)(double))dlsym(RTLD_NEXT, "sin");
     return nextafter(real(x), INFINITY);
 }

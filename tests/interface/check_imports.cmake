@@ -1,7 +1,7 @@
 # Fails when the shared library imports any of the elementary functions it
 # carries itself (core/math): what the platform's math library returns must
 # not reach the samples. Run as: cmake -DNM=<nm> -DLIB=<lib> -P check_imports.cmake
-set(owned sinf cosf expf logf powf exp)
+set(owned sinf cosf expf logf powf exp sin)
 execute_process(COMMAND ${NM} -D --undefined-only ${LIB}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -153,6 +153,14 @@ TEST(ElementaryFunctions, ExpOfTheSmoothingPole) {
         kSamples);
 }
 
+// The amplitude shape: sin(q + pi/2) for the float q = intensity * pi/2.
+TEST(ElementaryFunctions, SinOfTheAmplitudeShape) {
+    ExpectSameBits(
+        "sin", [](float q) { return qvx::math::Sin(static_cast<double>(q) + 1.57079632679); },
+        [](float q) { return sin(static_cast<double>(q) + 1.57079632679); }, 0, BitsOf(2.0f),
+        kSamples);
+}
+
 TEST(ElementaryFunctions, SpecialValues) {
     const float inf = INFINITY, nan = NAN;
     for (float x : {0.0f, -0.0f, inf, -inf, nan, 1.0f, -1.0f, 0x1p-149f, -0x1p-149f, 0x1p-126f,
@@ -162,6 +170,7 @@ TEST(ElementaryFunctions, SpecialValues) {
         EXPECT_EQ(BitsOf(qvx::math::ExpF(x)), BitsOf(expf(x))) << "expf " << x;
         EXPECT_EQ(BitsOf(qvx::math::LogF(x)), BitsOf(logf(x))) << "logf " << x;
         EXPECT_EQ(BitsOf(qvx::math::Exp(x)), BitsOf(exp(static_cast<double>(x)))) << "exp " << x;
+        EXPECT_EQ(BitsOf(qvx::math::Sin(x)), BitsOf(sin(static_cast<double>(x)))) << "sin " << x;
         for (float y : {0.0f, -0.0f, inf, -inf, nan, 1.0f, -1.0f, 2.0f, 3.0f, -3.0f, 0.5f, 1e10f}) {
             EXPECT_EQ(BitsOf(qvx::math::PowF(x, y)), BitsOf(powf(x, y)))
                 << "powf " << x << ", " << y;

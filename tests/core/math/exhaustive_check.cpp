@@ -2,7 +2,7 @@
 // platform's math library (the reference they reproduce on this project's
 // Linux hosts): all 2^32 floats for sinf, cosf, expf and logf and for the
 // lane form of sine and cosine, every float-derived argument of the double
-// exp the library forms, and for powf the mapping's domain (every magnitude
+// exp and sin the library forms, and for powf the mapping's domain (every magnitude
 // from 10^-6 to 2 with the profile exponents that occur) plus 10^9 random
 // pairs. Prints the mismatch count of each and fails on any.
 //
@@ -100,6 +100,18 @@ uint64_t ExpOfEveryFloat() {
     });
 }
 
+uint64_t SinOfEveryFloat() {
+    return Parallel(1ull << 32, [&](uint64_t begin, uint64_t end) {
+        uint64_t bad = 0;
+        for (uint64_t b = begin; b < end; ++b) {
+            // The amplitude shape's argument, q + pi/2 for a float q.
+            const double x = static_cast<double>(FloatOf(static_cast<uint32_t>(b))) + 1.57079632679;
+            bad += BitsOf(qvx::math::Sin(x)) != BitsOf(sin(x));
+        }
+        return bad;
+    });
+}
+
 uint64_t PowOfTheMappingDomain() {
     // Intensity magnitudes from 10^-6 (below it the mapping skips the power)
     // to 2, to the negated profile exponents (made profiles use 0 to 1).
@@ -145,6 +157,7 @@ int main(int argc, char **argv) {
     report("sine in lanes, all 2^32 arguments", EveryFloatInLanes<false>());
     report("cosine in lanes, all 2^32 arguments", EveryFloatInLanes<true>());
     report("exp(-2 pi q), all 2^32 float q", ExpOfEveryFloat());
+    report("sin(q + pi/2), all 2^32 float q", SinOfEveryFloat());
     report("powf, mapping domain x 9 exponents", PowOfTheMappingDomain());
     report("powf, 10^9 random pairs", PowOfRandomPairs(1000000000ull));
     return total == 0 ? 0 : 1;
