@@ -45,7 +45,7 @@ float RoundToHundredths(float f) {
 // 1 - cos(mappedIntsy * pi/2), evaluated as 1 - sin(q + pi/2) in double.
 float AmplitudeShape(float mappedIntsy) {
     const float q = mappedIntsy * 1.5707964f;
-    return static_cast<float>(1.0 - math::Sin(static_cast<double>(q) + 1.57079632679));
+    return math::OneMinusSinF(static_cast<double>(q) + 1.57079632679);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ float LogF(float x);
 float PowF(float x, float y);
 double Exp(double x);
 double Sin(double x);
+// 1 - Sin(x) rounded to single precision, without the cost of Sin where
+// the rounding allows.
+float OneMinusSinF(double x);
 
 }  // namespace math
 }  // namespace qvx

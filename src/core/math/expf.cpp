@@ -4,9 +4,14 @@
 // adding and subtracting 1.5 * 2^52) and |r| <= 1/2; exp(x) = 2^(k/32) *
 // 2^(r/32), the first factor from a 32-entry table with the exponent added
 // in, the second from a cubic in r. Error below 0.502 ULP, not correctly
-// rounded in every case. Every multiply-add rounds once, as in the
-// reference evaluation (fused multiply-adds), rebuilt exactly by
-// FusedMulAdd; the special cases return what the reference returns.
+// rounded in every case. Every multiply-add of the reference evaluation
+// rounds once (fused multiply-adds). Here the evaluation runs with separate
+// roundings first; that moves r by at most 2^-40 and the result by less than
+// 2^-46 of itself, so unless r lies near +-1/2 (where k could differ) or the
+// result near a rounding boundary of single precision (margin 2^-44), its
+// float is the reference's; otherwise the evaluation is repeated with every
+// fused step rebuilt exactly by FusedMulAdd. The special cases return what
+// the reference returns.
 #include "core/math/elementary.h"
 #include "core/math/exp2f_data.h"
 #include "core/math/fused_multiply_add.h"
@@ -24,6 +29,24 @@ constexpr double kC2 = 0x1.62e42ff0c52d6p-6;
 
 // Results that leave the range, formed as a product so that they round as
 // the reference's do: overflow to inf, underflow to 0 or the least subnormal.
+// The result in double, with r.
+template <bool kFused>
+double ExpWide(float x, double *rOut) {
+    const double xd = static_cast<double>(x);
+    double kd = MulAdd<kFused>(xd, kInvLn2N, kShift);
+    const uint64_t ki = BitsOf(kd);
+    kd -= kShift;
+    const double r = MulAdd<kFused>(kInvLn2N, xd, -kd);
+    const uint64_t t = exp2f::kTable[ki % exp2f::kTableSize] + (ki << (52 - exp2f::kTableBits));
+    const double s = DoubleOf(t);
+    const double z = MulAdd<kFused>(r, kC0, kC1);
+    const double r2 = r * r;
+    double y = MulAdd<kFused>(r, kC2, 1.0);
+    y = MulAdd<kFused>(z, r2, y);
+    *rOut = r;
+    return y * s;
+}
+
 float Overflow() {
     volatile float big = 0x1p97f;
     return big * big;
@@ -45,18 +68,12 @@ float ExpF(float x) {
         if (x < -0x1.9fe368p6f) return Underflow(0x1p-95f);   // below log(0x1p-150)
         if (x < -0x1.9d1d9ep6f) return Underflow(0x1.4p-75f);  // below log(0x1p-149)
     }
-    const double xd = static_cast<double>(x);
-    double kd = FusedMulAdd(xd, kInvLn2N, kShift);
-    const uint64_t ki = BitsOf(kd);
-    kd -= kShift;
-    const double r = FusedMulAdd(kInvLn2N, xd, -kd);
-    const uint64_t t = exp2f::kTable[ki % exp2f::kTableSize] + (ki << (52 - exp2f::kTableBits));
-    const double s = DoubleOf(t);
-    const double z = FusedMulAdd(r, kC0, kC1);
-    const double r2 = r * r;
-    double y = FusedMulAdd(r, kC2, 1.0);
-    y = FusedMulAdd(z, r2, y);
-    return static_cast<float>(y * s);
+    double r;
+    const double y = ExpWide<false>(x, &r);
+    if ((r < 0.0 ? -r : r) < 0.5 - 0x1p-30 && RoundsAlikeRelative(y, 0x1p-44)) {
+        return static_cast<float>(y);
+    }
+    return static_cast<float>(ExpWide<true>(x, &r));
 }
 
 }  // namespace math

@@ -90,6 +90,30 @@ inline double FusedMulAdd(double a, double b, double c) {
     return th + SumRoundedToOdd(tl, lo);
 }
 
+// a * b + c rounded once (kFused) or twice. The functions evaluate with
+// separate roundings first, which is several times faster, and repeat the
+// evaluation fused only where that result could round differently.
+template <bool kFused>
+inline double MulAdd(double a, double b, double c) {
+    return kFused ? FusedMulAdd(a, b, c) : a * b + c;
+}
+
+// c - a * b, likewise.
+template <bool kFused>
+inline double NegMulAdd(double a, double b, double c) {
+    return kFused ? FusedMulAdd(-a, b, c) : c - a * b;
+}
+
+// Whether every value within `margin` of y rounds to the same float as y.
+inline bool RoundsAlike(double y, double margin) {
+    return static_cast<float>(y - margin) == static_cast<float>(y + margin);
+}
+
+// The same for a margin relative to |y|.
+inline bool RoundsAlikeRelative(double y, double relativeMargin) {
+    return RoundsAlike(y, (y < 0.0 ? -y : y) * relativeMargin);
+}
+
 }  // namespace math
 }  // namespace qvx
 

@@ -5,9 +5,15 @@
 // 2^(y log2 x) as in the exponential (32-entry table of 2^(i/32), a cubic),
 // with the sign of a negative x and an odd integer y carried in the
 // exponent bits. Error below 0.82 ULP, not correctly rounded in every case.
-// Every multiply-add rounds once, as in the reference evaluation (fused
-// multiply-adds), rebuilt exactly by FusedMulAdd; zeros, infinities, NaN
-// and negative bases return what the reference returns.
+// Every multiply-add of the reference evaluation rounds once (fused
+// multiply-adds). Here the evaluation runs with separate roundings first:
+// log2 x moves by less than 2^-47 of itself, y log2 x (kept below 124 for
+// this path) by less than 2^-40, the result by less than 2^-40 of itself.
+// Unless the exponential's r lies near +-1/64 (where its k could differ)
+// or the result within 2^-37 of itself from a rounding boundary of single
+// precision, its float is the reference's; otherwise the evaluation is
+// repeated with every fused step rebuilt exactly by FusedMulAdd. Zeros,
+// infinities, NaN and negative bases return what the reference returns.
 #include "core/math/elementary.h"
 #include "core/math/exp2f_data.h"
 #include "core/math/fused_multiply_add.h"
@@ -25,6 +31,7 @@ constexpr double kShiftScaled = 0x1.8p+47;  // 1.5 * 2^52 / 32
 constexpr double kC[3] = {0x1.c6af84b912394p-5, 0x1.ebfce50fac4f3p-3, 0x1.62e42ff0c52d6p-1};
 constexpr uint32_t kSignBias = 1u << (exp2f::kTableBits + 11);
 
+template <bool kFused>
 double Log2(uint32_t ix) {
     const uint32_t tmp = ix - kOff;
     const int i = (tmp >> 19) % 16;
@@ -32,19 +39,20 @@ double Log2(uint32_t ix) {
     const uint32_t iz = ix - top;
     const int32_t k = static_cast<int32_t>(top) >> 23;
     const double z = static_cast<double>(FloatOf(iz));
-    const double r = FusedMulAdd(z, kLog2fTable[i].invc, -1.0);
+    const double r = MulAdd<kFused>(z, kLog2fTable[i].invc, -1.0);
     const double y0 = kLog2fTable[i].logc + static_cast<double>(k);
     const double r2 = r * r;
-    double y = FusedMulAdd(r, kA[0], kA[1]);
-    const double p = FusedMulAdd(r, kA[2], kA[3]);
+    double y = MulAdd<kFused>(r, kA[0], kA[1]);
+    const double p = MulAdd<kFused>(r, kA[2], kA[3]);
     const double r4 = r2 * r2;
-    double q = FusedMulAdd(r, kA[4], y0);
-    q = FusedMulAdd(r2, p, q);
-    y = FusedMulAdd(r4, y, q);
+    double q = MulAdd<kFused>(r, kA[4], y0);
+    q = MulAdd<kFused>(r2, p, q);
+    y = MulAdd<kFused>(r4, y, q);
     return y;
 }
 
-float Exp2(double xd, uint32_t signBias) {
+template <bool kFused>
+double Exp2(double xd, uint32_t signBias, double *rOut) {
     double kd = xd + kShiftScaled;  // rounded to double: k / 32 to the nearest
     const uint64_t ki = BitsOf(kd);
     kd -= kShiftScaled;
@@ -52,11 +60,12 @@ float Exp2(double xd, uint32_t signBias) {
     uint64_t t = exp2f::kTable[ki % exp2f::kTableSize];
     t += (ki + signBias) << (52 - exp2f::kTableBits);
     const double s = DoubleOf(t);
-    const double z = FusedMulAdd(r, kC[0], kC[1]);
+    const double z = MulAdd<kFused>(r, kC[0], kC[1]);
     const double r2 = r * r;
-    double y = FusedMulAdd(r, kC[2], 1.0);
-    y = FusedMulAdd(z, r2, y);
-    return static_cast<float>(y * s);
+    double y = MulAdd<kFused>(r, kC[2], 1.0);
+    y = MulAdd<kFused>(z, r2, y);
+    *rOut = r;
+    return y * s;
 }
 
 // 0: not an integer, 1: odd integer, 2: even integer.
@@ -84,6 +93,20 @@ float SignedProduct(bool negative, float magnitude) {
     volatile float m = magnitude;
     const float first = negative ? -m : m;
     return first * m;
+}
+
+// The reference's evaluation from the normalised bits of |x| on.
+float Fused(uint32_t ix, float y, uint32_t signBias) {
+    const double logx = Log2<true>(ix);
+    const double ylogx = static_cast<double>(y) * logx;
+    if (((BitsOf(ylogx) >> 47) & 0xffff) >= BitsOf(126.0) >> 47) {
+        // |y log2 x| >= 126 or so: the result may leave the range.
+        if (ylogx > 0x1.fffffffd1d571p+6) return SignedProduct(signBias != 0, 0x1p97f);
+        if (ylogx <= -150.0) return SignedProduct(signBias != 0, 0x1p-95f);
+        if (ylogx < -149.0) return SignedProduct(signBias != 0, 0x1.4p-75f);
+    }
+    double r;
+    return static_cast<float>(Exp2<true>(ylogx, signBias, &r));
 }
 
 }  // namespace
@@ -124,15 +147,17 @@ float PowF(float x, float y) {
             ix -= 23u << 23;
         }
     }
-    const double logx = Log2(ix);
+    const double logx = Log2<false>(ix);
     const double ylogx = static_cast<double>(y) * logx;
-    if (((BitsOf(ylogx) >> 47) & 0xffff) >= BitsOf(126.0) >> 47) {
-        // |y log2 x| >= 126 or so: the result may leave the range.
-        if (ylogx > 0x1.fffffffd1d571p+6) return SignedProduct(signBias != 0, 0x1p97f);
-        if (ylogx <= -150.0) return SignedProduct(signBias != 0, 0x1p-95f);
-        if (ylogx < -149.0) return SignedProduct(signBias != 0, 0x1.4p-75f);
+    // Below 124 in magnitude the fused y log2 x is below 126 as well.
+    if (((BitsOf(ylogx) >> 47) & 0xffff) < BitsOf(124.0) >> 47) {
+        double r;
+        const double result = Exp2<false>(ylogx, signBias, &r);
+        if ((r < 0.0 ? -r : r) < 1.0 / 64 - 0x1p-36 && RoundsAlikeRelative(result, 0x1p-37)) {
+            return static_cast<float>(result);
+        }
     }
-    return Exp2(ylogx, signBias);
+    return Fused(ix, y, signBias);
 }
 
 }  // namespace math

@@ -47,9 +47,6 @@ double Abs(double x) { return DoubleOf(BitsOf(x) & 0x7fffffffffffffffull); }
 double CopySign(double x, double sign) {
     return DoubleOf((BitsOf(x) & 0x7fffffffffffffffull) | (BitsOf(sign) & 0x8000000000000000ull));
 }
-// c - a * b rounded once.
-double FusedNegMulAdd(double a, double b, double c) { return FusedMulAdd(-a, b, c); }
-
 struct TableRow {
     double sn, ssn, cs, ccs;
 };
@@ -62,62 +59,68 @@ TableRow Lookup(double u) {
 }
 
 // sin(a + da) for |a| < 0.126.
+template <bool kFused>
 double TaylorSin(double xx, double a, double da) {
-    const double p = FusedMulAdd(
-        xx, FusedMulAdd(xx, FusedMulAdd(xx, FusedMulAdd(xx, kS5, kS4), kS3), kS2), kS1);
-    const double t = FusedMulAdd(xx, FusedMulAdd(p, a, -(0.5 * da)), da);
+    const double p = MulAdd<kFused>(
+        xx, MulAdd<kFused>(xx, MulAdd<kFused>(xx, MulAdd<kFused>(xx, kS5, kS4), kS3), kS2), kS1);
+    const double t = MulAdd<kFused>(xx, MulAdd<kFused>(p, a, -(0.5 * da)), da);
     return a + t;
 }
 
 // sin(x + dx) from the table, for 0.126 <= |x| < 0.855469.
+template <bool kFused>
 double TableSin(double x, double dx) {
     const double xold = x;
     if (x <= 0) dx = -dx;
     const double u = Abs(x) + kBig;
     x = Abs(x) - (u - kBig);
     const double xx = x * x;
-    const double s = x + FusedMulAdd(x * xx, FusedMulAdd(xx, kSn5, kSn3), dx);
+    const double s = x + MulAdd<kFused>(x * xx, MulAdd<kFused>(xx, kSn5, kSn3), dx);
     const double c =
-        FusedMulAdd(x, dx, xx * FusedMulAdd(xx, FusedMulAdd(xx, kCs6, kCs4), kCs2));
+        MulAdd<kFused>(x, dx, xx * MulAdd<kFused>(xx, MulAdd<kFused>(xx, kCs6, kCs4), kCs2));
     const TableRow t = Lookup(u);
-    const double cor = FusedMulAdd(s, t.cs, FusedNegMulAdd(c, t.sn, FusedMulAdd(s, t.ccs, t.ssn)));
+    const double cor = MulAdd<kFused>(s, t.cs, NegMulAdd<kFused>(c, t.sn, MulAdd<kFused>(s, t.ccs, t.ssn)));
     return CopySign(t.sn + cor, xold);
 }
 
 // cos(x + dx) from the table, for |x| < 0.855469.
+template <bool kFused>
 double TableCos(double x, double dx) {
     if (x < 0) dx = -dx;
     const double u = Abs(x) + kBig;
     x = (Abs(x) - (u - kBig)) + dx;
     const double xx = x * x;
-    const double s = FusedMulAdd(x * xx, FusedMulAdd(xx, kSn5, kSn3), x);
-    const double c = xx * FusedMulAdd(xx, FusedMulAdd(xx, kCs6, kCs4), kCs2);
+    const double s = MulAdd<kFused>(x * xx, MulAdd<kFused>(xx, kSn5, kSn3), x);
+    const double c = xx * MulAdd<kFused>(xx, MulAdd<kFused>(xx, kCs6, kCs4), kCs2);
     const TableRow t = Lookup(u);
     const double cor =
-        FusedNegMulAdd(s, t.sn, FusedNegMulAdd(c, t.cs, FusedNegMulAdd(s, t.ssn, t.ccs)));
+        NegMulAdd<kFused>(s, t.sn, NegMulAdd<kFused>(c, t.cs, NegMulAdd<kFused>(s, t.ssn, t.ccs)));
     return t.cs + cor;
 }
 
+template <bool kFused>
 double SinOfSmall(double a, double da) {
-    return Abs(a) < 0.126 ? TaylorSin(a * a, a, da) : TableSin(a, da);
+    return Abs(a) < 0.126 ? TaylorSin<kFused>(a * a, a, da) : TableSin<kFused>(a, da);
 }
 
 // sin or cos of a + da by quadrant n.
+template <bool kFused>
 double InQuadrant(double a, double da, int32_t n) {
-    const double r = (n & 1) ? TableCos(a, da) : SinOfSmall(a, da);
+    const double r = (n & 1) ? TableCos<kFused>(a, da) : SinOfSmall<kFused>(a, da);
     return (n & 2) ? -r : r;
 }
 
 // x - n pi/2 as a + da, for |x| < 105414350; returns n mod 4.
+template <bool kFused>
 int32_t ReduceNear(double x, double *a, double *da) {
-    const double t = FusedMulAdd(x, kHpInv, kToInt);
+    const double t = MulAdd<kFused>(x, kHpInv, kToInt);
     const double xn = t - kToInt;
     const int32_t n = static_cast<int32_t>(BitsOf(t) & 3);
-    const double y = FusedNegMulAdd(xn, kMp2, FusedNegMulAdd(xn, kMp1, x));
-    const double t2 = FusedNegMulAdd(xn, kPp3, y);
-    double db = FusedNegMulAdd(xn, kPp3, y - t2);
-    const double b = FusedNegMulAdd(xn, kPp4, t2);
-    db += FusedNegMulAdd(xn, kPp4, t2 - b);
+    const double y = NegMulAdd<kFused>(xn, kMp2, NegMulAdd<kFused>(xn, kMp1, x));
+    const double t2 = NegMulAdd<kFused>(xn, kPp3, y);
+    double db = NegMulAdd<kFused>(xn, kPp3, y - t2);
+    const double b = NegMulAdd<kFused>(xn, kPp4, t2);
+    db += NegMulAdd<kFused>(xn, kPp4, t2 - b);
     *a = b;
     *da = db;
     return n;
@@ -194,21 +197,42 @@ int32_t ReduceWide(double x, double *a, double *aa) {
 
 }  // namespace
 
-double Sin(double x) {
+namespace {
+
+// The evaluation of Sin with fused (the reference's) or separate roundings.
+template <bool kFused>
+double SinWide(double x) {
     const int32_t k = static_cast<int32_t>((BitsOf(x) >> 32) & 0x7fffffff);
     if (k < 0x3e500000) return x;
-    if (k < 0x3feb6000) return SinOfSmall(x, 0.0);
-    if (k < 0x400368fd) return CopySign(TableCos(kHp0 - Abs(x), kHp1), x);
+    if (k < 0x3feb6000) return SinOfSmall<kFused>(x, 0.0);
+    if (k < 0x400368fd) return CopySign(TableCos<kFused>(kHp0 - Abs(x), kHp1), x);
     double a, da;
     if (k < 0x419921fb) {
-        const int32_t n = ReduceNear(x, &a, &da);
-        return InQuadrant(a, da, n);
+        const int32_t n = ReduceNear<kFused>(x, &a, &da);
+        return InQuadrant<kFused>(a, da, n);
     }
     if (k < 0x7ff00000) {
         const int32_t n = ReduceWide(x, &a, &da);
-        return InQuadrant(a, da, n);
+        return InQuadrant<kFused>(a, da, n);
     }
     return x / x;
+}
+
+}  // namespace
+
+double Sin(double x) { return SinWide<true>(x); }
+
+// Below 2^20 every product of the reduction is exact with either rounding
+// and the table's combination moves by a few units in the last place, so
+// the separately rounded sine is within 2^-50 of the fused one; 1 - sin x,
+// where farther than 2^-47 from a rounding boundary of single precision,
+// then rounds like the reference's.
+float OneMinusSinF(double x) {
+    if (Abs(x) < 0x1p20) {
+        const double y = 1.0 - SinWide<false>(x);
+        if (RoundsAlike(y, 0x1p-47)) return static_cast<float>(y);
+    }
+    return static_cast<float>(1.0 - SinWide<true>(x));
 }
 
 }  // namespace math
