@@ -67,6 +67,24 @@ inline VecDHalf WidenHigh(VecF v) {
 #endif
 }
 inline VecFHalf Narrow(VecDHalf v) { return __builtin_convertvector(v, VecFHalf); }
+// Vector constants, so that every use is one load or register, not a
+// broadcast of a scalar.
+#if QVX_SIMD_LANES == 8
+#define QVX_SPLAT_HALF(x) {x, x, x, x}
+#else
+#define QVX_SPLAT_HALF(x) {x, x}
+#endif
+namespace sincos_constants {
+using namespace math::sincosf;
+constexpr VecDHalf kS1v = QVX_SPLAT_HALF(kS1), kS2v = QVX_SPLAT_HALF(kS2), kS3v = QVX_SPLAT_HALF(kS3);
+constexpr VecDHalf kC0v = QVX_SPLAT_HALF(kC0), kC1v = QVX_SPLAT_HALF(kC1), kC2v = QVX_SPLAT_HALF(kC2);
+constexpr VecDHalf kC3v = QVX_SPLAT_HALF(kC3), kC4v = QVX_SPLAT_HALF(kC4);
+constexpr VecDHalf kScaleV = QVX_SPLAT_HALF(kHalfPiInvScaled);
+constexpr VecDHalf kHalfPiHiV = QVX_SPLAT_HALF(kHalfPiHi), kHalfPiLoV = QVX_SPLAT_HALF(kHalfPiLo);
+constexpr VecLHalf kSignBitV = QVX_SPLAT_HALF(INT64_MIN);
+}  // namespace sincos_constants
+#undef QVX_SPLAT_HALF
+
 inline VecDHalf SplatD(double x) {
     VecDHalf v;
     for (int32_t k = 0; k < kHalfLanes; ++k) v[k] = x;
@@ -119,14 +137,30 @@ inline VecDHalf ToDoubleHigh(VecI v) {
 }
 // A mask of int32 lanes widened to the 64-bit lanes of each half.
 inline VecLHalf MaskLow(VecI m) {
+#if defined(__AVX2__) && QVX_SIMD_LANES == 8
+    return (VecLHalf)_mm256_cvtepi32_epi64(_mm256_castsi256_si128((__m256i)m));
+#elif defined(__SSE2__) && QVX_SIMD_LANES == 4
+    return (VecLHalf)_mm_unpacklo_epi32((__m128i)m, (__m128i)m);
+#elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
+    return (VecLHalf)vmovl_s32(vget_low_s32((int32x4_t)m));
+#else
     VecLHalf w;
     for (int32_t k = 0; k < kHalfLanes; ++k) w[k] = m[k];
     return w;
+#endif
 }
 inline VecLHalf MaskHigh(VecI m) {
+#if defined(__AVX2__) && QVX_SIMD_LANES == 8
+    return (VecLHalf)_mm256_cvtepi32_epi64(_mm256_extracti128_si256((__m256i)m, 1));
+#elif defined(__SSE2__) && QVX_SIMD_LANES == 4
+    return (VecLHalf)_mm_unpackhi_epi32((__m128i)m, (__m128i)m);
+#elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
+    return (VecLHalf)vmovl_high_s32((int32x4_t)m);
+#else
     VecLHalf w;
     for (int32_t k = 0; k < kHalfLanes; ++k) w[k] = m[k + kHalfLanes];
     return w;
+#endif
 }
 
 // The low 32 bits of every double of the two halves, in lane order.
@@ -144,20 +178,20 @@ struct SinCosPolys {
 };
 
 __attribute__((always_inline)) inline VecDHalf SinPolyHalf(VecDHalf r, VecDHalf x2) {
-    using namespace math::sincosf;
+    using namespace sincos_constants;
     const VecDHalf x3 = r * x2;
-    const VecDHalf s1 = x2 * kS3 + kS2;
+    const VecDHalf s1 = x2 * kS3v + kS2v;
     const VecDHalf x7 = x3 * x2;
-    return (x3 * kS1 + r) + x7 * s1;
+    return (x3 * kS1v + r) + x7 * s1;
 }
 
 __attribute__((always_inline)) inline VecDHalf CosPolyHalf(VecDHalf x2) {
-    using namespace math::sincosf;
+    using namespace sincos_constants;
     const VecDHalf x4 = x2 * x2;
-    const VecDHalf c2 = x2 * kC4 + kC3;
-    const VecDHalf c1 = x2 * kC1 + kC0;
+    const VecDHalf c2 = x2 * kC4v + kC3v;
+    const VecDHalf c1 = x2 * kC1v + kC0v;
     const VecDHalf x6 = x4 * x2;
-    return (x4 * kC2 + c1) + x6 * c2;
+    return (x4 * kC2v + c1) + x6 * c2;
 }
 
 // The polynomial each lane's quadrant selects, signed. Sine: the cosine
@@ -177,7 +211,7 @@ __attribute__((always_inline)) inline VecDHalf SignedPoly(VecDHalf r, VecLHalf u
     } else {
         p = SelectD(useCos, CosPolyHalf(x2), SinPolyHalf(r, x2));
     }
-    return (VecDHalf)((VecLHalf)p ^ (negative & (VecLHalf)SplatD(-0.0)));
+    return (VecDHalf)((VecLHalf)p ^ (negative & sincos_constants::kSignBitV));
 }
 
 template <bool kCosine>
@@ -190,10 +224,11 @@ inline VecF SinCosLanes(VecF v) {
     const VecF x = Select(inRange, v, Splat(0.0f));
     const VecDHalf xLo = WidenLow(x), xHi = WidenHigh(x);
     // The scalar code's quadrant and reduction, lane by lane.
-    const VecI n = (TruncToInt(xLo * kHalfPiInvScaled, xHi * kHalfPiInvScaled) + 0x800000) >> 24;
+    using namespace sincos_constants;
+    const VecI n = (TruncToInt(xLo * kScaleV, xHi * kScaleV) + 0x800000) >> 24;
     const VecDHalf nLo = ToDoubleLow(n), nHi = ToDoubleHigh(n);
-    const VecDHalf rLo = (xLo - nLo * kHalfPiHi) - nLo * kHalfPiLo;
-    const VecDHalf rHi = (xHi - nHi * kHalfPiHi) - nHi * kHalfPiLo;
+    const VecDHalf rLo = (xLo - nLo * kHalfPiHiV) - nLo * kHalfPiLoV;
+    const VecDHalf rHi = (xHi - nHi * kHalfPiHiV) - nHi * kHalfPiLoV;
 
     const VecI useCos = kCosine ? (n & 1) == 0 : (n & 1) != 0;
     const VecI negative = ((kCosine ? n + 1 : n) & 2) != 0;
