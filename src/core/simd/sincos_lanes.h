@@ -85,6 +85,23 @@ constexpr VecLHalf kSignBitV = QVX_SPLAT_HALF(INT64_MIN);
 }  // namespace sincos_constants
 #undef QVX_SPLAT_HALF
 
+// Integer constants of the full width, likewise.
+#if QVX_SIMD_LANES == 8
+#define QVX_SPLAT_INT(x) {x, x, x, x, x, x, x, x}
+#else
+#define QVX_SPLAT_INT(x) {x, x, x, x}
+#endif
+namespace sincos_constants {
+constexpr VecI kAbsMaskV = QVX_SPLAT_INT(0x7fffffff);
+constexpr VecI kTinyV = QVX_SPLAT_INT(static_cast<int32_t>(kTinyBits));
+constexpr VecI kFastV = QVX_SPLAT_INT(static_cast<int32_t>(kFastBits));
+constexpr VecI kHalfQuadrantV = QVX_SPLAT_INT(0x800000);
+constexpr VecI kOneV = QVX_SPLAT_INT(1), kTwoV = QVX_SPLAT_INT(2);
+constexpr VecI kDroppedBitsV = QVX_SPLAT_INT(0x1fffffff), kHalfWayV = QVX_SPLAT_INT(0x10000000);
+constexpr VecI kMarginUnitsV = QVX_SPLAT_INT(32), kMinusMarginUnitsV = QVX_SPLAT_INT(-32);
+}  // namespace sincos_constants
+#undef QVX_SPLAT_INT
+
 inline VecDHalf SplatD(double x) {
     VecDHalf v;
     for (int32_t k = 0; k < kHalfLanes; ++k) v[k] = x;
@@ -214,24 +231,25 @@ __attribute__((always_inline)) inline VecDHalf SignedPoly(VecDHalf r, VecLHalf u
     return (VecDHalf)((VecLHalf)p ^ (negative & sincos_constants::kSignBitV));
 }
 
+// Inlined into the kernels' loops, so that its constants stay in registers.
 template <bool kCosine>
-inline VecF SinCosLanes(VecF v) {
-    using namespace math::sincosf;
-    const VecI abs = Bits(v) & 0x7fffffff;
-    const VecI inRange = (abs >= static_cast<int32_t>(kTinyBits)) &
-                         (abs < static_cast<int32_t>(kFastBits));
+__attribute__((always_inline)) inline VecF SinCosLanes(VecF v) {
+    using namespace sincos_constants;
+    const VecI abs = Bits(v) & kAbsMaskV;
+    const VecI inRange = (abs >= kTinyV) & (abs < kFastV);
     // Lanes outside the range are computed on 0 and replaced below.
-    const VecF x = Select(inRange, v, Splat(0.0f));
+    const VecF x = Bits(Bits(v) & inRange);
     const VecDHalf xLo = WidenLow(x), xHi = WidenHigh(x);
     // The scalar code's quadrant and reduction, lane by lane.
-    using namespace sincos_constants;
-    const VecI n = (TruncToInt(xLo * kScaleV, xHi * kScaleV) + 0x800000) >> 24;
+    const VecI n = (TruncToInt(xLo * kScaleV, xHi * kScaleV) + kHalfQuadrantV) >> 24;
     const VecDHalf nLo = ToDoubleLow(n), nHi = ToDoubleHigh(n);
     const VecDHalf rLo = (xLo - nLo * kHalfPiHiV) - nLo * kHalfPiLoV;
     const VecDHalf rHi = (xHi - nHi * kHalfPiHiV) - nHi * kHalfPiLoV;
 
-    const VecI useCos = kCosine ? (n & 1) == 0 : (n & 1) != 0;
-    const VecI negative = ((kCosine ? n + 1 : n) & 2) != 0;
+    // 0 or -1 per lane.
+    const VecI odd = -(n & kOneV);
+    const VecI useCos = kCosine ? ~odd : odd;
+    const VecI negative = -(((kCosine ? n + kOneV : n) & kTwoV) >> 1);
     const int uniform = AllSet(useCos) ? 1 : AllSet(~useCos) ? -1 : 0;
     const VecDHalf lo = SignedPoly<kCosine>(rLo, MaskLow(useCos), MaskLow(negative), uniform);
     const VecDHalf hi = SignedPoly<kCosine>(rHi, MaskHigh(useCos), MaskHigh(negative), uniform);
@@ -240,8 +258,8 @@ inline VecF SinCosLanes(VecF v) {
     // Rounding to single precision drops the low 29 bits of a double; where
     // they lie more than 32 units (2^-48 of the value, kRoundingMargin)
     // from the half-way pattern, every value within the margin rounds alike.
-    const VecI dropped = (LowWords(lo, hi) & 0x1fffffff) - 0x10000000;
-    const VecI farFromHalfWay = (dropped > 32) | (dropped < -32);
+    const VecI dropped = (LowWords(lo, hi) & kDroppedBitsV) - kHalfWayV;
+    const VecI farFromHalfWay = (dropped > kMarginUnitsV) | (dropped < kMinusMarginUnitsV);
     const VecI settled = inRange & farFromHalfWay & (Abs(result) >= Splat(0x1p-100f));
     if (!AllSet(settled)) {
         for (int32_t lane = 0; lane < kLanes; ++lane) {
@@ -251,8 +269,8 @@ inline VecF SinCosLanes(VecF v) {
     return result;
 }
 
-inline VecF SinLanes(VecF v) { return SinCosLanes<false>(v); }
-inline VecF CosLanes(VecF v) { return SinCosLanes<true>(v); }
+__attribute__((always_inline)) inline VecF SinLanes(VecF v) { return SinCosLanes<false>(v); }
+__attribute__((always_inline)) inline VecF CosLanes(VecF v) { return SinCosLanes<true>(v); }
 
 }  // namespace QVX_SIMD_NS
 }  // namespace simd
