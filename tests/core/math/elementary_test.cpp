@@ -126,6 +126,19 @@ TEST(ElementaryFunctions, ExpAndLogOfTheFrequencyMapping) {
                    kSamples);
 }
 
+// With two NaN arguments the reference returns one of them: the first on
+// x86_64, where the library's results are defined; arm64's math library
+// prefers a signalling one and the second, which the library does not
+// follow (no sample depends on which NaN it is).
+bool SameNaNSum(float x, float y, float own, float reference) {
+#if defined(__x86_64__)
+    (void)x, (void)y, (void)own, (void)reference;
+    return false;
+#else
+    return x != x && y != y && own != own && reference != reference;
+#endif
+}
+
 // Intensity mapping: magnitudes from 10^-6 to 1 (and beyond) to profile
 // exponents around 1, and random pairs of every kind.
 TEST(ElementaryFunctions, PowerOfTheIntensityMapping) {
@@ -137,7 +150,8 @@ TEST(ElementaryFunctions, PowerOfTheIntensityMapping) {
         const float x = spread ? FloatOf(rng()) : magnitude(rng);
         const float y = spread ? FloatOf(rng()) : exponent(rng);
         const float own = qvx::math::PowF(x, y), reference = powf(x, y);
-        if (BitsOf(own) != BitsOf(reference) && ++failures <= 5) {
+        if (BitsOf(own) != BitsOf(reference) && !SameNaNSum(x, y, own, reference) &&
+            ++failures <= 5) {
             ADD_FAILURE() << "powf(" << x << ", " << y << "): own " << own << ", reference "
                           << reference;
         }
