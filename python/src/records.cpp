@@ -5,16 +5,16 @@
 
 #include <cstring>
 
-#include "common/file_names.h"
-#include "common/json_input.h"
-#include "import/clip_load.h"
-#include "import/project_clip.h"
+#include "clip/file_names.h"
+#include "clip/json_input.h"
+#include "formats/clip_load.h"
+#include "formats/project_clip.h"
 #include "library_lock.h"
 #include "numpy_arrays.h"
 #include "output/output_files.h"
-#include "profile/default_actuator.h"
-#include "profile/profile_check.h"
-#include "profile/profile_summary.h"
+#include "device/default_actuator.h"
+#include "device/profile_check.h"
+#include "device/profile_summary.h"
 
 namespace py = pybind11;
 
@@ -26,17 +26,17 @@ std::string pathString(py::handle arg) {
     return py::str(py::module_::import("os").attr("fspath")(arg));
 }
 
-bool savesAsJson(const std::string &path) { return qvx_cli::lowerExtension(path) == ".json"; }
+bool savesAsJson(const std::string &path) { return qvx_toolkit::lowerExtension(path) == ".json"; }
 
-void emitWarnings(const qvx_cli::ImportReport &report) {
+void emitWarnings(const qvx_toolkit::ImportReport &report) {
     for (const auto &w : report.warnings) {
         if (PyErr_WarnEx(PyExc_UserWarning, w.c_str(), 2) != 0) throw py::error_already_set();
     }
 }
 
 // Writes through the tool's staged outputs: whole or not at all, with its messages.
-void saveFile(const std::string &path, qvx_cli::StagedOutputs::Writer write) {
-    qvx_cli::StagedOutputs outputs;
+void saveFile(const std::string &path, qvx_toolkit::StagedOutputs::Writer write) {
+    qvx_toolkit::StagedOutputs outputs;
     outputs.add(path, std::move(write));
     outputs.commit();
 }
@@ -50,15 +50,15 @@ void saveFile(const std::string &path, qvx_cli::StagedOutputs::Writer write) {
 // (never the other way round), so a thread waiting here cannot hold up the
 // one that builds it.
 const DevPara &defaultProfile() {
-    static qvx_cli::ProfilePtr profile;
+    static qvx_toolkit::ProfilePtr profile;
     withEngine([] {
-        if (!profile) profile = qvx_cli::defaultProfile();
+        if (!profile) profile = qvx_toolkit::defaultProfile();
     });
     return *profile;
 }
 
 Profile copyProfile(const DevPara &p) {
-    Profile out{qvx_cli::makeZeroProfile()};
+    Profile out{qvx_toolkit::makeZeroProfile()};
     std::memcpy(out.record.get(), &p, sizeof p);
     return out;
 }
@@ -95,7 +95,7 @@ memory: ``limitTable`` (4, 11), ``contGainTable`` (11,), ``awaveBank``
 
 Files: the 176496-byte binary block a device loads, or the readable JSON
 form, both read and written as the command-line tool does.)");
-    c.def(py::init([] { return Profile{qvx_cli::makeZeroProfile()}; }),
+    c.def(py::init([] { return Profile{qvx_toolkit::makeZeroProfile()}; }),
           "An all-zero profile (which does not keep the contract until filled in).");
     c.def_static(
         "default", [] { return copyProfile(defaultProfile()); },
@@ -104,7 +104,7 @@ form, both read and written as the command-line tool does.)");
         "load",
         [](py::handle path, bool check) {
             const std::string p = pathString(path);
-            return Profile{check ? qvx_cli::loadCheckedProfile(p) : qvx_cli::loadProfile(p)};
+            return Profile{check ? qvx_toolkit::loadCheckedProfile(p) : qvx_toolkit::loadProfile(p)};
         },
         py::arg("path"), py::arg("check") = true,
         R"(Reads a profile file, binary or JSON (told apart by content).
@@ -115,40 +115,40 @@ Raises OSError for a file that cannot be read, ValueError for its content.)");
     c.def_static(
         "from_bytes",
         [](const py::bytes &data, const std::string &name) {
-            return Profile{qvx_cli::profileFromBytes(std::string(data), name)};
+            return Profile{qvx_toolkit::profileFromBytes(std::string(data), name)};
         },
         py::arg("data"), py::arg("name") = "profile",
         "The profile of a binary block; ``name`` stands for the file in messages.");
     c.def_static(
         "from_json",
         [](const std::string &text, const std::string &name) {
-            return Profile{qvx_cli::profileFromJson(qvx_cli::parseJsonText(text, name), name)};
+            return Profile{qvx_toolkit::profileFromJson(qvx_toolkit::parseJsonText(text, name), name)};
         },
         py::arg("text"), py::arg("name") = "profile",
         "The profile of a JSON text; ``name`` stands for the file in messages.");
     c.def(
         "to_bytes",
         [](const Profile &p) {
-            const auto bytes = qvx_cli::profileToBytes(*p.record);
+            const auto bytes = qvx_toolkit::profileToBytes(*p.record);
             return py::bytes(reinterpret_cast<const char *>(bytes.data()), bytes.size());
         },
         "The 176496-byte little-endian block a device loads.");
     c.def(
         "to_json",
-        [](const Profile &p) { return qvx_cli::dumpReadable(qvx_cli::profileToJson(*p.record)); },
+        [](const Profile &p) { return qvx_toolkit::dumpReadable(qvx_toolkit::profileToJson(*p.record)); },
         "The readable JSON form; lossless.");
     c.def(
         "save",
         [](const Profile &p, py::handle path) {
             const std::string target = pathString(path);
-            qvx_cli::requireProfileContract(*p.record, target);
+            qvx_toolkit::requireProfileContract(*p.record, target);
             if (savesAsJson(target)) {
-                saveFile(target, [&](qvx_cli::OutputSink &out) {
-                    out.write(qvx_cli::dumpReadable(qvx_cli::profileToJson(*p.record)));
+                saveFile(target, [&](qvx_toolkit::OutputSink &out) {
+                    out.write(qvx_toolkit::dumpReadable(qvx_toolkit::profileToJson(*p.record)));
                 });
             } else {
-                saveFile(target, [&](qvx_cli::OutputSink &out) {
-                    out.write(qvx_cli::profileToBytes(*p.record));
+                saveFile(target, [&](qvx_toolkit::OutputSink &out) {
+                    out.write(qvx_toolkit::profileToBytes(*p.record));
                 });
             }
         },
@@ -158,10 +158,10 @@ Raises OSError for a file that cannot be read, ValueError for its content.)");
 A profile that breaks the contract is refused (ValueError) and nothing is
 written; the file appears whole or not at all.)");
     c.def(
-        "check", [](const Profile &p) { return qvx_cli::checkProfile(*p.record); },
+        "check", [](const Profile &p) { return qvx_toolkit::checkProfile(*p.record); },
         "One message per breach of the records' contract; empty when it holds.");
     c.def(
-        "summary", [](const Profile &p) { return qvx_cli::profileSummary(*p.record); },
+        "summary", [](const Profile &p) { return qvx_toolkit::profileSummary(*p.record); },
         "The summary ``quorvantelix profile show`` prints.");
     c.def(
         "copy", [](const Profile &p) { return copyProfile(*p.record); }, "An independent copy.");
@@ -278,13 +278,13 @@ readable JSON form.)");
         }),
         "A motor record with the given fields (keywords), every other word 0.");
     c.def_static(
-        "default", [] { return Motor{qvx_cli::defaultMotor()}; },
+        "default", [] { return Motor{qvx_toolkit::defaultMotor()}; },
         "The built-in default actuator's motor, as the tool uses without -m.");
     c.def_static(
         "load",
         [](py::handle path, bool check) {
             const std::string p = pathString(path);
-            return Motor{check ? qvx_cli::loadCheckedMotor(p) : qvx_cli::loadMotor(p)};
+            return Motor{check ? qvx_toolkit::loadCheckedMotor(p) : qvx_toolkit::loadMotor(p)};
         },
         py::arg("path"), py::arg("check") = true,
         R"(Reads a motor file, binary or JSON (told apart by content).
@@ -295,40 +295,40 @@ OSError for a file that cannot be read, ValueError for its content.)");
     c.def_static(
         "from_bytes",
         [](const py::bytes &data, const std::string &name) {
-            return Motor{qvx_cli::motorFromBytes(std::string(data), name)};
+            return Motor{qvx_toolkit::motorFromBytes(std::string(data), name)};
         },
         py::arg("data"), py::arg("name") = "motor",
         "The motor of a 44-byte record; ``name`` stands for the file in messages.");
     c.def_static(
         "from_json",
         [](const std::string &text, const std::string &name) {
-            return Motor{qvx_cli::motorFromJson(qvx_cli::parseJsonText(text, name), name)};
+            return Motor{qvx_toolkit::motorFromJson(qvx_toolkit::parseJsonText(text, name), name)};
         },
         py::arg("text"), py::arg("name") = "motor",
         "The motor of a JSON text; ``name`` stands for the file in messages.");
     c.def(
         "to_bytes",
         [](const Motor &mo) {
-            const auto bytes = qvx_cli::motorToBytes(mo.record);
+            const auto bytes = qvx_toolkit::motorToBytes(mo.record);
             return py::bytes(reinterpret_cast<const char *>(bytes.data()), bytes.size());
         },
         "The 44-byte little-endian record.");
     c.def(
         "to_json",
-        [](const Motor &mo) { return qvx_cli::dumpReadable(qvx_cli::motorToJson(mo.record)); },
+        [](const Motor &mo) { return qvx_toolkit::dumpReadable(qvx_toolkit::motorToJson(mo.record)); },
         "The readable JSON form; lossless.");
     c.def(
         "save",
         [](const Motor &mo, py::handle path) {
             const std::string target = pathString(path);
-            qvx_cli::requireMotorContract(mo.record, target);
+            qvx_toolkit::requireMotorContract(mo.record, target);
             if (savesAsJson(target)) {
-                saveFile(target, [&](qvx_cli::OutputSink &out) {
-                    out.write(qvx_cli::dumpReadable(qvx_cli::motorToJson(mo.record)));
+                saveFile(target, [&](qvx_toolkit::OutputSink &out) {
+                    out.write(qvx_toolkit::dumpReadable(qvx_toolkit::motorToJson(mo.record)));
                 });
             } else {
-                saveFile(target, [&](qvx_cli::OutputSink &out) {
-                    out.write(qvx_cli::motorToBytes(mo.record));
+                saveFile(target, [&](qvx_toolkit::OutputSink &out) {
+                    out.write(qvx_toolkit::motorToBytes(mo.record));
                 });
             }
         },
@@ -338,10 +338,10 @@ OSError for a file that cannot be read, ValueError for its content.)");
 A record that breaks the contract is refused (ValueError) and nothing is
 written; the file appears whole or not at all.)");
     c.def(
-        "check", [](const Motor &mo) { return qvx_cli::checkMotor(mo.record); },
+        "check", [](const Motor &mo) { return qvx_toolkit::checkMotor(mo.record); },
         "One message per breach of the records' contract; empty when it holds.");
     c.def(
-        "summary", [](const Motor &mo) { return qvx_cli::motorSummary(mo.record); },
+        "summary", [](const Motor &mo) { return qvx_toolkit::motorSummary(mo.record); },
         "The summary ``quorvantelix motor show`` prints.");
     c.def_property_readonly(
         "words",
@@ -359,7 +359,7 @@ written; the file appears whole or not at all.)");
     c.def("__repr__", [](const Motor &mo) {
         std::string s = "<quorvantelix.Motor";
         for (const auto &f : kMotorFields)
-            s += std::string(" ") + f.name + "=" + qvx_cli::formatFloat(mo.record.*(f.field));
+            s += std::string(" ") + f.name + "=" + qvx_toolkit::formatFloat(mo.record.*(f.field));
         return s + ">";
     });
     for (const auto &f : kMotorFields) {
@@ -374,7 +374,7 @@ written; the file appears whole or not at all.)");
 
 constexpr const char *kBuiltClip = "clip";
 
-py::array_t<int32_t> eventsArray(const qvx_cli::Clip &clip) {
+py::array_t<int32_t> eventsArray(const qvx_toolkit::Clip &clip) {
     std::vector<int32_t> words;
     words.reserve(clip.events.size() * 5);
     for (const auto &e : clip.events) {
@@ -383,7 +383,7 @@ py::array_t<int32_t> eventsArray(const qvx_cli::Clip &clip) {
     return adoptVector(std::move(words), {static_cast<py::ssize_t>(clip.events.size()), 5});
 }
 
-py::list curvesList(const std::vector<qvx_cli::Curve> &curves) {
+py::list curvesList(const std::vector<qvx_toolkit::Curve> &curves) {
     py::list out;
     for (const auto &c : curves) {
         std::vector<int32_t> points;
@@ -393,14 +393,14 @@ py::list curvesList(const std::vector<qvx_cli::Curve> &curves) {
     return out;
 }
 
-qvx_cli::json curvesJson(py::handle curves, const std::string &name) {
-    qvx_cli::json out = qvx_cli::json::array();
+qvx_toolkit::json curvesJson(py::handle curves, const std::string &name) {
+    qvx_toolkit::json out = qvx_toolkit::json::array();
     if (curves.is_none()) return out;
     std::size_t index = 0;
     for (py::handle curve : curves) {
         const std::string where = name + "[" + std::to_string(index++) + "]";
         auto points = requireArray<int32_t>(curve, where, {kAnyLength, 2});
-        qvx_cli::json jc = qvx_cli::json::array();
+        qvx_toolkit::json jc = qvx_toolkit::json::array();
         for (py::ssize_t k = 0; k < points.shape(0); ++k) {
             jc.push_back({{"time", points.at(k, 0)}, {"value", points.at(k, 1)}});
         }
@@ -413,10 +413,10 @@ qvx_cli::json curvesJson(py::handle curves, const std::string &name) {
 // checked exactly as a clip file is, and refused with the same messages.
 Clip buildClip(py::handle events, py::handle intensityCurves, py::handle sharpnessCurves,
                std::optional<int64_t> totalTime, std::optional<int64_t> fs) {
-    qvx_cli::json doc = qvx_cli::json::object();
+    qvx_toolkit::json doc = qvx_toolkit::json::object();
     if (totalTime) doc["totalTime"] = *totalTime;
     if (fs) doc["fs"] = *fs;
-    qvx_cli::json jevents = qvx_cli::json::array();
+    qvx_toolkit::json jevents = qvx_toolkit::json::array();
     if (!events.is_none()) {
         auto a = requireArray<int32_t>(events, "events", {kAnyLength, 5});
         for (py::ssize_t i = 0; i < a.shape(0); ++i) {
@@ -432,13 +432,13 @@ Clip buildClip(py::handle events, py::handle intensityCurves, py::handle sharpne
     doc["sharpnessCurves"] = curvesJson(sharpnessCurves, "sharpness_curves");
     Clip clip;
     clip.source = kBuiltClip;
-    clip.clip = qvx_cli::importProjectClip(doc, kBuiltClip, clip.report);
+    clip.clip = qvx_toolkit::importProjectClip(doc, kBuiltClip, clip.report);
     clip.report.format = "built in code";
     return clip;
 }
 
-qvx_cli::ClipOptions clipOptions(std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
-    qvx_cli::ClipOptions options;
+qvx_toolkit::ClipOptions clipOptions(std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
+    qvx_toolkit::ClipOptions options;
     options.rate = rate;
     options.durationMs = durationMs;
     return options;
@@ -446,7 +446,7 @@ qvx_cli::ClipOptions clipOptions(std::optional<int32_t> rate, std::optional<int3
 
 Clip finishedCopy(const Clip &c, std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
     Clip out = c;
-    qvx_cli::finishClip(out.clip, out.source, clipOptions(rate, durationMs), out.report);
+    qvx_toolkit::finishClip(out.clip, out.source, clipOptions(rate, durationMs), out.report);
     return out;
 }
 
@@ -472,7 +472,7 @@ A clip is immutable; build a new one to change it.)");
         [](py::handle path, std::optional<int32_t> rate, std::optional<int32_t> duration) {
             Clip clip;
             clip.source = pathString(path);
-            clip.clip = qvx_cli::loadClip(clip.source, clipOptions(rate, duration), clip.report);
+            clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, duration), clip.report);
             emitWarnings(clip.report);
             return clip;
         },
@@ -489,15 +489,15 @@ OSError for a file that cannot be read, ValueError for its content.)");
     c.def(
         "to_json",
         [](const Clip &clip) {
-            return qvx_cli::dumpReadable(qvx_cli::exportProjectClip(clip.clip));
+            return qvx_toolkit::dumpReadable(qvx_toolkit::exportProjectClip(clip.clip));
         },
         "The project clip JSON (what ``quorvantelix convert`` writes).");
     c.def(
         "save",
         [](const Clip &clip, py::handle path) {
             const std::string target = pathString(path);
-            saveFile(target, [&](qvx_cli::OutputSink &out) {
-                out.write(qvx_cli::dumpReadable(qvx_cli::exportProjectClip(clip.clip)));
+            saveFile(target, [&](qvx_toolkit::OutputSink &out) {
+                out.write(qvx_toolkit::dumpReadable(qvx_toolkit::exportProjectClip(clip.clip)));
             });
         },
         py::arg("path"), "Writes the project clip JSON, whole or not at all.");
@@ -552,19 +552,19 @@ bool isPath(py::handle arg) {
            py::isinstance(arg, py::module_::import("os").attr("PathLike"));
 }
 
-qvx_cli::ProfilePtr profileArgument(py::handle arg) {
+qvx_toolkit::ProfilePtr profileArgument(py::handle arg) {
     if (arg.is_none()) return copyProfile(defaultProfile()).record;
-    if (isPath(arg)) return qvx_cli::loadCheckedProfile(pathString(arg));
+    if (isPath(arg)) return qvx_toolkit::loadCheckedProfile(pathString(arg));
     const Profile &p = recordArgument<Profile>(arg, "profile", "Profile");
-    qvx_cli::requireProfileContract(*p.record, "profile");
+    qvx_toolkit::requireProfileContract(*p.record, "profile");
     return copyProfile(*p.record).record;
 }
 
 LmpPara motorArgument(py::handle arg) {
-    if (arg.is_none()) return qvx_cli::defaultMotor();
-    if (isPath(arg)) return qvx_cli::loadCheckedMotor(pathString(arg));
+    if (arg.is_none()) return qvx_toolkit::defaultMotor();
+    if (isPath(arg)) return qvx_toolkit::loadCheckedMotor(pathString(arg));
     const Motor &mo = recordArgument<Motor>(arg, "motor", "Motor");
-    qvx_cli::requireMotorContract(mo.record, "motor");
+    qvx_toolkit::requireMotorContract(mo.record, "motor");
     return mo.record;
 }
 
@@ -572,7 +572,7 @@ Clip clipArgument(py::handle arg, std::optional<int32_t> rate, std::optional<int
     if (isPath(arg)) {
         Clip clip;
         clip.source = pathString(arg);
-        clip.clip = qvx_cli::loadClip(clip.source, clipOptions(rate, durationMs), clip.report);
+        clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, durationMs), clip.report);
         emitWarnings(clip.report);
         return clip;
     }

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "common/clip.h"
-#include "profile/profile_io.h"
+#include "clip/clip.h"
+#include "device/profile_io.h"
 
 namespace qvx_python {
 
 struct Profile {
-    qvx_cli::ProfilePtr record;
+    qvx_toolkit::ProfilePtr record;
 };
 
 struct Motor {
@@ -22,8 +22,8 @@ struct Motor {
 };
 
 struct Clip {
-    qvx_cli::Clip clip;
-    qvx_cli::ImportReport report;
+    qvx_toolkit::Clip clip;
+    qvx_toolkit::ImportReport report;
     std::string source;  // the file it came from, or "clip" for one built in code
 };
 
@@ -32,7 +32,7 @@ void bindRecords(pybind11::module_ &m);
 // A profile or motor argument: None for the default actuator's, a path, or
 // an object. Files and objects must keep the records' contract, as the
 // tool's render command requires.
-qvx_cli::ProfilePtr profileArgument(pybind11::handle arg);
+qvx_toolkit::ProfilePtr profileArgument(pybind11::handle arg);
 LmpPara motorArgument(pybind11::handle arg);
 
 // A clip argument: a path (loaded and finished as the tool does), or a Clip

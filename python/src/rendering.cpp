@@ -10,8 +10,8 @@
 #include "output/csv_writer.h"
 #include "output/output_files.h"
 #include "output/wav_writer.h"
-#include "render/log_capture.h"
-#include "render/render.h"
+#include "log/log_capture.h"
+#include "session/render.h"
 #include "sim/lab/lab_clip.h"
 
 namespace py = pybind11;
@@ -22,7 +22,7 @@ namespace {
 
 // The longest clip at the highest rate the tool renders (40.1 s at 192 kHz):
 // render_raw allocates no more, so that no rate can ask for gigabytes.
-constexpr int64_t kMaxRawSamples = int64_t{qvx_cli::kMaxClipMs} * qvx_cli::kMaxRate / 1000;
+constexpr int64_t kMaxRawSamples = int64_t{qvx_toolkit::kMaxClipMs} * qvx_toolkit::kMaxRate / 1000;
 
 // Each event's first output sample, as the library places it.
 std::vector<std::size_t> eventStarts(const std::vector<int32_t> &startsMs, int32_t rate) {
@@ -36,8 +36,8 @@ std::vector<std::size_t> eventStarts(const std::vector<int32_t> &startsMs, int32
     return qvx_sim::eventStartSamples(lab);
 }
 
-void saveOutput(const std::string &path, qvx_cli::StagedOutputs::Writer write) {
-    qvx_cli::StagedOutputs outputs;
+void saveOutput(const std::string &path, qvx_toolkit::StagedOutputs::Writer write) {
+    qvx_toolkit::StagedOutputs outputs;
     outputs.add(path, std::move(write));
     outputs.commit();
 }
@@ -49,17 +49,17 @@ std::vector<float> samplesVector(const Render &r) {
 Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
                           std::optional<int32_t> rate, std::optional<int32_t> duration) {
     // In the tool's order: profile, motor, then the clip.
-    qvx_cli::ProfilePtr profile = profileArgument(profileArg);
+    qvx_toolkit::ProfilePtr profile = profileArgument(profileArg);
     const LmpPara motor = motorArgument(motorArg);
     Clip clip = clipArgument(clipArg, rate, duration);
 
     struct Outcome {
-        qvx_cli::RenderResult result;
+        qvx_toolkit::RenderResult result;
         ExportedState state;
     };
     Outcome outcome = withEngine([&] {
         Outcome o;
-        o.result = qvx_cli::renderClip(clip.clip, *profile, motor, false);
+        o.result = qvx_toolkit::renderClip(clip.clip, *profile, motor, false);
         o.state = readExportedState();
         return o;
     });
@@ -137,15 +137,15 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
     slice.totalTime = totalTimeMs;
     slice.fs = fs;
 
-    qvx_cli::Clip lengthOnly;
+    qvx_toolkit::Clip lengthOnly;
     lengthOnly.totalTime = totalTimeMs;
     lengthOnly.fs = fs;
     if (slice.eventNum > 0) {
-        qvx_cli::ClipEvent first;
+        qvx_toolkit::ClipEvent first;
         first.type = events.at(0, 1);
         lengthOnly.events.push_back(first);
     }
-    const int64_t length = qvx_cli::outputSampleCount(lengthOnly);
+    const int64_t length = qvx_toolkit::outputSampleCount(lengthOnly);
     if (length > kMaxRawSamples) {
         throw py::value_error("render_raw: " + std::to_string(totalTimeMs) + " ms at " +
                               std::to_string(fs) + " Hz is " + std::to_string(length) +
@@ -163,15 +163,15 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
         Outcome o;
         // Zero-filled, and never empty: a call the library refuses writes nothing.
         o.samples.assign(static_cast<std::size_t>(std::max<int64_t>(length, 1)), 0.0f);
-        qvx_cli::logCaptureBegin(false);
+        qvx_toolkit::logCaptureBegin(false);
         // The call behind Vib_MoveX_Algo, which also says how it ended.
         o.call = qvx::RenderClip(&slice, profile.record.get(), &motor.record, o.samples.data());
-        o.log = qvx_cli::logCaptureEnd();
+        o.log = qvx_toolkit::logCaptureEnd();
         o.state = readExportedState();
         o.samples.resize(static_cast<std::size_t>(std::max<int64_t>(length, 0)));
         return o;
     });
-    const qvx_cli::WalkReport walk = qvx_cli::reportWalk(outcome.call, outcome.log);
+    const qvx_toolkit::WalkReport walk = qvx_toolkit::reportWalk(outcome.call, outcome.log);
     if (walk.refused) {
         raiseRefused("the library refused the call: " + walk.endReason, walk.endReason,
                      outcome.log);
@@ -249,10 +249,10 @@ objects as the call left them.)");
         "save_wav",
         [](const Render &r, py::handle path) {
             const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
-            qvx_cli::checkWavTarget(target);
+            qvx_toolkit::checkWavTarget(target);
             const std::vector<float> samples = samplesVector(r);
             saveOutput(target,
-                       [&](qvx_cli::OutputSink &out) { qvx_cli::writeWav(out, samples, r.rate); });
+                       [&](qvx_toolkit::OutputSink &out) { qvx_toolkit::writeWav(out, samples, r.rate); });
         },
         py::arg("path"), "32-bit float mono WAV, as ``quorvantelix render -o``.");
     c.def(
@@ -261,7 +261,7 @@ objects as the call left them.)");
             const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
             const std::vector<float> samples = samplesVector(r);
             saveOutput(target,
-                       [&](qvx_cli::OutputSink &out) { qvx_cli::writeCsv(out, samples, r.rate); });
+                       [&](qvx_toolkit::OutputSink &out) { qvx_toolkit::writeCsv(out, samples, r.rate); });
         },
         py::arg("path"), "CSV of time in s and sample, as ``quorvantelix render --csv``.");
     c.def("__len__", [](const Render &r) { return r.samples.size(); });

@@ -12,14 +12,14 @@
 
 #include "library_lock.h"
 #include "records.h"
-#include "render/walk_report.h"
+#include "session/walk_report.h"
 
 namespace qvx_python {
 
 struct Render {
     pybind11::array_t<float> samples;
     int32_t rate = 0;
-    qvx_cli::WalkReport walk;
+    qvx_toolkit::WalkReport walk;
     std::vector<std::string> log;
     ExportedState state{};
     std::optional<Clip> clip;              // for render(); none for render_raw()

@@ -9,7 +9,7 @@
 
 #include "library_lock.h"
 #include "numpy_arrays.h"
-#include "render/clip_simulation.h"
+#include "session/clip_simulation.h"
 #include "rendering.h"
 #include "sim/simulation.h"
 
@@ -87,7 +87,7 @@ Simulation simulateDrive(std::vector<float> drive, double rate, const LmpPara &m
     options.settle = settle;
     // The tool's check and message for --displacement-limit.
     if (displacementLimitMm) {
-        options.displacementLimitMm = qvx_cli::checkedDisplacementLimit(*displacementLimitMm);
+        options.displacementLimitMm = qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm);
     }
     // FFTW's planner is process-wide state too.
     qvx_sim::Simulation s =

@@ -10,7 +10,7 @@
 #include "commands/convert_command.h"
 #include "commands/profile_commands.h"
 #include "commands/render_command.h"
-#include "common/input_error.h"
+#include "clip/input_error.h"
 
 using namespace qvx_cli;
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "common/clip.h"
-#include "common/input_error.h"
+#include "clip/clip.h"
+#include "clip/input_error.h"
 #include "output/output_files.h"
 #include "output/simulation_json.h"
 #include "output/simulation_report.h"
-#include "profile/device_files.h"
-#include "render/clip_simulation.h"
+#include "device/device_files.h"
+#include "session/clip_simulation.h"
 #include "sim/lab/assessment.h"
 
 namespace qvx_cli {

@@ -9,14 +9,14 @@
 #include "bringup/bringup_report.h"
 #include "bringup/motor_make.h"
 #include "bringup/profile_make.h"
-#include "common/input_error.h"
+#include "clip/input_error.h"
 #include "output/output_files.h"
-#include "profile/bringup_report_output.h"
-#include "profile/device_files.h"
-#include "profile/profile_check.h"
-#include "profile/profile_io.h"
-#include "profile/profile_summary.h"
-#include "render/log_capture.h"
+#include "device/bringup_report_output.h"
+#include "device/device_files.h"
+#include "device/profile_check.h"
+#include "device/profile_io.h"
+#include "device/profile_summary.h"
+#include "log/log_capture.h"
 
 namespace qvx_cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands/clip_input.h"
-#include "import/project_clip.h"
+#include "formats/project_clip.h"
 #include "output/output_files.h"
 
 namespace qvx_cli {

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "common/clip.h"
-#include "common/input_error.h"
+#include "clip/clip.h"
+#include "clip/input_error.h"
 #include "output/output_files.h"
 #include "output/simulation_csv.h"
 #include "output/simulation_json.h"
 #include "output/simulation_report.h"
 #include "plot/frequency_map_plot.h"
 #include "plot/plot_file.h"
-#include "profile/device_files.h"
-#include "render/clip_simulation.h"
+#include "device/device_files.h"
+#include "session/clip_simulation.h"
 #include "sim/lab/frequency_map.h"
 
 namespace qvx_cli {

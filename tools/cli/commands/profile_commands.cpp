@@ -6,14 +6,14 @@
 
 #include "commands/bringup_commands.h"
 #include "commands/foam_command.h"
-#include "common/input_error.h"
+#include "clip/input_error.h"
 #include "output/output_files.h"
 #include "plot/bank_plot.h"
 #include "plot/plot_file.h"
-#include "profile/default_actuator.h"
-#include "profile/profile_check.h"
-#include "profile/profile_io.h"
-#include "profile/profile_summary.h"
+#include "device/default_actuator.h"
+#include "device/profile_check.h"
+#include "device/profile_io.h"
+#include "device/profile_summary.h"
 
 namespace qvx_cli {
 

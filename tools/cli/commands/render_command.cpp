@@ -7,7 +7,7 @@
 #include <string>
 
 #include "commands/clip_input.h"
-#include "common/input_error.h"
+#include "clip/input_error.h"
 #include "output/csv_writer.h"
 #include "output/output_files.h"
 #include "output/signal_stats.h"
@@ -18,9 +18,9 @@
 #include "plot/drive_plot.h"
 #include "plot/plot_file.h"
 #include "plot/simulation_plot.h"
-#include "profile/device_files.h"
-#include "render/clip_simulation.h"
-#include "render/render.h"
+#include "device/device_files.h"
+#include "session/clip_simulation.h"
+#include "session/render.h"
 
 namespace qvx_cli {
 

@@ -1,0 +1,95 @@
+#include "device/bringup_report_output.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace qvx_toolkit {
+
+namespace {
+
+std::string format(const char *fmt, double a, double b = 0, double c = 0, double d = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, fmt, a, b, c, d);
+    return text;
+}
+
+json envelopeToJson(const qvx_sim::EnvelopeMetrics &e) {
+    json j = json::object();
+    j["riseTimeS"] = e.riseTimeS;
+    j["effectiveDurationS"] = e.effectiveDurationS;
+    j["ringDownS"] = e.ringDownS;
+    // JSON has no infinity: an effect with nothing after its drive rings not at all.
+    j["ringingRatioDb"] = std::isfinite(e.ringingRatioDb) ? json(e.ringingRatioDb) : json(nullptr);
+    j["truncated"] = e.truncated;
+    return j;
+}
+
+}  // namespace
+
+std::string bringUpReportText(const qvx_bringup::BringUpReport &r) {
+    std::string s =
+        "frequency map: largest steady acceleration of a full-intensity continuous event on a "
+        "100 g jig (rigid body)\n"
+        "  sharpness  frequency   output  motor at Umax\n";
+    for (const auto &p : r.frequencyMap) {
+        s += format("  %7.0f %%  %7.2f Hz  %.3f g  %.3f g\n", p.sharpnessPercent, p.frequencyHz,
+                    p.maxOutputAccelerationG, p.motorAtUmaxG);
+    }
+    s += "assessment effects at 50 % sharpness:\n";
+    for (const auto &e : r.effects) {
+        s += "  " + e.name + " (" + e.description + "): ";
+        s += format("peak %.3f g, rise %.1f ms, duration %.1f ms, ring-down %.1f ms",
+                    e.peakDeviceAccelerationG, e.envelope.riseTimeS * 1e3,
+                    e.envelope.effectiveDurationS * 1e3, e.envelope.ringDownS * 1e3);
+        s += std::isfinite(e.envelope.ringingRatioDb)
+                 ? format(", ringing %.1f dB\n", e.envelope.ringingRatioDb)
+                 : std::string(", no ringing\n");
+    }
+    s += format("peak displacement at full intensity: %.3f mm", r.peakDisplacementMm) + " (" +
+         r.peakDisplacementEvent +
+         format(" at %.0f %% sharpness)", r.peakDisplacementSharpnessPercent);
+    s += std::isnan(r.displacementLimitMm)
+             ? std::string(", displacement limit not given\n")
+             : format(", %.0f %% of the %.3g mm limit\n",
+                      100.0 * r.peakDisplacementMm / r.displacementLimitMm, r.displacementLimitMm) +
+                   (r.peakDisplacementMm > r.displacementLimitMm ? "  warning: beyond the limit\n"
+                                                                 : "");
+    s += format("the motor's own ring-down to 10 %% (coil at 0 V): %.1f ms\n",
+                r.freeRingDownS * 1e3);
+    return s;
+}
+
+json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
+    json j = json::object();
+    json map = json::array();
+    for (const auto &p : r.frequencyMap) {
+        json point = json::object();
+        point["sharpnessPercent"] = p.sharpnessPercent;
+        point["frequencyHz"] = p.frequencyHz;
+        point["maxOutputAccelerationG"] = p.maxOutputAccelerationG;
+        point["motorAtUmaxG"] = p.motorAtUmaxG;
+        map.push_back(point);
+    }
+    j["frequencyMap"] = map;
+    json effects = json::array();
+    for (const auto &e : r.effects) {
+        json effect = json::object();
+        effect["name"] = e.name;
+        effect["description"] = e.description;
+        effect["peakDeviceAccelerationG"] = e.peakDeviceAccelerationG;
+        effect["envelope"] = envelopeToJson(e.envelope);
+        effects.push_back(effect);
+    }
+    j["effects"] = effects;
+    json peak = json::object();
+    peak["mm"] = r.peakDisplacementMm;
+    peak["event"] = r.peakDisplacementEvent;
+    peak["sharpnessPercent"] = r.peakDisplacementSharpnessPercent;
+    peak["limitMm"] =
+        std::isnan(r.displacementLimitMm) ? json(nullptr) : json(r.displacementLimitMm);
+    j["peakDisplacement"] = peak;
+    j["freeRingDownS"] = r.freeRingDownS;
+    return j;
+}
+
+}  // namespace qvx_toolkit
