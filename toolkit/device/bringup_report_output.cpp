@@ -15,12 +15,13 @@ std::string format(const char *fmt, double a, double b = 0, double c = 0, double
 
 json envelopeToJson(const qvx_sim::EnvelopeMetrics &e) {
     json j = json::object();
-    j["riseTimeS"] = e.riseTimeS;
-    j["effectiveDurationS"] = e.effectiveDurationS;
-    j["ringDownS"] = e.ringDownS;
+    // Times in ms and accelerations in g, with the same keys as the simulator's own reports.
+    j["riseTimeMs"] = e.riseTimeS * 1000.0;
+    j["effectiveDurationMs"] = e.effectiveDurationS * 1000.0;
+    j["ringDownMs"] = e.ringDownS * 1000.0;
     // JSON has no infinity: an effect with nothing after its drive rings not at all.
     j["ringingRatioDb"] = std::isfinite(e.ringingRatioDb) ? json(e.ringingRatioDb) : json(nullptr);
-    j["truncated"] = e.truncated;
+    j["stillRingingAtWindowEnd"] = e.truncated;
     return j;
 }
 
@@ -51,9 +52,7 @@ std::string bringUpReportText(const qvx_bringup::BringUpReport &r) {
     s += std::isnan(r.displacementLimitMm)
              ? std::string(", displacement limit not given\n")
              : format(", %.0f %% of the %.3g mm limit\n",
-                      100.0 * r.peakDisplacementMm / r.displacementLimitMm, r.displacementLimitMm) +
-                   (r.peakDisplacementMm > r.displacementLimitMm ? "  warning: beyond the limit\n"
-                                                                 : "");
+                      100.0 * r.peakDisplacementMm / r.displacementLimitMm, r.displacementLimitMm);
     s += format("the motor's own ring-down to 10 %% (coil at 0 V): %.1f ms\n",
                 r.freeRingDownS * 1e3);
     return s;
@@ -66,8 +65,8 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
         json point = json::object();
         point["sharpnessPercent"] = p.sharpnessPercent;
         point["frequencyHz"] = p.frequencyHz;
-        point["maxOutputAccelerationG"] = p.maxOutputAccelerationG;
-        point["motorAtUmaxG"] = p.motorAtUmaxG;
+        point["maxOutputAccelerationGs"] = p.maxOutputAccelerationG;
+        point["motorAtUmaxGs"] = p.motorAtUmaxG;
         map.push_back(point);
     }
     j["frequencyMap"] = map;
@@ -76,19 +75,19 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
         json effect = json::object();
         effect["name"] = e.name;
         effect["description"] = e.description;
-        effect["peakDeviceAccelerationG"] = e.peakDeviceAccelerationG;
+        effect["peakDeviceAccelerationGs"] = e.peakDeviceAccelerationG;
         effect["envelope"] = envelopeToJson(e.envelope);
         effects.push_back(effect);
     }
     j["effects"] = effects;
     json peak = json::object();
-    peak["mm"] = r.peakDisplacementMm;
+    peak["displacementMm"] = r.peakDisplacementMm;
     peak["event"] = r.peakDisplacementEvent;
     peak["sharpnessPercent"] = r.peakDisplacementSharpnessPercent;
     peak["limitMm"] =
         std::isnan(r.displacementLimitMm) ? json(nullptr) : json(r.displacementLimitMm);
     j["peakDisplacement"] = peak;
-    j["freeRingDownS"] = r.freeRingDownS;
+    j["freeRingDownMs"] = r.freeRingDownS * 1000.0;
     return j;
 }
 

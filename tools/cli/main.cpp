@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "clip/input_error.h"
 #include "commands/assess_command.h"
 #include "commands/command.h"
 #include "commands/convert_command.h"
 #include "commands/profile_commands.h"
 #include "commands/render_command.h"
-#include "clip/input_error.h"
 
 using namespace qvx_cli;
 
@@ -21,6 +21,7 @@ int main(int argc, char **argv) {
     CLI::App app{
         "quorvantelix: render haptic clips to actuator drive signals; build and check device "
         "profiles"};
+    app.set_version_flag("--version", "quorvantelix " QVX_VERSION);
     app.require_subcommand(1);
 
     std::vector<Command> commands;
@@ -35,6 +36,8 @@ int main(int argc, char **argv) {
     } catch (const CLI::CallForHelp &e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp &e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion &e) {
         return app.exit(e);
     } catch (const CLI::ParseError &e) {
         std::fprintf(stderr, "quorvantelix: %s (see --help)\n", e.what());

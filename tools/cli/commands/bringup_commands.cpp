@@ -8,15 +8,18 @@
 
 #include "bringup/bringup_report.h"
 #include "bringup/motor_make.h"
+#include "bringup/motor_requirements.h"
 #include "bringup/profile_make.h"
 #include "clip/input_error.h"
-#include "output/output_files.h"
+#include "commands/common_options.h"
 #include "device/bringup_report_output.h"
 #include "device/device_files.h"
 #include "device/profile_check.h"
 #include "device/profile_io.h"
 #include "device/profile_summary.h"
 #include "log/log_capture.h"
+#include "output/output_files.h"
+#include "session/clip_simulation.h"
 
 namespace qvx_cli {
 
@@ -62,7 +65,7 @@ int runMotorMake(const MotorMakeArgs &a) {
 }
 
 struct ProfileMakeArgs {
-    std::string motor, output, report, mode = "frequency";
+    std::string motor, output, json, mode = "frequency";
     qvx_bringup::ProfileOptions options;
     double displacementLimitMm = qvx_bringup::kNotGiven;
 };
@@ -72,12 +75,11 @@ int runProfileMake(ProfileMakeArgs a) {
     if (!asJson && !endsWith(a.output, ".bin")) {
         throw InputError(a.output + ": unknown profile format; valid: .json or .bin");
     }
-    if (!a.report.empty() && !endsWith(a.report, ".json")) {
-        throw InputError(a.report + ": unknown report format; valid: .json");
-    }
-    checkOutputs({a.output, a.report}, {a.motor});
+    if (a.motor.empty()) throw InputError("profile make: give the motor with -m");
+    checkOutputs({a.output, a.json}, {a.motor});
     const LmpPara motor = loadCheckedMotor(a.motor);
-    if (std::isnan(a.displacementLimitMm)) a.displacementLimitMm = displacementLimitOf(a.motor);
+    a.displacementLimitMm =
+        qvx_toolkit::displacementLimitFor(a.displacementLimitMm, displacementLimitOf(a.motor));
     a.options.mode =
         a.mode == "bank" ? qvx_bringup::TransientMode::bank : qvx_bringup::TransientMode::frequency;
 
@@ -96,9 +98,15 @@ int runProfileMake(ProfileMakeArgs a) {
         throw std::logic_error("the made profile breaks the contract: " + breaches.front());
     }
 
-    std::fprintf(textStreamFor({a.output, a.report}), "profile for %s\n%s  contract: holds\n%s",
+    std::fprintf(textStreamFor({a.output, a.json}), "profile for %s\n%s  contract: holds\n%s",
                  a.motor.c_str(), profileSummary(*profile).c_str(),
                  bringUpReportText(report).c_str());
+    if (report.peakDisplacementMm > report.displacementLimitMm) {
+        std::fprintf(stderr,
+                     "quorvantelix: warning: %s: the peak displacement at full intensity, %.3f "
+                     "mm, is beyond the %.3g mm limit\n",
+                     a.motor.c_str(), report.peakDisplacementMm, report.displacementLimitMm);
+    }
     StagedOutputs outputs({a.motor});
     outputs.add(a.output, [&](OutputSink &out) {
         if (asJson) {
@@ -107,8 +115,8 @@ int runProfileMake(ProfileMakeArgs a) {
             out.write(profileToBytes(*profile));
         }
     });
-    if (!a.report.empty()) {
-        outputs.add(a.report, [&](OutputSink &out) {
+    if (!a.json.empty()) {
+        outputs.add(a.json, [&](OutputSink &out) {
             out.write(bringUpReportToJson(report).dump(2) + "\n");
         });
     }
@@ -122,7 +130,9 @@ Command addMotorMakeCommand(CLI::App &motor) {
     auto a = std::make_shared<MotorMakeArgs>();
     qvx_bringup::MotorDatasheet &d = a->sheet;
     auto *make = motor.add_subcommand("make", "a motor record from datasheet figures");
-    make->add_option("--resonance", d.resonanceHz, "resonance frequency, Hz")->required();
+    addRangedOption(*make, "--resonance", d.resonanceHz, "resonance frequency",
+                    qvx_bringup::kLowestResonanceHz, qvx_bringup::kHighestResonanceHz, "Hz")
+        ->required();
     auto *q = make->add_option("--q", d.mechanicalQ, "mechanical Q");
     make->add_option("--damping", d.dampingNsPerM, "mechanical damping, N s/m (instead of --q)")
         ->excludes(q);
@@ -149,20 +159,21 @@ Command addProfileMakeCommand(CLI::App &profile) {
     auto a = std::make_shared<ProfileMakeArgs>();
     auto *make =
         profile.add_subcommand("make", "a device profile tuned to a motor, with its report");
-    make->add_option("MOTOR", a->motor, "motor record, .json or .bin")->required();
+    addInputOption(*make, "-m,--motor", "MOTOR", a->motor, "motor record, .json or .bin");
     make->add_option("-o,--output", a->output, "profile, .json or .bin")->required();
     make->add_option("--mode", a->mode,
                      "transient mode: frequency (stretched to the mapped frequency) or bank (one "
                      "entry per sharpness bin)")
         ->check(CLI::IsMember({"frequency", "bank"}));
-    make->add_option("--entries", a->options.bankEntries, "bank entries (default 11)");
+    addRangedOption(*make, "--entries", a->options.bankEntries, "bank entries", 2, 11, "", "11");
     make->add_option("--bank-from", a->options.bankFromHz,
                      "lowest bank frequency, Hz (default 0.75 x F0)");
     make->add_option("--bank-to", a->options.bankToHz,
                      "highest bank frequency, Hz (default 1.75 x F0)");
     make->add_option("--displacement-limit", a->displacementLimitMm,
-                     "peak excursion limit, mm, for the report (default: the motor JSON's)");
-    make->add_option("--report", a->report, "write the report as JSON");
+                     "peak excursion limit, mm, for the report (above 0; default: the motor "
+                     "JSON's)");
+    addJsonOption(*make, a->json, "the report");
     return {make, [a] { return runProfileMake(*a); }};
 }
 

@@ -6,13 +6,14 @@
 
 #include "clip/clip.h"
 #include "clip/input_error.h"
+#include "commands/common_options.h"
+#include "device/device_files.h"
 #include "output/output_files.h"
 #include "output/simulation_csv.h"
 #include "output/simulation_json.h"
 #include "output/simulation_report.h"
 #include "plot/frequency_map_plot.h"
 #include "plot/plot_file.h"
-#include "device/device_files.h"
 #include "session/clip_simulation.h"
 #include "sim/lab/frequency_map.h"
 
@@ -21,7 +22,8 @@ namespace qvx_cli {
 namespace {
 
 struct FoamArgs {
-    std::string profile, motor, csv, json, plot;
+    DeviceArgs device;
+    std::string csv, json, plot;
     int rate = kDefaultRate;
     int step = 5;
     double deviceMassG = 100.0;
@@ -30,9 +32,9 @@ struct FoamArgs {
 int runFoam(const FoamArgs &a) {
     if (!a.plot.empty()) checkPlotTarget(a.plot);
     const std::vector<std::string> outputPaths{a.csv, a.json, a.plot};
-    const std::vector<std::string> inputPaths{a.profile, a.motor};
+    const std::vector<std::string> inputPaths{a.device.profile, a.device.motor};
     checkOutputs(outputPaths, inputPaths);
-    const Device device = loadDevice(a.profile, a.motor);
+    const Device device = loadDeviceFor(a.device);
     qvx_sim::FrequencyMapOptions options;
     options.deviceMassKg = deviceMassFromGrams(a.deviceMassG);
     options.rate = a.rate;
@@ -56,7 +58,9 @@ int runFoam(const FoamArgs &a) {
         });
     }
     outputs.commit();
-    printFrequencyMap(textStreamFor(outputPaths), map, options.deviceMassKg);
+    std::FILE *text = textStreamFor(outputPaths);
+    std::fprintf(text, "device: %s\n", deviceLine(device).c_str());
+    printFrequencyMap(text, map, options.deviceMassKg);
     return 0;
 }
 
@@ -68,16 +72,18 @@ Command addFoamCommand(CLI::App &profile) {
         "foam",
         "frequency-to-output-acceleration map: steady peak device acceleration of a "
         "full-intensity continuous event across the continuous range, and the motor's at Umax");
-    foam->add_option("PROFILE", a->profile, "device profile, .bin or .json (default: built-in)");
-    foam->add_option("-m,--motor", a->motor, "motor record, .bin or .json (default: built-in)");
-    foam->add_option("--rate", a->rate, "output rate in Hz (default: 24000)")
-        ->check(CLI::Range(kMinRate, kMaxRate));
-    foam->add_option("--step", a->step, "sharpness step in percent (default: 5)")
-        ->check(CLI::Range(1, 100));
-    foam->add_option("--device-mass", a->deviceMassG,
-                     "device mass in g (default: 100, the test jig)");
+    addDeviceOptions(*foam, a->device);
+    // The profile as a word of its own, as earlier versions took it.
+    foam->add_option("PROFILE", a->device.profile)->group("");
+    addRangedOption(*foam, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz", "24000")
+        ->check(inRange(kMinRate, kMaxRate));
+    addRangedOption(*foam, "--step", a->step, "sharpness step", 1, 100, "%", "5")
+        ->check(inRange(1, 100));
+    foam->add_option(
+        "--device-mass", a->deviceMassG,
+        "mass of the simulated device, g (above 0; default: 100, the standard test jig)");
     foam->add_option("--csv", a->csv, "CSV file of the map");
-    foam->add_option("--json", a->json, "JSON list of {frequencyHz, maxOutputAccelerationGs}");
+    addJsonOption(*foam, a->json, "the pairs {frequencyHz, maxOutputAccelerationGs}");
     foam->add_option("--plot", a->plot, "plot of the map, .svg or .png");
     return {foam, [a] { return runFoam(*a); }};
 }
