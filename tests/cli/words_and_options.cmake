@@ -16,7 +16,7 @@ foreach(case
     "device_files;device: profile .*default_profile\\.json with motor .*default_motor\\.json;;render;${CLIP};-p;${PROFILE_JSON};-m;${MOTOR_JSON}"
     "profile_without_motor;device: profile .*default_profile\\.json with built-in motor;note: -p .*default_profile\\.json without -m: the built-in motor is used;render;${CLIP};-p;${PROFILE_JSON}"
     "assess_names_device;device: profile .*default_profile\\.json with built-in motor;the built-in motor is used;assess;-p;${PROFILE_JSON}"
-    "foam_names_device;device: built-in profile with motor .*default_motor\\.json;;profile;foam;-m;${MOTOR_JSON};--step;50"
+    "foam_names_device;device: built-in profile with motor .*default_motor\\.json|peak: [0-9.]+ g at [0-9.]+ Hz \\(motor F0;;profile;foam;-m;${MOTOR_JSON};--step;50"
     "profile_show_p;default_profile\\.json|contract: holds;;profile;show;-p;${PROFILE_JSON}"
     "profile_show_built_in;built-in profile|contract: holds;;profile;show"
     "motor_show_m;default_motor\\.json|contract: holds;;motor;show;-m;${MOTOR_JSON}"
@@ -25,7 +25,7 @@ foreach(case
     "render_help;--rate INT +output rate \\(8000 to 192000 Hz.|--duration INT +clip length \\(1 to 40100 ms.;;render;--help"
     "convert_help;\\(8000 to 192000 Hz.|\\(1 to 40100 ms.;;convert;--help"
     "assess_help;--sharpness INT +sharpness of every effect \\(0 to 100 %. default: 50\\)|--displacement-limit;;assess;--help"
-    "foam_help;--step INT +sharpness step \\(1 to 100 %. default: 5\\)|-p,--profile;;profile;foam;--help"
+    "foam_help;--step INT +sharpness step \\(1 to 100 %. default: 1\\)|-p,--profile;;profile;foam;--help"
     "profile_make_help;--entries INT +bank entries \\(2 to 11. default: 11\\)|-m,--motor|--json;;profile;make;--help")
   list(GET case 0 name)
   list(GET case 1 stdout)

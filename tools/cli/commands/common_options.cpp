@@ -1,12 +1,19 @@
 #include "commands/common_options.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "clip/input_error.h"
 #include "session/clip_simulation.h"
 
 namespace qvx_cli {
 
 namespace {
+
+// Plot sizes a screen or a page can show; below the lower bounds the
+// panels leave no room for their traces.
+constexpr double kMinWidth = 400, kMaxWidth = 10000;
+constexpr double kMinHeight = 300, kMaxHeight = 10000;
 
 std::string number(double v) {
     char text[32];
@@ -76,6 +83,39 @@ void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option
 double displacementLimitFor(const SimulationArgs &simulation, const Device &device) {
     return qvx_toolkit::displacementLimitFor(simulation.displacementLimitMm,
                                              device.displacementLimitMm);
+}
+
+void addPlotOptions(CLI::App &app, PlotArgs &plot, bool timeRange) {
+    addRangedOption(app, "--width", plot.view.width, "plot width", kMinWidth, kMaxWidth, "px",
+                    "the plot's own");
+    addRangedOption(app, "--height", plot.view.height, "plot height", kMinHeight, kMaxHeight, "px",
+                    "the plot's own");
+    if (!timeRange) return;
+    app.add_option("--from", plot.view.fromMs,
+                   "start of the time the plot shows, ms (0 or more; default: 0)");
+    app.add_option("--to", plot.view.toMs,
+                   "end of the time the plot shows, ms (above --from; default: the end)");
+}
+
+PlotView checkedPlotView(const PlotArgs &plot) {
+    const PlotView &v = plot.view;
+    const auto refuse = [](const std::string &option, double value, const std::string &range) {
+        throw InputError(option + ": " + number(value) + " is out of range; valid range " + range);
+    };
+    if (v.width != 0 && !(v.width >= kMinWidth && v.width <= kMaxWidth)) {
+        refuse("--width", v.width, number(kMinWidth) + " to " + number(kMaxWidth) + " (px)");
+    }
+    if (v.height != 0 && !(v.height >= kMinHeight && v.height <= kMaxHeight)) {
+        refuse("--height", v.height, number(kMinHeight) + " to " + number(kMaxHeight) + " (px)");
+    }
+    if (!std::isnan(v.fromMs) && !(v.fromMs >= 0 && std::isfinite(v.fromMs))) {
+        refuse("--from", v.fromMs, "0 ms or more");
+    }
+    if (!std::isnan(v.toMs) &&
+        !(std::isfinite(v.toMs) && v.toMs > (std::isnan(v.fromMs) ? 0 : v.fromMs))) {
+        refuse("--to", v.toMs, "above --from (ms)");
+    }
+    return v;
 }
 
 }  // namespace qvx_cli

@@ -9,6 +9,7 @@
 
 #include "commands/command.h"
 #include "device/device_files.h"
+#include "plot/plot_scene.h"
 
 namespace qvx_cli {
 
@@ -60,5 +61,16 @@ void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option
 
 // The displacement limit to measure against: the option's, else the motor file's.
 double displacementLimitFor(const SimulationArgs &simulation, const Device &device);
+
+// --width and --height of a plot, and --from/--to, the stretch of time it
+// shows (`timeRange`: for plots with a time axis).
+struct PlotArgs {
+    PlotView view;
+};
+void addPlotOptions(CLI::App &app, PlotArgs &plot, bool timeRange = true);
+
+// The view, checked: InputError naming the option for a size or range
+// outside what the options' help says.
+PlotView checkedPlotView(const PlotArgs &plot);
 
 }  // namespace qvx_cli

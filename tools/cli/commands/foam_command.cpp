@@ -1,5 +1,7 @@
 #include "commands/foam_command.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +27,16 @@ struct FoamArgs {
     DeviceArgs device;
     std::string csv, json, plot;
     int rate = kDefaultRate;
-    int step = 5;
+    // Fine enough to find the peak: about 1.3 Hz between points over a
+    // continuous range of 0.75 to 1.5 F0, where the resonance is some 20 Hz wide.
+    int step = 1;
     double deviceMassG = 100.0;
+    PlotArgs plotView;
 };
 
 int runFoam(const FoamArgs &a) {
     if (!a.plot.empty()) checkPlotTarget(a.plot);
+    const PlotView view = checkedPlotView(a.plotView);
     const std::vector<std::string> outputPaths{a.csv, a.json, a.plot};
     const std::vector<std::string> inputPaths{a.device.profile, a.device.motor};
     checkOutputs(outputPaths, inputPaths);
@@ -54,13 +60,22 @@ int runFoam(const FoamArgs &a) {
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](OutputSink &out) {
-            writeScene(frequencyMapPlot(title, map, options.deviceMassKg), out, a.plot);
+            writeScene(frequencyMapPlot(title, map, options.deviceMassKg, device.motor.F0, view),
+                       out, a.plot);
         });
     }
     outputs.commit();
     std::FILE *text = textStreamFor(outputPaths);
     std::fprintf(text, "device: %s\n", deviceLine(device).c_str());
     printFrequencyMap(text, map, options.deviceMassKg);
+    const auto best = std::max_element(map.begin(), map.end(), [](const auto &x, const auto &y) {
+        return x.maxOutputAccelerationG < y.maxOutputAccelerationG;
+    });
+    if (best != map.end()) {
+        std::fprintf(text, "peak: %.4f g at %.2f Hz (motor F0 %g Hz)\n",
+                     best->maxOutputAccelerationG, best->frequencyHz,
+                     static_cast<double>(device.motor.F0));
+    }
     return 0;
 }
 
@@ -77,7 +92,7 @@ Command addFoamCommand(CLI::App &profile) {
     foam->add_option("PROFILE", a->device.profile)->group("");
     addRangedOption(*foam, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz", "24000")
         ->check(inRange(kMinRate, kMaxRate));
-    addRangedOption(*foam, "--step", a->step, "sharpness step", 1, 100, "%", "5")
+    addRangedOption(*foam, "--step", a->step, "sharpness step", 1, 100, "%", "1")
         ->check(inRange(1, 100));
     foam->add_option(
         "--device-mass", a->deviceMassG,
@@ -85,6 +100,7 @@ Command addFoamCommand(CLI::App &profile) {
     foam->add_option("--csv", a->csv, "CSV file of the map");
     addJsonOption(*foam, a->json, "the pairs {frequencyHz, maxOutputAccelerationGs}");
     foam->add_option("--plot", a->plot, "plot of the map, .svg or .png");
+    addPlotOptions(*foam, a->plotView, false);
     return {foam, [a] { return runFoam(*a); }};
 }
 

@@ -27,6 +27,7 @@ struct BuildArgs {
 struct ShowArgs {
     std::string input, json, plot;
     bool useDefault = false;
+    PlotArgs plotView;
 };
 
 int runProfileBuild(const BuildArgs &a) {
@@ -56,6 +57,7 @@ int runProfileShow(const ShowArgs &a) {
         throw InputError("profile show: give a profile with -p or --default, not both");
     }
     if (!a.plot.empty()) checkPlotTarget(a.plot);
+    const PlotView view = checkedPlotView(a.plotView);
     checkOutputs({a.json, a.plot}, {a.input});
     std::FILE *text = textStreamFor({a.json, a.plot});
     ProfilePtr p = a.input.empty() ? defaultProfile() : loadProfile(a.input);
@@ -68,7 +70,7 @@ int runProfileShow(const ShowArgs &a) {
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](OutputSink &out) {
-            writeScene(bankPlot("wave bank: " + name, *p), out, a.plot);
+            writeScene(bankPlot("wave bank: " + name, *p, view), out, a.plot);
         });
     }
     outputs.commit();
@@ -122,6 +124,7 @@ std::vector<Command> addProfileCommands(CLI::App &app) {
     pshow->add_flag("--default", show->useDefault, "the built-in profile")->group("");
     addJsonOption(*pshow, show->json, "the profile in its readable form");
     pshow->add_option("--plot", show->plot, "plot of the bank waves, .svg or .png");
+    addPlotOptions(*pshow, show->plotView);
 
     return {{pbuild, [build] { return runProfileBuild(*build); }},
             {pshow, [show] { return runProfileShow(*show); }},

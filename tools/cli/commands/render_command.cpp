@@ -32,6 +32,7 @@ namespace {
 struct RenderArgs : ClipArgs {
     DeviceArgs device;
     SimulationArgs simulation;
+    PlotArgs plotView;
     std::string wav, csv, plot, json;
     bool log = false, simulate = false;
 };
@@ -71,6 +72,7 @@ void printSummary(std::FILE *text, const RenderArgs &a, const ImportReport &repo
 int runRender(const RenderArgs &a) {
     if (!a.wav.empty()) checkWavTarget(a.wav);
     if (!a.plot.empty()) checkPlotTarget(a.plot);
+    const PlotView view = checkedPlotView(a.plotView);
     const std::vector<std::string> outputPaths{a.wav, a.csv, a.plot, a.json};
     const std::vector<std::string> inputPaths{a.clip, a.device.profile, a.device.motor};
     checkOutputs(outputPaths, inputPaths);
@@ -108,8 +110,9 @@ int runRender(const RenderArgs &a) {
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](OutputSink &out) {
-            writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation)
-                           : driveSignalPlot(a.clip, clip, r),
+            writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation,
+                                            report.droppedByDuration, view)
+                           : driveSignalPlot(a.clip, clip, r, report.droppedByDuration, view),
                        out, a.plot);
         });
     }
@@ -154,6 +157,7 @@ Command addRenderCommand(CLI::App &app) {
     render->add_option("--plot", a->plot,
                        "plot of the drive signal, .svg or .png (with --simulate, stacked with "
                        "displacement and device acceleration)");
+    addPlotOptions(*render, a->plotView);
     render->add_flag("--log", a->log, "pass the library's log lines to stderr");
     render->add_flag("--explain", a->explain, "say how the clip was converted");
     auto *simulate = render->add_flag(
