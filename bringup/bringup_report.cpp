@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bringup/drive_level.h"
 #include "sim/lab/assessment.h"
 #include "sim/model/actuator_model.h"
 #include "sim/simulation.h"
@@ -48,6 +49,8 @@ BringUpReport bringUpReport(const DevPara &profile, const LmpPara &motor,
         }
     }
     report.displacementLimitMm = displacementLimitMm;
+    report.transientLevel = transientLevel(motor);
+    report.transientCapV = motor.X_limit;
     report.freeRingDownS = std::log(10.0) / qvx_sim::freeDecayRate(qvx_sim::modelOf(motor));
     return report;
 }

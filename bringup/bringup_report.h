@@ -31,6 +31,10 @@ struct BringUpReport {
     std::string peakDisplacementEvent;  // "click" or "continuous"
     int peakDisplacementSharpnessPercent = 0;
     double displacementLimitMm = kNotGiven;  // NaN when not known
+    // The drive level (of Umax) full-intensity transients are tuned to: 0.95,
+    // or X_limit / Umax for a record whose X_limit caps them lower.
+    double transientLevel = 0;
+    double transientCapV = 0;  // the record's X_limit
     // How long the motor rings down to 10 % on its own, coil at 0 V: what a
     // click's ring-down compares with.
     double freeRingDownS = 0;

@@ -1,7 +1,8 @@
 // A device profile tuned to one motor: a bank of that motor's own click
 // waves and mapping tables under which full intensity reaches the full
 // drive level at every sharpness and every output rate, measured by
-// rendering through the library.
+// rendering through the library. A motor record whose X_limit caps
+// transients below that level gets transients tuned to reach its cap.
 #ifndef QVX_BRINGUP_PROFILE_MAKE_H
 #define QVX_BRINGUP_PROFILE_MAKE_H
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bringup/drive_level.h"
+
 namespace qvx_toolkit {
 
 namespace {
@@ -54,6 +56,11 @@ std::string bringUpReportText(const qvx_bringup::BringUpReport &r) {
                       100.0 * r.peakDisplacementMm / r.displacementLimitMm, r.displacementLimitMm) +
                    (r.peakDisplacementMm > r.displacementLimitMm ? "  warning: beyond the limit\n"
                                                                  : "");
+    if (r.transientLevel < qvx_bringup::kFullDriveLevel) {
+        s += format("transients capped by the motor's X_limit of %.4g V: full-intensity clicks "
+                    "are tuned to reach %.3f of Umax, not 0.95\n",
+                    r.transientCapV, r.transientLevel);
+    }
     s += format("the motor's own ring-down to 10 %% (coil at 0 V): %.1f ms\n",
                 r.freeRingDownS * 1e3);
     return s;
@@ -88,6 +95,11 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
     peak["limitMm"] =
         std::isnan(r.displacementLimitMm) ? json(nullptr) : json(r.displacementLimitMm);
     j["peakDisplacement"] = peak;
+    json transients = json::object();
+    transients["level"] = r.transientLevel;
+    transients["cappedByXLimit"] = r.transientLevel < qvx_bringup::kFullDriveLevel;
+    transients["xLimitV"] = r.transientCapV;
+    j["transientDrive"] = transients;
     j["freeRingDownS"] = r.freeRingDownS;
     return j;
 }

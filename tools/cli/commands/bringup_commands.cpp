@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,13 +30,28 @@ bool endsWith(const std::string &s, const std::string &suffix) {
 
 struct MotorMakeArgs {
     qvx_bringup::MotorDatasheet sheet;
+    // Datasheets quote a sine's rms as often as its peak; the record takes peaks.
+    double ratedVoltageRmsV = qvx_bringup::kNotGiven;
+    double ratedAccelerationRmsG = qvx_bringup::kNotGiven;
     std::string output;
+    std::function<bool()> voltageGiven;
 };
 
-int runMotorMake(const MotorMakeArgs &a) {
+// The peak of a sine of `rms`, for figures a datasheet gives as rms.
+double sinePeakOfRms(double rms) { return rms * std::sqrt(2.0); }
+
+int runMotorMake(MotorMakeArgs a) {
     if (!endsWith(a.output, ".json")) {
         throw InputError(a.output +
                          ": unknown motor format; valid: .json (it keeps the displacement limit)");
+    }
+    if (!a.voltageGiven()) {
+        throw InputError("motor make: the rated voltage is needed: --rated-voltage V peak or "
+                         "--rated-voltage-rms V rms");
+    }
+    if (!std::isnan(a.ratedVoltageRmsV)) a.sheet.ratedVoltageV = sinePeakOfRms(a.ratedVoltageRmsV);
+    if (!std::isnan(a.ratedAccelerationRmsG)) {
+        a.sheet.ratedAccelerationG = sinePeakOfRms(a.ratedAccelerationRmsG);
     }
     checkOutputs({a.output}, {});
     std::FILE *text = textStreamFor({a.output});
@@ -47,7 +63,7 @@ int runMotorMake(const MotorMakeArgs &a) {
     }
     std::fprintf(text, "%s", motorSummary(made.record).c_str());
     if (made.forceFactorSolved) {
-        std::fprintf(text, "  force factor solved from %s g on a %s g jig at %s V: %s N/A\n",
+        std::fprintf(text, "  force factor solved from %s g peak on a %s g jig at %s V peak: %s N/A\n",
                      formatNumber(a.sheet.ratedAccelerationG).c_str(),
                      formatNumber(a.sheet.jigMassG).c_str(),
                      formatNumber(a.sheet.ratedVoltageV).c_str(),
@@ -123,22 +139,36 @@ Command addMotorMakeCommand(CLI::App &motor) {
     qvx_bringup::MotorDatasheet &d = a->sheet;
     auto *make = motor.add_subcommand("make", "a motor record from datasheet figures");
     make->add_option("--resonance", d.resonanceHz, "resonance frequency, Hz")->required();
-    auto *q = make->add_option("--q", d.mechanicalQ, "mechanical Q");
+    auto *q = make->add_option(
+        "--q", d.mechanicalQ,
+        "mechanical Q, positive. With none on the datasheet: from the free ring-down with the "
+        "coil open, Q = pi f0 t / ln 10 for the time t to fall to 10 %; or from a sweep at a low "
+        "voltage, the total Qt = f0 / (f_high - f_low) of its -3 dB points, then "
+        "1/Q = 1/Qt - Bl^2 / (2 pi f0 m Re); phone LRAs lie near 5 to 20 (README: bring-up)");
     make->add_option("--damping", d.dampingNsPerM, "mechanical damping, N s/m (instead of --q)")
         ->excludes(q);
     make->add_option("--mass", d.movingMassG, "moving mass, g")->required();
     make->add_option("--resistance", d.coilResistanceOhm, "coil resistance, ohm")->required();
     auto *bl = make->add_option("--force-factor", d.forceFactorNPerA, "force factor Bl, N/A");
-    make->add_option(
-            "--rated-acceleration", d.ratedAccelerationG,
-            "acceleration at resonance and the rated voltage on the jig, g peak (instead of "
-            "--force-factor: the force factor is solved from it)")
-        ->excludes(bl);
+    auto *acceleration =
+        make->add_option(
+                "--rated-acceleration", d.ratedAccelerationG,
+                "acceleration at resonance and the rated voltage on the jig, g peak (instead of "
+                "--force-factor: the force factor is solved from it)")
+            ->excludes(bl);
+    make->add_option("--rated-acceleration-rms", a->ratedAccelerationRmsG,
+                     "the same acceleration as g rms of the sine (peak = rms x 1.414)")
+        ->excludes(bl)
+        ->excludes(acceleration);
     make->add_option("--jig-mass", d.jigMassG,
                      "mass of the jig the acceleration is quoted on, g (default 100)");
-    make->add_option("--rated-voltage", d.ratedVoltageV,
-                     "rated drive voltage, V peak (becomes Umax)")
-        ->required();
+    auto *voltage = make->add_option("--rated-voltage", d.ratedVoltageV,
+                                     "rated drive voltage, V peak (becomes Umax)");
+    auto *voltageRms = make->add_option("--rated-voltage-rms", a->ratedVoltageRmsV,
+                                        "rated drive voltage as V rms of the sine (instead of "
+                                        "--rated-voltage; Umax = rms x 1.414)")
+                           ->excludes(voltage);
+    a->voltageGiven = [voltage, voltageRms] { return voltage->count() + voltageRms->count() > 0; };
     make->add_option("--displacement-limit", d.displacementLimitMm, "peak excursion limit, mm")
         ->required();
     make->add_option("-o,--output", a->output, "motor JSON")->required();
