@@ -1,19 +1,25 @@
 #include "default_motor_record.h"
 
+#include <cmath>
+
 namespace qvx_toolkit {
 
-LmpPara defaultMotorRecord() {
-    LmpPara m{};
-    m.mass = 1.2f;     // g, moving mass
-    m.F0 = 170.0f;     // Hz
-    m.dampF = 500.0f;  // mechanical Q near 9; with the back-EMF about 7
-    m.Re = 12.0f;      // ohm
-    m.X_limit = 1.5f;  // V: transients are capped at the maximum drive
-    m.Bl = 0.7f;       // N/A
-    m.blX0 = 0.05f;    // mm, rest offset of the magnet
-    m.blK = 0.2f;      // 1/mm^2: 2 % less force factor at 0.45 mm
-    m.Umax = 1.5f;     // V peak
-    return m;
+// A typical phone LRA: 170 Hz, rated 1.5 g rms on the standard 100 g jig at
+// 2 V rms, the middle of what phone actuator datasheets quote (0.6 to 2.75 g
+// at 1.8 to 2.5 V rms). The record takes peaks: a sine's rms times sqrt 2.
+qvx_bringup::MotorDatasheet defaultMotorDatasheet() {
+    qvx_bringup::MotorDatasheet d;
+    d.resonanceHz = 170;
+    d.mechanicalQ = 10;
+    d.movingMassG = 2.5;
+    d.coilResistanceOhm = 8;
+    d.ratedVoltageV = 2.0 * std::sqrt(2.0);        // 2 V rms
+    d.ratedAccelerationG = 1.5 * std::sqrt(2.0);   // 1.5 g rms, solved into Bl
+    d.jigMassG = 100;
+    d.displacementLimitMm = 0.8;
+    return d;
 }
+
+LmpPara defaultMotorRecord() { return qvx_bringup::makeMotor(defaultMotorDatasheet()).record; }
 
 }  // namespace qvx_toolkit
