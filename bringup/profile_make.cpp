@@ -229,8 +229,7 @@ std::unique_ptr<DevPara> makeProfile(const LmpPara &motor, const ProfileOptions 
     p->contFreqLo = static_cast<int32_t>(std::lround(kContinuousFromShare * motor.F0));
     p->contFreqHi = static_cast<int32_t>(std::lround(kContinuousToShare * motor.F0));
     p->flags = bankMode ? 1 : 0;
-    // Sharpness maps onto the whole grid and intensity passes straight into
-    // the quarter-cosine amplitude law; the tables carry the motor.
+    // Sharpness maps onto the whole grid; the tables carry the motor.
     p->transSharpLo = 0.0f;
     p->transSharpHi = 1.0f;
     p->contSharpLo = 0.0f;
@@ -238,7 +237,10 @@ std::unique_ptr<DevPara> makeProfile(const LmpPara &motor, const ProfileOptions 
     p->transIntsyGain = 1.0f;
     p->transIntsyExp = 0.0f;
     p->contIntsyGain = 1.0f;
-    p->contIntsyExp = 0.0f;
+    // Transients come out linear in intensity as they are; continuous events
+    // pass through the amplitude law, which the exponent straightens.
+    p->contIntsyExp =
+        options.intensityLaw == IntensityLaw::linearAcceleration ? linearContinuousExponent() : 0.0f;
 
     fillBank(*p, motor, bankFrequencies(options.bankEntries, span.fromHz, span.toHz), bankMode);
     requireWavesFit(*p, bankMode);
@@ -250,6 +252,7 @@ std::unique_ptr<DevPara> makeProfile(const LmpPara &motor, const ProfileOptions 
             tuneGridTable(*p, motor, p->limitTable[c], c, false);
     }
     tuneGridTable(*p, motor, p->contGainTable, 0, true);
+    if (options.sharpnessLaw == SharpnessLaw::equalSensation) equaliseSensation(*p, motor);
     return p;
 }
 

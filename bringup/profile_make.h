@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bringup/motor_make.h"
+#include "bringup/profile_laws.h"
 
 namespace qvx_bringup {
 
@@ -33,6 +34,12 @@ struct ProfileOptions {
     // NaN takes kTransientFromShare and kTransientToShare of the resonance.
     double bankFromHz = kNotGiven;
     double bankToHz = kNotGiven;
+    // Chosen by measurement on the motors of the tests and the built-in one
+    // (README: bring-up): intensity proportional to felt acceleration costs
+    // nothing at full intensity; equal sensation across sharpness costs the
+    // peak near resonance, so it is asked for, not given.
+    IntensityLaw intensityLaw = IntensityLaw::linearAcceleration;
+    SharpnessLaw sharpnessLaw = SharpnessLaw::fullDrive;
 };
 
 // Continuous events are tuned over this span of durations: the shortest a

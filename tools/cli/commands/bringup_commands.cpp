@@ -78,7 +78,8 @@ int runMotorMake(MotorMakeArgs a) {
 }
 
 struct ProfileMakeArgs {
-    std::string motor, output, report, mode = "frequency";
+    std::string motor, output, report, plot, mode = "frequency";
+    std::string intensityLaw = "linear-acceleration", sharpnessLaw = "full-drive";
     qvx_bringup::ProfileOptions options;
     double displacementLimitMm = qvx_bringup::kNotGiven;
 };
@@ -96,6 +97,12 @@ int runProfileMake(ProfileMakeArgs a) {
     if (std::isnan(a.displacementLimitMm)) a.displacementLimitMm = displacementLimitOf(a.motor);
     a.options.mode =
         a.mode == "bank" ? qvx_bringup::TransientMode::bank : qvx_bringup::TransientMode::frequency;
+    a.options.intensityLaw = a.intensityLaw == "quarter-cosine"
+                                 ? qvx_bringup::IntensityLaw::quarterCosine
+                                 : qvx_bringup::IntensityLaw::linearAcceleration;
+    a.options.sharpnessLaw = a.sharpnessLaw == "equal-sensation"
+                                 ? qvx_bringup::SharpnessLaw::equalSensation
+                                 : qvx_bringup::SharpnessLaw::fullDrive;
 
     ProfilePtr profile;
     qvx_bringup::BringUpReport report;
@@ -185,6 +192,16 @@ Command addProfileMakeCommand(CLI::App &profile) {
                      "transient mode: frequency (stretched to the mapped frequency) or bank (one "
                      "entry per sharpness bin)")
         ->check(CLI::IsMember({"frequency", "bank"}));
+    make->add_option("--intensity-law", a->intensityLaw,
+                     "linear-acceleration (default: felt acceleration proportional to intensity, "
+                     "transients and continuous events alike) or quarter-cosine (the library's "
+                     "curve: continuous events near intensity^1.7)")
+        ->check(CLI::IsMember({"linear-acceleration", "quarter-cosine"}));
+    make->add_option("--sharpness-law", a->sharpnessLaw,
+                     "full-drive (default: every sharpness at the full level, the strongest the "
+                     "motor gives there) or equal-sensation (one sensation level across sharpness "
+                     "for an intensity, the weakest sharpness's, at the cost of the peak)")
+        ->check(CLI::IsMember({"full-drive", "equal-sensation"}));
     make->add_option("--entries", a->options.bankEntries, "bank entries (default 11)");
     make->add_option("--bank-from", a->options.bankFromHz,
                      "lowest bank frequency, Hz (default 0.75 x F0)");
