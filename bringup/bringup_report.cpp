@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bringup/drive_level.h"
+#include "bringup/felt_strength.h"
 #include "sim/lab/assessment.h"
 #include "sim/model/actuator_model.h"
 #include "sim/simulation.h"
@@ -47,6 +48,16 @@ BringUpReport bringUpReport(const DevPara &profile, const LmpPara &motor,
                 report.peakDisplacementSharpnessPercent = sharpness;
             }
         }
+    }
+    for (bool continuous : {false, true}) {
+        auto point = [&](int intensity, int sharpness) {
+            const FeltReading r = feltStrength(profile, motor, continuous, intensity, sharpness);
+            return FeltPoint{intensity, sharpness, r.frequencyHz, r.peakG, r.sensationLevelDb};
+        };
+        auto &byIntensity = continuous ? report.felt.continuousVsIntensity : report.felt.clickVsIntensity;
+        auto &bySharpness = continuous ? report.felt.continuousVsSharpness : report.felt.clickVsSharpness;
+        for (int i = 10; i <= 100; i += 10) byIntensity.push_back(point(i, 50));
+        for (int k = 0; k <= 100; k += kSharpnessStepPercent) bySharpness.push_back(point(100, k));
     }
     report.displacementLimitMm = displacementLimitMm;
     report.transientLevel = transientLevel(motor);

@@ -12,6 +12,9 @@
 #include "bringup/profile_make.h"
 #include "clip/input_error.h"
 #include "output/output_files.h"
+#include "output/simulation_report.h"
+#include "plot/felt_plot.h"
+#include "plot/plot_file.h"
 #include "device/bringup_report_output.h"
 #include "device/device_files.h"
 #include "device/profile_check.h"
@@ -92,7 +95,8 @@ int runProfileMake(ProfileMakeArgs a) {
     if (!a.report.empty() && !endsWith(a.report, ".json")) {
         throw InputError(a.report + ": unknown report format; valid: .json");
     }
-    checkOutputs({a.output, a.report}, {a.motor});
+    if (!a.plot.empty()) checkPlotTarget(a.plot);
+    checkOutputs({a.output, a.report, a.plot}, {a.motor});
     const LmpPara motor = loadCheckedMotor(a.motor);
     if (std::isnan(a.displacementLimitMm)) a.displacementLimitMm = displacementLimitOf(a.motor);
     a.options.mode =
@@ -119,9 +123,11 @@ int runProfileMake(ProfileMakeArgs a) {
         throw std::logic_error("the made profile breaks the contract: " + breaches.front());
     }
 
-    std::fprintf(textStreamFor({a.output, a.report}), "profile for %s\n%s  contract: holds\n%s",
-                 a.motor.c_str(), profileSummary(*profile).c_str(),
-                 bringUpReportText(report).c_str());
+    const std::string laws =
+        "intensity law " + a.intensityLaw + ", sharpness law " + a.sharpnessLaw;
+    std::fprintf(textStreamFor({a.output, a.report, a.plot}),
+                 "profile for %s\n%s  %s\n  contract: holds\n%s", a.motor.c_str(),
+                 profileSummary(*profile).c_str(), laws.c_str(), bringUpReportText(report).c_str());
     StagedOutputs outputs({a.motor});
     outputs.add(a.output, [&](OutputSink &out) {
         if (asJson) {
@@ -133,6 +139,13 @@ int runProfileMake(ProfileMakeArgs a) {
     if (!a.report.empty()) {
         outputs.add(a.report, [&](OutputSink &out) {
             out.write(bringUpReportToJson(report).dump(2) + "\n");
+        });
+    }
+    if (!a.plot.empty()) {
+        outputs.add(a.plot, [&](OutputSink &out) {
+            writeScene(feltStrengthPlot("felt strength: " + fileTitle(a.motor),
+                                        laws + "; " + simulationAssumptions(0.1), report.felt),
+                       out, a.plot);
         });
     }
     outputs.commit();
@@ -210,6 +223,8 @@ Command addProfileMakeCommand(CLI::App &profile) {
     make->add_option("--displacement-limit", a->displacementLimitMm,
                      "peak excursion limit, mm, for the report (default: the motor JSON's)");
     make->add_option("--report", a->report, "write the report as JSON");
+    make->add_option("--plot", a->plot,
+                     "plot of felt acceleration against intensity and sharpness, .svg or .png");
     return {make, [a] { return runProfileMake(*a); }};
 }
 
