@@ -7,7 +7,8 @@ foreach(case
     "simulate;render;${CLIP};--simulate;--plot;p.svg;--width;900;--from;200"
     "dropped;render;${DATA}/out_of_order.json;--duration;150;--plot;p.svg"
     "bank;profile;show;--plot;p.svg;--width;700;--height;600;--to;10"
-    "foam;profile;foam;--step;25;--plot;p.svg;--width;640;--height;400")
+    "foam;profile;foam;--step;25;--plot;p.svg;--width;640;--height;400"
+    "felt;profile;make;-m;${DATA}/z_axis_150_motor.json;-o;made.json;--plot;p.svg;--width;600")
   list(GET case 0 name)
   list(SUBLIST case 1 -1 command)
   list(FIND command "--plot" at)

@@ -51,10 +51,10 @@ double niceStep(double span, int target) {
     return 10 * p;
 }
 
-double tickStep(double span, double pixels, int target) {
+double tickStep(double span, double pixels, int target, double spacing) {
     double step = niceStep(span, std::max(1, target));
     // Up the ladder of 1, 2, 5 until the labels clear each other.
-    while (pixels * step / span < 20) {
+    while (pixels * step / span < spacing) {
         const double p = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
         const double m = step / p;
         step = (m < 1.5 ? 2 : m < 3.5 ? 5 : 10) * p;
@@ -63,7 +63,8 @@ double tickStep(double span, double pixels, int target) {
 }
 
 void xGrid(PlotScene &s, const Frame &f, bool labels) {
-    double xStep = niceStep(f.x1 - f.x0, 10);
+    // Time and frequency labels run to five characters ("40000"): room for them.
+    double xStep = tickStep(f.x1 - f.x0, f.width, 10, 44);
     for (double x = std::ceil(f.x0 / xStep) * xStep; x <= f.x1 + 1e-9; x += xStep) {
         s.items.push_back(line({f.px(x), f.top, f.px(x), f.top + f.height}, kGrid));
         if (labels) {

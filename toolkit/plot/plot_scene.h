@@ -64,8 +64,8 @@ std::string shortNumber(double v);  // %g
 double niceStep(double span, int target);
 
 // A nice step for the ticks of `span` over `pixels`: as many as fit with
-// their labels at least 20 pixels apart, at most about `target`.
-double tickStep(double span, double pixels, int target = 5);
+// their labels at least `spacing` pixels apart, at most about `target`.
+double tickStep(double span, double pixels, int target = 5, double spacing = 20);
 
 // Grid, tick labels, frame and axis labels of a panel; without
 // `xTickLabels` the time ticks are left to a panel drawn under it.

@@ -13,6 +13,7 @@
 #include "formats/clip_load.h"
 #include "plot/bank_plot.h"
 #include "plot/drive_plot.h"
+#include "plot/felt_plot.h"
 #include "plot/frequency_map_plot.h"
 #include "plot/simulation_plot.h"
 #include "session/clip_simulation.h"
@@ -125,6 +126,18 @@ TEST(PlotLayout, NoLabelRunsIntoAnotherOrIsCrossedByALine) {
         {
             SCOPED_TRACE("frequency map");
             expectLabelsClear(frequencyMapPlot("frequency to output acceleration: p.json", map, 0.1, 170, view));
+        }
+        {
+            SCOPED_TRACE("felt strength");
+            qvx_bringup::FeltCurves felt;
+            for (int k = 0; k <= 10; ++k) {
+                const int x = 10 * k;
+                felt.clickVsIntensity.push_back({x, 50, 200, 0.006 * x, 20});
+                felt.continuousVsIntensity.push_back({x, 50, 170, 0.011 * x, 25});
+                felt.clickVsSharpness.push_back({100, x, 130 + 1.7 * x, 0.6 - 0.001 * x, 22});
+                felt.continuousVsSharpness.push_back({100, x, 130 + 1.2 * x, 0.3 + 0.008 * x, 24});
+            }
+            expectLabelsClear(feltStrengthPlot("felt strength: m.json", "laws; simulated on a 100 g device", felt, view));
         }
         {
             SCOPED_TRACE("bank");
