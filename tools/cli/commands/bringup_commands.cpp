@@ -178,31 +178,32 @@ Command addMotorMakeCommand(CLI::App &motor) {
         "coil open, Q = pi f0 t / ln 10 for the time t to fall to 10 %; or from a sweep at a low "
         "voltage, the total Qt = f0 / (f_high - f_low) of its -3 dB points, then "
         "1/Q = 1/Qt - Bl^2 / (2 pi f0 m Re); phone LRAs lie near 5 to 20 (README: bring-up)");
-    make->add_option("--damping", d.dampingNsPerM, "mechanical damping, N s/m (instead of --q)")
+    make->add_option("--damping", d.dampingNsPerM, "mechanical damping, N s/m (above 0; instead of --q)")
         ->excludes(q);
-    make->add_option("--mass", d.movingMassG, "moving mass, g")->required();
-    make->add_option("--resistance", d.coilResistanceOhm, "coil resistance, ohm")->required();
-    auto *bl = make->add_option("--force-factor", d.forceFactorNPerA, "force factor Bl, N/A");
+    make->add_option("--mass", d.movingMassG, "moving mass, g (above 0)")->required();
+    make->add_option("--resistance", d.coilResistanceOhm, "coil resistance, ohm (above 0)")->required();
+    auto *bl = make->add_option("--force-factor", d.forceFactorNPerA, "force factor Bl, N/A (above 0)");
     auto *acceleration =
         make->add_option(
                 "--rated-acceleration", d.ratedAccelerationG,
-                "acceleration at resonance and the rated voltage on the jig, g peak (instead of "
-                "--force-factor: the force factor is solved from it)")
+                "acceleration at resonance and the rated voltage on the jig, g peak (above 0, up "
+                "to what the largest force factor gives; instead of --force-factor: the force "
+                "factor is solved from it)")
             ->excludes(bl);
     make->add_option("--rated-acceleration-rms", a->ratedAccelerationRmsG,
-                     "the same acceleration as g rms of the sine (peak = rms x 1.414)")
+                     "the same acceleration as g rms of the sine (above 0; peak = rms x 1.414)")
         ->excludes(bl)
         ->excludes(acceleration);
     make->add_option("--jig-mass", d.jigMassG,
-                     "mass of the jig the acceleration is quoted on, g (default 100)");
+                     "mass of the jig the acceleration is quoted on, g (above 0; default: 100)");
     auto *voltage = make->add_option("--rated-voltage", d.ratedVoltageV,
-                                     "rated drive voltage, V peak (becomes Umax)");
+                                     "rated drive voltage, V peak (above 0; becomes Umax)");
     auto *voltageRms = make->add_option("--rated-voltage-rms", a->ratedVoltageRmsV,
-                                        "rated drive voltage as V rms of the sine (instead of "
-                                        "--rated-voltage; Umax = rms x 1.414)")
+                                        "rated drive voltage as V rms of the sine (above 0; "
+                                        "instead of --rated-voltage; Umax = rms x 1.414)")
                            ->excludes(voltage);
     a->voltageGiven = [voltage, voltageRms] { return voltage->count() + voltageRms->count() > 0; };
-    make->add_option("--displacement-limit", d.displacementLimitMm, "peak excursion limit, mm")
+    make->add_option("--displacement-limit", d.displacementLimitMm, "peak excursion limit, mm (above 0)")
         ->required();
     make->add_option("-o,--output", a->output, "motor JSON")->required();
     return {make, [a] { return runMotorMake(*a); }};
@@ -230,9 +231,9 @@ Command addProfileMakeCommand(CLI::App &profile) {
         ->check(CLI::IsMember({"full-drive", "equal-sensation"}));
     addRangedOption(*make, "--entries", a->options.bankEntries, "bank entries", 2, 11, "", "11");
     make->add_option("--bank-from", a->options.bankFromHz,
-                     "lowest bank frequency, Hz (default 0.75 x F0)");
+                     "lowest bank frequency, Hz (1 Hz or more; default: 0.75 x F0)");
     make->add_option("--bank-to", a->options.bankToHz,
-                     "highest bank frequency, Hz (default 1.75 x F0)");
+                     "highest bank frequency, Hz (above --bank-from; default: 1.75 x F0)");
     make->add_option("--displacement-limit", a->displacementLimitMm,
                      "peak excursion limit, mm, for the report (above 0; default: the motor "
                      "JSON's)");
