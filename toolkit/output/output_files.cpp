@@ -1,6 +1,8 @@
 #include "output/output_files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstring>
 
 #include "clip/input_error.h"
+#include "output/interrupt_cleanup.h"
 
 namespace qvx_toolkit {
 
@@ -44,16 +47,29 @@ void StagedOutputs::failErrno(const Item &item, int errorNumber) {
 }
 
 void StagedOutputs::discardPending() {
-    for (const auto &t : pending_) std::remove(t.c_str());
+    for (const auto &t : pending_) std::remove(t.name.c_str());
+    releasePending();
+}
+
+void StagedOutputs::releasePending() {
+    for (const auto &t : pending_) releaseTemporary(t.interruptSlot);
     pending_.clear();
 }
 
 void StagedOutputs::stage(Item &item) {
     std::string name = item.target.file + ".part-XXXXXX";
+    // The file is registered for removal before an interrupt can fall
+    // between its creation and its registration.
+    sigset_t interrupts, previous;
+    sigemptyset(&interrupts);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&interrupts, s);
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
     const int fd = ::mkstemp(&name[0]);
-    if (fd < 0) failErrno(item, errno);
+    const int mkstempErrno = errno;
+    if (fd >= 0) pending_.push_back({name, registerTemporary(name)});
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (fd < 0) failErrno(item, mkstempErrno);
     item.temp = name;
-    pending_.push_back(name);
     if (::fchmod(fd, modeFor(item.target)) != 0) {
         const int err = errno;
         ::close(fd);
@@ -122,7 +138,7 @@ void StagedOutputs::commit() {
             failErrno(item, err);
         }
     }
-    pending_.clear();
+    releasePending();
 }
 
 }  // namespace qvx_toolkit
