@@ -133,9 +133,9 @@ typedef struct HapSlicePara {
 
 /*
  * Motor record: the lumped model of the actuator, eleven floats, read only
- * during the call. The library turns each event's displacement x (mm) into
- * the voltage that produces it:
- *   u = Re * F / B(x) + B(x) * v,   F = m a + k x + c v,
+ * during the call. The library turns each event's displacement x (mm; v and
+ * a its first and second derivatives) into the voltage that produces it:
+ *   u = (Re * F / B(x) + B(x) * v) / 1000 V,   F = m a + k x + c v,
  *   k = m (2 pi F0)^2,  c = m * 2 pi * dampF / 27.28753,
  *   B(x) = Bl * ((1 - blK/2 * x^2) - blK * blX0^2),   m = mass / 1000 kg.
  * Words 5 and 9 are unused place holders; fill them with 0.
