@@ -1,4 +1,4 @@
-# Outputs on standard output: every output that can stream takes "-", the
+# Output hygiene. Outputs on standard output: every output that can stream takes "-", the
 # command's own text then goes to stderr, and where a name would choose the
 # format "-" gets the text one (one rule, stated under every --help).
 qvx_cli_case(stdout_motor_make RC 0
@@ -21,3 +21,10 @@ qvx_cli_case(stdout_rule_in_help RC 0
 add_test(NAME cli.cmd.wav_reproducible
   COMMAND ${CMAKE_COMMAND} -DTOOL=${QVX_CLI} -DCLIP=${EXAMPLES}/swell.json
     -DOUT=${OUT}/wav_reproducible -P ${CMAKE_CURRENT_SOURCE_DIR}/wav_reproducible.cmake)
+
+# A signal during a write leaves nothing behind.
+foreach(signal TERM INT)
+  add_test(NAME cli.cmd.interrupted_write_${signal}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/interrupted_write.sh ${QVX_CLI} ${EXAMPLES}/clicks.json
+      ${OUT}/interrupted_write_${signal} ${signal})
+endforeach()
