@@ -49,8 +49,8 @@ class CMakeBuild(build_ext):
         build_dir = cmake_build_dir()
         if not (build_dir / "CMakeCache.txt").exists():
             subprocess.check_call(
-                ["cmake", "-S", str(SOURCE), "-B", str(build_dir), "-G", "Ninja",
-                 "-DCMAKE_BUILD_TYPE=Release", "-DPython3_EXECUTABLE=" + sys.executable])
+                ["cmake", "--preset", "release", "-B", str(build_dir),
+                 "-DPython3_EXECUTABLE=" + sys.executable], cwd=SOURCE)
         # An extension built for another interpreter would not import here.
         built_for = cached(build_dir, "Python3_EXECUTABLE")
         if built_for and os.path.realpath(built_for) != os.path.realpath(sys.executable):
