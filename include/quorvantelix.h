@@ -258,16 +258,23 @@ typedef struct RealIS {
     float sharpness; /* mapped sharpness s of the last event, the device's 0..1 range */
 } RealIS;
 
-/* Working state of the last call; zero when the library is loaded. */
+/* Working state of the last call; zero when the library is loaded. A call
+   the library refuses leaves all of it as it was; read it after a call, never
+   during one, and never through the pointer fields. */
 extern QVX_EXPORT EvPara evPara;
 extern QVX_EXPORT CvPara cvPara;
 extern QVX_EXPORT RealIS realIS;
-extern QVX_EXPORT int32_t isAWave;
-extern QVX_EXPORT uint8_t isLowSampleRate;
+extern QVX_EXPORT int32_t isAWave;         /* wave class of the last transient, 0 to 3 */
+extern QVX_EXPORT uint8_t isLowSampleRate; /* 1 when fs is not 24000 or the clip lasts
+                                              1100 ms or more, else 0 */
 
 /*
  * Render one clip into out, which holds Vib_MoveX_OutputLength(hapSlicePara)
- * samples, zero-filled. Not re-entrant: one call at a time per process.
+ * samples, zero-filled; out receives the drive as fractions of LMP->Umax
+ * (scaled as the top of this header says). The records are read only during the call and no
+ * reference to them is kept. Not re-entrant: one call at a time per process.
+ * Nothing is returned: whether the call was refused, or its walk ended
+ * early, is said in the log (see the top of this header).
  */
 QVX_EXPORT void Vib_MoveX_Algo(const HapSlicePara *hapSlicePara, const DevPara *devPara,
                                const LmpPara *LMP, float *out);
