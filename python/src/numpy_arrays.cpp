@@ -32,24 +32,30 @@ py::array convertLosslessly(py::handle obj, const std::string &name, const py::d
     }
     const std::string kind = py::str(array.attr("dtype").attr("kind"));
     if (kind != "i" && kind != "u" && kind != "f") {
-        throw py::value_error(name + ": " + wanted + ", got " +
-                              (py::isinstance<py::array>(obj) ? describeDtype(obj)
-                                                              : describeDtype(obj) + " of " +
-                                                                    std::string(py::str(array.attr("dtype")))));
+        throw py::value_error(
+            name + ": " + wanted + ", got " +
+            (py::isinstance<py::array>(obj)
+                 ? describeDtype(obj)
+                 : describeDtype(obj) + " of " + std::string(py::str(array.attr("dtype")))));
     }
     // Converted there and back: any value that changes on the way (a
     // fraction, a value out of range, a float that single precision rounds)
     // would reach the library as something the caller did not write.
+    // numpy warns of the very values this check is there to find.
+    py::object quiet = np.attr("errstate")(py::arg("all") = "ignore");
+    quiet.attr("__enter__")();
     py::object converted, back;
-    {
-        py::object quiet = np.attr("errstate")(py::arg("all") = "ignore");
-        quiet.attr("__enter__")();
+    try {
         converted = array.attr("astype")(target);
         back = converted.attr("astype")(array.attr("dtype"));
+    } catch (...) {
         quiet.attr("__exit__")(py::none(), py::none(), py::none());
+        throw;
     }
+    quiet.attr("__exit__")(py::none(), py::none(), py::none());
     py::object same = np.attr("equal")(back, array);
-    if (kind == "f") same = same.attr("__or__")(np.attr("isnan")(array).attr("__and__")(np.attr("isnan")(back)));
+    if (kind == "f")
+        same = same.attr("__or__")(np.attr("isnan")(array).attr("__and__")(np.attr("isnan")(back)));
     // Between integers of opposite signedness and one width a value wraps
     // there and back unchanged: the range decides instead.
     const std::string targetKind = py::str(py::handle(target).attr("kind"));
@@ -63,10 +69,10 @@ py::array convertLosslessly(py::handle obj, const std::string &name, const py::d
         py::tuple index = py::tuple(where.attr("__getitem__")(0).attr("tolist")());
         py::object value = array.attr("__getitem__")(index);
         std::string at;
-        for (std::size_t i = 0; i < index.size(); ++i) at += (i ? ", " : "") + std::string(py::str(index[i]));
-        throw py::value_error(name + ": " + std::string(py::repr(value.attr("item")())) + " at [" + at +
-                              "] does not convert to " + targetName +
-                              " without loss");
+        for (std::size_t i = 0; i < index.size(); ++i)
+            at += (i ? ", " : "") + std::string(py::str(index[i]));
+        throw py::value_error(name + ": " + std::string(py::repr(value.attr("item")())) + " at [" +
+                              at + "] does not convert to " + targetName + " without loss");
     }
     return py::reinterpret_steal<py::array>(converted.release());
 }

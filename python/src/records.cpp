@@ -60,7 +60,9 @@ double limitOfJson(const qvx_toolkit::json &doc, const std::string &name) {
 
 qvx_toolkit::json motorJson(const Motor &mo) {
     qvx_toolkit::json doc = qvx_toolkit::motorToJson(mo.record);
-    if (!std::isnan(mo.displacementLimitMm)) doc[qvx_toolkit::kDisplacementLimitKey] = mo.displacementLimitMm;
+    if (!std::isnan(mo.displacementLimitMm)) {
+        doc[qvx_toolkit::kDisplacementLimitKey] = mo.displacementLimitMm;
+    }
     return doc;
 }
 
@@ -127,7 +129,8 @@ form, both read and written as the command-line tool does.)");
         "load",
         [](py::handle path, bool check) {
             const std::string p = pathString(path);
-            return Profile{check ? qvx_toolkit::loadCheckedProfile(p) : qvx_toolkit::loadProfile(p), p};
+            return Profile{check ? qvx_toolkit::loadCheckedProfile(p) : qvx_toolkit::loadProfile(p),
+                           p};
         },
         py::arg("path"), py::arg("check") = true,
         R"(Reads a profile file, binary or JSON (told apart by content).
@@ -145,7 +148,8 @@ Raises OSError for a file that cannot be read, ValueError for its content.)");
     c.def_static(
         "from_json",
         [](const std::string &text, const std::string &name) {
-            return Profile{qvx_toolkit::profileFromJson(qvx_toolkit::parseJsonText(text, name), name), ""};
+            return Profile{
+                qvx_toolkit::profileFromJson(qvx_toolkit::parseJsonText(text, name), name), ""};
         },
         py::arg("text"), py::arg("name") = "profile",
         "The profile of a JSON text; ``name`` stands for the file in messages.");
@@ -187,9 +191,11 @@ loaded from is never replaced (ValueError): save elsewhere.)");
         "summary", [](const Profile &p) { return qvx_toolkit::profileSummary(*p.record); },
         "The summary ``quorvantelix profile show`` prints.");
     c.def(
-        "copy", [](const Profile &p) { return copyProfile(*p.record, p.file); }, "An independent copy.");
+        "copy", [](const Profile &p) { return copyProfile(*p.record, p.file); },
+        "An independent copy.");
     c.def("__copy__", [](const Profile &p) { return copyProfile(*p.record, p.file); });
-    c.def("__deepcopy__", [](const Profile &p, py::handle) { return copyProfile(*p.record, p.file); });
+    c.def("__deepcopy__",
+          [](const Profile &p, py::handle) { return copyProfile(*p.record, p.file); });
     c.def("__eq__", [](const Profile &a, const Profile &b) {
         return std::memcmp(a.record.get(), b.record.get(), sizeof(DevPara)) == 0;
     });
@@ -285,7 +291,8 @@ readable JSON form.)");
             for (const auto &item : fields) {
                 const std::string key = py::str(item.first);
                 if (key == qvx_toolkit::kDisplacementLimitKey) {
-                    motor.displacementLimitMm = limitOrNaN(item.second.cast<std::optional<double>>());
+                    motor.displacementLimitMm =
+                        limitOrNaN(item.second.cast<std::optional<double>>());
                     continue;
                 }
                 const MotorField *f = nullptr;

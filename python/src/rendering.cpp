@@ -247,8 +247,9 @@ objects as the call left them.)");
             const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
             qvx_toolkit::checkWavTarget(target);
             const std::vector<float> samples = samplesVector(r);
-            saveOutput(target, r.inputs,
-                       [&](qvx_toolkit::OutputSink &out) { qvx_toolkit::writeWav(out, samples, r.rate); });
+            saveOutput(target, r.inputs, [&](qvx_toolkit::OutputSink &out) {
+                qvx_toolkit::writeWav(out, samples, r.rate);
+            });
         },
         py::arg("path"),
         "32-bit float mono WAV, as ``quorvantelix render -o``; never over the clip, profile or "
@@ -258,8 +259,9 @@ objects as the call left them.)");
         [](const Render &r, py::handle path) {
             const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
             const std::vector<float> samples = samplesVector(r);
-            saveOutput(target, r.inputs,
-                       [&](qvx_toolkit::OutputSink &out) { qvx_toolkit::writeCsv(out, samples, r.rate); });
+            saveOutput(target, r.inputs, [&](qvx_toolkit::OutputSink &out) {
+                qvx_toolkit::writeCsv(out, samples, r.rate);
+            });
         },
         py::arg("path"),
         "CSV of time in s and sample, as ``quorvantelix render --csv``; never over the files it "

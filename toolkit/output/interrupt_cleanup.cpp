@@ -1,10 +1,11 @@
 #include "output/interrupt_cleanup.h"
 
-#include <climits>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <mutex>
@@ -101,5 +102,14 @@ int registerTemporary(const std::string &path) {
 void releaseTemporary(int slot) {
     if (slot >= 0 && slot < kSlots) g_slots[slot].state.store(kFree, std::memory_order_release);
 }
+
+InterruptsHeld::InterruptsHeld() {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (int signalNumber : kSignals) sigaddset(&interrupts, signalNumber);
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous_);
+}
+
+InterruptsHeld::~InterruptsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace qvx_toolkit

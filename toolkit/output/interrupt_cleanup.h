@@ -9,6 +9,8 @@
 // interpreter, say) keeps its own way of dealing with it.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace qvx_toolkit {
@@ -20,5 +22,18 @@ int registerTemporary(const std::string &path);
 
 // The file is renamed or removed: the interrupt no longer concerns it.
 void releaseTemporary(int slot);
+
+// Holds the interrupts off this thread while alive, so that a file can be
+// created and registered with no interrupt falling in between.
+class InterruptsHeld {
+  public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld &) = delete;
+    InterruptsHeld &operator=(const InterruptsHeld &) = delete;
+
+  private:
+    sigset_t previous_;
+};
 
 }  // namespace qvx_toolkit

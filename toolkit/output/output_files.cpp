@@ -1,8 +1,6 @@
 #include "output/output_files.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,16 +56,15 @@ void StagedOutputs::releasePending() {
 
 void StagedOutputs::stage(Item &item) {
     std::string name = item.target.file + ".part-XXXXXX";
-    // The file is registered for removal before an interrupt can fall
-    // between its creation and its registration.
-    sigset_t interrupts, previous;
-    sigemptyset(&interrupts);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&interrupts, s);
-    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
-    const int fd = ::mkstemp(&name[0]);
-    const int mkstempErrno = errno;
-    if (fd >= 0) pending_.push_back({name, registerTemporary(name)});
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    int fd, mkstempErrno;
+    {
+        // Registered for removal on an interrupt before one can fall
+        // between the file's creation and its registration.
+        InterruptsHeld held;
+        fd = ::mkstemp(&name[0]);
+        mkstempErrno = errno;
+        if (fd >= 0) pending_.push_back({name, registerTemporary(name)});
+    }
     if (fd < 0) failErrno(item, mkstempErrno);
     item.temp = name;
     if (::fchmod(fd, modeFor(item.target)) != 0) {

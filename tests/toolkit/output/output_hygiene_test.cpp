@@ -1,10 +1,9 @@
 // What an output leaves when the process is interrupted mid-write, and
 // whether the same samples always make the same WAV bytes.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
@@ -67,8 +66,7 @@ TEST_P(InterruptedWrite, LeavesNoTemporaryBehind) {
     ASSERT_EQ(::kill(child, signalNumber), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber)
-        << "status " << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "status " << status;
     EXPECT_EQ(listing(dir), std::vector<std::string>{});
 }
 
