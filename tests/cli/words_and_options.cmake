@@ -18,6 +18,7 @@ foreach(case
     "assess_names_device;device: profile .*default_profile\\.json with built-in motor;the built-in motor is used;assess;-p;${PROFILE_JSON}"
     "foam_names_device;device: built-in profile with motor .*default_motor\\.json|peak: [0-9.]+ g at [0-9.]+ Hz \\(motor F0;;profile;foam;-m;${MOTOR_JSON};--step;50"
     "profile_show_p;default_profile\\.json|contract: holds;;profile;show;-p;${PROFILE_JSON}"
+    "earlier_spellings;default_profile\\.json|contract: holds;;profile;show;${PROFILE_JSON}"
     "profile_show_built_in;built-in profile|contract: holds;;profile;show"
     "motor_show_m;default_motor\\.json|contract: holds;;motor;show;-m;${MOTOR_JSON}"
     "profile_make_warning;of the 0.01 mm limit;warning: .*z_axis_150_motor\\.json: the peak displacement at full intensity, [0-9.]+ mm, is beyond the 0.01 mm limit;profile;make;-m;${DATA}/z_axis_150_motor.json;-o;made.json;--displacement-limit;0.01"

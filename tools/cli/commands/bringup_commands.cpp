@@ -29,11 +29,6 @@ namespace qvx_cli {
 
 namespace {
 
-bool endsWith(const std::string &s, const std::string &suffix) {
-    return s.size() >= suffix.size() &&
-           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 struct MotorMakeArgs {
     qvx_bringup::MotorDatasheet sheet;
     // Datasheets quote a sine's rms as often as its peak; the record takes peaks.
@@ -47,7 +42,7 @@ struct MotorMakeArgs {
 double sinePeakOfRms(double rms) { return rms * std::sqrt(2.0); }
 
 int runMotorMake(MotorMakeArgs a) {
-    if (!endsWith(a.output, ".json")) {
+    if (outputFormat(a.output, ".json") != ".json") {
         throw InputError(a.output +
                          ": unknown motor format; valid: .json (it keeps the displacement limit)");
     }
@@ -92,11 +87,16 @@ struct ProfileMakeArgs {
 };
 
 int runProfileMake(ProfileMakeArgs a) {
-    const bool asJson = endsWith(a.output, ".json");
-    if (!asJson && !endsWith(a.output, ".bin")) {
+    // On a stream the profile goes as JSON unless a name asks for the block.
+    const std::string format = outputFormat(a.output, ".json");
+    const bool asJson = format == ".json";
+    if (!asJson && format != ".bin") {
         throw InputError(a.output + ": unknown profile format; valid: .json or .bin");
     }
     if (a.motor.empty()) throw InputError("profile make: give the motor with -m");
+    if (!a.json.empty() && outputFormat(a.json, ".json") != ".json") {
+        throw InputError(a.json + ": unknown report format; valid: .json");
+    }
     if (!a.plot.empty()) checkPlotTarget(a.plot);
     const PlotView view = checkedPlotView(a.plotView);
     checkOutputs({a.output, a.json, a.plot}, {a.motor});

@@ -66,10 +66,14 @@ CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &
     return app.add_option("--json", path, "JSON file of " + what + " (- for standard output)");
 }
 
+CLI::Option *addDeviceMassOption(CLI::App &app, double &grams) {
+    return app.add_option("--device-mass", grams,
+                          "mass of the simulated device, g (above 0 to " +
+                              number(kMaxDeviceMassG) + "; default: 100, the standard test jig)");
+}
+
 void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option *needs) {
-    auto *mass = app.add_option(
-        "--device-mass", simulation.deviceMassG,
-        "mass of the simulated device, g (above 0; default: 100, the standard test jig)");
+    auto *mass = addDeviceMassOption(app, simulation.deviceMassG);
     auto *limit = app.add_option(
         "--displacement-limit", simulation.displacementLimitMm,
         "the motor's excursion limit, mm, to measure the peak displacement against (above 0; "

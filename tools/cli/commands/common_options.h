@@ -59,6 +59,9 @@ struct SimulationArgs {
 };
 void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option *needs = nullptr);
 
+// --device-mass alone, for a simulation that measures no displacement.
+CLI::Option *addDeviceMassOption(CLI::App &app, double &grams);
+
 // The displacement limit to measure against: the option's, else the motor file's.
 double displacementLimitFor(const SimulationArgs &simulation, const Device &device);
 

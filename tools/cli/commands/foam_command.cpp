@@ -94,9 +94,7 @@ Command addFoamCommand(CLI::App &profile) {
         ->check(inRange(kMinRate, kMaxRate));
     addRangedOption(*foam, "--step", a->step, "sharpness step", 1, 100, "%", "1")
         ->check(inRange(1, 100));
-    foam->add_option(
-        "--device-mass", a->deviceMassG,
-        "mass of the simulated device, g (above 0; default: 100, the standard test jig)");
+    addDeviceMassOption(*foam, a->deviceMassG);
     foam->add_option("--csv", a->csv, "CSV file of the map");
     addJsonOption(*foam, a->json, "the pairs {frequencyHz, maxOutputAccelerationGs}");
     foam->add_option("--plot", a->plot, "plot of the map, .svg or .png");
