@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
     for (auto &c : addMotorCommands(app)) commands.push_back(std::move(c));
     // One rule for every output, shown under every command's --help.
     const std::string outputsRule =
-        "Outputs: every file option (-o, --csv, --plot, --json, --metrics, --report) takes - "
+        "Outputs: every file option (-o, --csv, --plot, --json) takes - "
         "for standard output, and the command's own text then goes to standard error. Where the "
         "name chooses between formats (profile make -o, --plot), - takes the text one: JSON, "
         "SVG.";
