@@ -9,6 +9,7 @@
 #include "commands/common_options.h"
 #include "commands/foam_command.h"
 #include "device/default_actuator.h"
+#include "device/device_files.h"
 #include "device/profile_check.h"
 #include "device/profile_io.h"
 #include "device/profile_summary.h"
@@ -99,7 +100,11 @@ int runMotorShow(const ShowArgs &a) {
     if (int status = reportContract(text, name, checkMotor(m)); status != 0) return status;
     StagedOutputs outputs({a.input});
     if (!a.json.empty()) {
-        outputs.add(a.json, [&](OutputSink &out) { out.write(dumpReadable(motorToJson(m))); });
+        json doc = motorToJson(m);
+        // The built-in motor goes out with its datasheet's excursion limit,
+        // as motor make writes one, so that the file simulates alike.
+        if (a.useDefault) doc[kDisplacementLimitKey] = defaultMotorDisplacementLimitMm();
+        outputs.add(a.json, [doc](OutputSink &out) { out.write(dumpReadable(doc)); });
     }
     outputs.commit();
     return 0;
