@@ -87,7 +87,10 @@ std::vector<Onset> detectOnsets(const std::vector<float> &samples, int32_t rate,
     // Sensitivity 0..100 % spans the peak-picking threshold 0.95..0.05:
     // 50 % gives 0.5, where a click train gives its clicks and nothing else.
     aubio_onset_set_threshold(detector.get(), static_cast<smpl_t>(0.95 - 0.9 * sensitivity / 100.0));
-    aubio_onset_set_minioi_ms(detector.get(), static_cast<smpl_t>(minGapMs));
+    // The gap is kept below, among onsets that pass the floor: aubio counts
+    // it from the start of the sound too (it marks the first block unless
+    // silent), which would swallow an early onset.
+    aubio_onset_set_minioi(detector.get(), 1);
     // aubio's own silence gate looks at the block in hand, which lies a block
     // or two past the onset it reports (its peak picking waits for the
     // descriptor to fall): a click in silence would be gated away. The gate
@@ -122,7 +125,8 @@ std::vector<Onset> detectOnsets(const std::vector<float> &samples, int32_t rate,
     for (std::size_t d : detected) {
         Onset o = placeOnset(samples, d, hop, msSamples);
         if (o.strength < floor) continue;
-        // Placement may move two detections of one onset onto each other.
+        // Within the gap of the one before, the stronger stays: a faint
+        // pre-echo must not cost the hit that follows it.
         if (!onsets.empty() && o.sample < onsets.back().sample + minGap) {
             if (o.strength > onsets.back().strength) onsets.back() = o;
             continue;

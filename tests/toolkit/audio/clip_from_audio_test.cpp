@@ -218,6 +218,16 @@ TEST(ClipFromAudio, OptionsChooseLayersGapsAndBand) {
     ASSERT_GE(spaced.size(), 3u);
     ASSERT_LE(spaced.size(), 4u);
     for (std::size_t i = 1; i < spaced.size(); ++i) EXPECT_GE(spaced[i].start - spaced[i - 1].start, 99);
+
+    // The gap runs from each transient kept, not from the sound's start.
+    std::vector<float> early = silence(0.8, rate);
+    for (double t : {30.0, 200.0, 450.0}) addClick(early, rate, t, 0.7f);
+    o = {};
+    o.minGapMs = 300;
+    const auto kept = ofType(make(early, rate, o), kTypeTransient);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NEAR(kept[0].start, 30, 5);
+    EXPECT_NEAR(kept[1].start, 450, 5);
 }
 
 TEST(ClipFromAudio, ClipStaysWithinTheRenderersLimits) {
