@@ -1,5 +1,5 @@
-// Butterworth sections as aubio biquads (its filters keep their state in
-// double precision, so a steep low cut stays stable at high rates).
+// Butterworth responses as aubio filters (they keep their state in double
+// precision, so a steep low cut stays stable at high rates).
 #include "audio/band_filter.h"
 
 #include <aubio/aubio.h>
@@ -19,16 +19,40 @@ struct FilterDelete {
 // second-order sections.
 constexpr double kButterworthQ[2] = {0.54119610014619698, 1.3065629648763766};
 
+struct Section {
+    double b[3], a[3];  // a[0] = 1
+};
+
 // Bilinear-transform biquad of the usual audio cookbook form, normalised by a0.
-void runSection(std::vector<float> &samples, bool highPass, double f0, double q, int32_t rate) {
+Section section(bool highPass, double f0, double q, int32_t rate) {
     const double w0 = 2.0 * M_PI * f0 / rate;
     const double alpha = std::sin(w0) / (2.0 * q);
     const double c = std::cos(w0);
     const double a0 = 1.0 + alpha;
     const double b1 = (highPass ? -(1.0 + c) : (1.0 - c)) / a0;
     const double b0 = (highPass ? (1.0 + c) / 2.0 : (1.0 - c) / 2.0) / a0;
-    std::unique_ptr<aubio_filter_t, FilterDelete> filter(
-        new_aubio_filter_biquad(b0, b1, b0, -2.0 * c / a0, (1.0 - alpha) / a0));
+    return {{b0, b1, b0}, {1.0, -2.0 * c / a0, (1.0 - alpha) / a0}};
+}
+
+// The fourth-order filter of both sections in one aubio filter: one pass over
+// the sound instead of two (the polynomials multiplied).
+void runFourthOrder(std::vector<float> &samples, bool highPass, double f0, int32_t rate) {
+    const Section s1 = section(highPass, f0, kButterworthQ[0], rate);
+    const Section s2 = section(highPass, f0, kButterworthQ[1], rate);
+    std::unique_ptr<aubio_filter_t, FilterDelete> filter(new_aubio_filter(5));
+    lvec_t *b = aubio_filter_get_feedforward(filter.get());
+    lvec_t *a = aubio_filter_get_feedback(filter.get());
+    for (int k = 0; k < 5; ++k) {
+        double bk = 0, ak = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int j = k - i;
+            if (j < 0 || j > 2) continue;
+            bk += s1.b[i] * s2.b[j];
+            ak += s1.a[i] * s2.a[j];
+        }
+        b->data[k] = bk;
+        a->data[k] = ak;
+    }
     std::vector<float> mirror(samples.size());
     fvec_t view{static_cast<uint_t>(samples.size()), samples.data()};
     fvec_t scratch{static_cast<uint_t>(mirror.size()), mirror.data()};
@@ -39,11 +63,8 @@ void runSection(std::vector<float> &samples, bool highPass, double f0, double q,
 
 void limitToBand(std::vector<float> &samples, int32_t rate, double lowHz, double highHz) {
     if (samples.empty()) return;
-    const double nyquist = rate / 2.0;
-    for (double q : kButterworthQ) {
-        if (lowHz > 0) runSection(samples, true, lowHz, q, rate);
-        if (highHz > 0 && highHz < nyquist) runSection(samples, false, highHz, q, rate);
-    }
+    if (lowHz > 0) runFourthOrder(samples, true, lowHz, rate);
+    if (highHz > 0 && highHz < rate / 2.0) runFourthOrder(samples, false, highHz, rate);
 }
 
 }  // namespace qvx_toolkit

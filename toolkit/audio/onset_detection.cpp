@@ -1,5 +1,8 @@
-// aubio's high-frequency-content detector: it answers to clicks, hits and
-// plucks, the onsets a hand feels, and hardly to a slow swell.
+// aubio's spectral-difference detector. Of aubio's detectors it kept the
+// onsets of clicks, plucks and kicks with the fewest misses and extras on
+// sounds with a noise bed or a sustained tone under them (the
+// high-frequency-content one misses low plucks under any hiss, the energy
+// one fires on a tone's beating); a slow swell gives it no onset.
 #include "audio/onset_detection.h"
 
 #include <aubio/aubio.h>
@@ -82,10 +85,11 @@ std::vector<Onset> detectOnsets(const std::vector<float> &samples, int32_t rate,
     std::unique_ptr<aubio_onset_t, OnsetDelete> detector;
     {
         std::lock_guard<std::mutex> guard(fftwPlannerLock());
-        detector.reset(new_aubio_onset("hfc", size, hop, static_cast<uint_t>(rate)));
+        detector.reset(new_aubio_onset("specdiff", size, hop, static_cast<uint_t>(rate)));
     }
-    // Sensitivity 0..100 % spans the peak-picking threshold 0.95..0.05:
-    // 50 % gives 0.5, where a click train gives its clicks and nothing else.
+    // Sensitivity 0..100 % spans the peak-picking threshold 0.95..0.05;
+    // 50 % gives 0.5, where clicks and plucks give their onsets and a tone
+    // beating under them hardly any more.
     aubio_onset_set_threshold(detector.get(), static_cast<smpl_t>(0.95 - 0.9 * sensitivity / 100.0));
     // The gap is kept below, among onsets that pass the floor: aubio counts
     // it from the start of the sound too (it marks the first block unless

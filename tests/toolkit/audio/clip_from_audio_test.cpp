@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/band_filter.h"
 #include "audio/sound_file.h"
 #include "clip/input_error.h"
 #include "test_sounds.h"
@@ -97,6 +98,41 @@ TEST(ClipFromAudio, ClickTrainGivesOneTransientPerClickWithinFiveMs) {
             EXPECT_NEAR(transients[i].start, clicksMs[i], 5.0) << "click " << i;
         }
         EXPECT_TRUE(ofType(clip, kTypeContinuous).empty()) << "a click is not a sustained sound";
+    }
+}
+
+TEST(ClipFromAudio, PlucksUnderAHissOrATuneGiveTheirOnsets) {
+    const int32_t rate = 48000;
+    std::vector<double> starts;
+    std::vector<float> plucks = silence(8.0, rate);
+    double t = 0.05;
+    for (int i = 0; t < 7.7; ++i) {
+        addPluck(plucks, rate, t, 0.15 + 0.05 * (i % 4), 110.0 * (1 + i % 7), 0.3f + 0.1f * (i % 5));
+        starts.push_back(t * 1000.0);
+        t += 0.23 + 0.07 * (i % 5);
+    }
+    std::vector<float> hiss = plucks, tone = plucks;
+    addNoise(hiss, 0.03f);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] += 0.2f * static_cast<float>(std::sin(2 * M_PI * 523.0 * static_cast<double>(i) / rate));
+    }
+    struct Case {
+        const char *what;
+        const std::vector<float> &sound;
+        std::size_t missedAtMost, extraAtMost;
+    };
+    for (const Case &c : {Case{"hiss", hiss, 0, 0}, Case{"tone", tone, 2, 3}}) {
+        SCOPED_TRACE(c.what);
+        AudioClipOptions o;
+        o.layers = AudioLayers::TransientsOnly;
+        const auto found = ofType(make(c.sound, rate, o), kTypeTransient);
+        std::size_t hits = 0;
+        for (double s : starts) {
+            hits += std::any_of(found.begin(), found.end(),
+                                [&](const ClipEvent &e) { return std::fabs(e.start - s) <= 5.0; });
+        }
+        EXPECT_GE(hits + c.missedAtMost, starts.size());
+        EXPECT_LE(found.size(), hits + c.extraAtMost);
     }
 }
 
@@ -315,5 +351,29 @@ TEST(SoundFile, UnreadableFilesAreRefusedNamingThem) {
         FAIL() << "a missing file was read";
     } catch (const FileError &e) {
         EXPECT_EQ(e.errorNumber, ENOENT);
+    }
+}
+
+// Forwards and backwards, a fourth-order Butterworth filter passes a sine at
+// |H(f)|^2 = 1 / (1 + (f/fc)^(+-8)): half its amplitude at the cut-off.
+TEST(BandFilter, PassesSinesAsTheSquaredButterworthResponse) {
+    const int32_t rate = 48000;
+    struct Case {
+        double lowHz, highHz, toneHz;
+    };
+    for (const Case &c : {Case{1000, 0, 1000}, Case{1000, 0, 4000}, Case{1000, 0, 500},
+                          Case{0, 2000, 2000}, Case{0, 2000, 500}, Case{0, 2000, 5000},
+                          Case{200, 3000, 1000}}) {
+        SCOPED_TRACE(::testing::Message() << c.lowHz << "-" << c.highHz << " Hz, tone " << c.toneHz);
+        std::vector<float> s(rate);
+        for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(std::sin(2 * M_PI * c.toneHz * i / rate));
+        limitToBand(s, rate, c.lowHz, c.highHz);
+        double energy = 0;
+        for (std::size_t i = rate / 4; i < 3 * static_cast<std::size_t>(rate) / 4; ++i) energy += s[i] * s[i];
+        const double amplitude = std::sqrt(2.0 * energy / (rate / 2.0));
+        double expected = 1.0;
+        if (c.lowHz > 0) expected *= 1.0 / (1.0 + std::pow(c.lowHz / c.toneHz, 8));
+        if (c.highHz > 0) expected *= 1.0 / (1.0 + std::pow(c.toneHz / c.highHz, 8));
+        EXPECT_NEAR(amplitude, expected, 0.01);
     }
 }
