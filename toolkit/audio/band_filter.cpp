@@ -34,25 +34,12 @@ Section section(bool highPass, double f0, double q, int32_t rate) {
     return {{b0, b1, b0}, {1.0, -2.0 * c / a0, (1.0 - alpha) / a0}};
 }
 
-// The fourth-order filter of both sections in one aubio filter: one pass over
-// the sound instead of two (the polynomials multiplied).
-void runFourthOrder(std::vector<float> &samples, bool highPass, double f0, int32_t rate) {
-    const Section s1 = section(highPass, f0, kButterworthQ[0], rate);
-    const Section s2 = section(highPass, f0, kButterworthQ[1], rate);
-    std::unique_ptr<aubio_filter_t, FilterDelete> filter(new_aubio_filter(5));
-    lvec_t *b = aubio_filter_get_feedforward(filter.get());
-    lvec_t *a = aubio_filter_get_feedback(filter.get());
-    for (int k = 0; k < 5; ++k) {
-        double bk = 0, ak = 0;
-        for (int i = 0; i < 3; ++i) {
-            const int j = k - i;
-            if (j < 0 || j > 2) continue;
-            bk += s1.b[i] * s2.b[j];
-            ak += s1.a[i] * s2.a[j];
-        }
-        b->data[k] = bk;
-        a->data[k] = ak;
-    }
+// One section over the whole sound, forwards and backwards. Sections stay
+// apart: multiplied into one fourth-order filter, a low cut of a few hertz at
+// a high rate puts its poles so close to 1 that the direct form diverges.
+void runSection(std::vector<float> &samples, const Section &s) {
+    std::unique_ptr<aubio_filter_t, FilterDelete> filter(
+        new_aubio_filter_biquad(s.b[0], s.b[1], s.b[2], s.a[1], s.a[2]));
     std::vector<float> mirror(samples.size());
     fvec_t view{static_cast<uint_t>(samples.size()), samples.data()};
     fvec_t scratch{static_cast<uint_t>(mirror.size()), mirror.data()};
@@ -63,8 +50,10 @@ void runFourthOrder(std::vector<float> &samples, bool highPass, double f0, int32
 
 void limitToBand(std::vector<float> &samples, int32_t rate, double lowHz, double highHz) {
     if (samples.empty()) return;
-    if (lowHz > 0) runFourthOrder(samples, true, lowHz, rate);
-    if (highHz > 0 && highHz < rate / 2.0) runFourthOrder(samples, false, highHz, rate);
+    for (double q : kButterworthQ) {
+        if (lowHz > 0) runSection(samples, section(true, lowHz, q, rate));
+        if (highHz > 0 && highHz < rate / 2.0) runSection(samples, section(false, highHz, q, rate));
+    }
 }
 
 }  // namespace qvx_toolkit

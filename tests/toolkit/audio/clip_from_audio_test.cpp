@@ -357,14 +357,20 @@ TEST(SoundFile, UnreadableFilesAreRefusedNamingThem) {
 // Forwards and backwards, a fourth-order Butterworth filter passes a sine at
 // |H(f)|^2 = 1 / (1 + (f/fc)^(+-8)): half its amplitude at the cut-off.
 TEST(BandFilter, PassesSinesAsTheSquaredButterworthResponse) {
-    const int32_t rate = 48000;
     struct Case {
+        int32_t rate;
         double lowHz, highHz, toneHz;
     };
-    for (const Case &c : {Case{1000, 0, 1000}, Case{1000, 0, 4000}, Case{1000, 0, 500},
-                          Case{0, 2000, 2000}, Case{0, 2000, 500}, Case{0, 2000, 5000},
-                          Case{200, 3000, 1000}}) {
-        SCOPED_TRACE(::testing::Message() << c.lowHz << "-" << c.highHz << " Hz, tone " << c.toneHz);
+    // A low cut of a few hertz at a high rate puts the poles next to 1,
+    // where a filter of the wrong form diverges.
+    for (const Case &c : {Case{48000, 1000, 0, 1000}, Case{48000, 1000, 0, 4000},
+                          Case{48000, 1000, 0, 500}, Case{48000, 0, 2000, 2000},
+                          Case{48000, 0, 2000, 500}, Case{48000, 0, 2000, 5000},
+                          Case{48000, 200, 3000, 1000}, Case{48000, 0.5, 0, 1000},
+                          Case{192000, 2, 0, 1000}, Case{8000, 0, 3990, 1000}}) {
+        const int32_t rate = c.rate;
+        SCOPED_TRACE(::testing::Message() << c.lowHz << "-" << c.highHz << " Hz at " << rate
+                                          << " Hz, tone " << c.toneHz);
         std::vector<float> s(rate);
         for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(std::sin(2 * M_PI * c.toneHz * i / rate));
         limitToBand(s, rate, c.lowHz, c.highHz);
