@@ -34,23 +34,6 @@ std::vector<Curve> joinPieces(const std::vector<Curve> &pieces) {
     return whole;
 }
 
-// The value the library takes at t from curves of one kind: the last curve
-// whose open span holds t, interpolated; none when no curve holds it.
-std::optional<double> curveAt(const std::vector<Curve> &curves, double t) {
-    std::optional<double> value;
-    for (const Curve &c : curves) {
-        if (c.size() < 2 || !(c.front().time < t && t < c.back().time)) continue;
-        for (std::size_t i = 1; i < c.size(); ++i) {
-            if (t <= c[i].time) {
-                const double along = (t - c[i - 1].time) / (c[i].time - c[i - 1].time);
-                value = c[i - 1].value + along * (c[i].value - c[i - 1].value);
-                break;
-            }
-        }
-    }
-    return value;
-}
-
 json ahapCurve(const char *id, const Curve &c, std::size_t from, std::size_t to) {
     json points = json::array();
     const double origin = c[from].time;
@@ -118,8 +101,8 @@ json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
     // inside, where the library's curves still act.
     auto playing = [&](const ClipEvent &e, double t) {
         const double inside = std::clamp(t, e.start + 0.001, e.start + e.duration - 0.001);
-        const double i = e.intensity * curveAt(intensity, inside).value_or(100.0) / 100.0;
-        const double s = e.sharpness + curveAt(sharpness, inside).value_or(0.0);
+        const double i = e.intensity * curveValueAt(intensity, inside).value_or(100.0) / 100.0;
+        const double s = e.sharpness + curveValueAt(sharpness, inside).value_or(0.0);
         return Breakpoint{t, std::clamp(i, 0.0, 100.0), std::clamp(s, 0.0, 100.0)};
     };
     std::vector<Breakpoint> envelope;

@@ -15,24 +15,6 @@ const Rgba kContinuous{0.2, 0.6, 0.3, 0.18};
 const Rgba kIntensity{0.85, 0.45, 0.0};
 const Rgba kSharpness{0.55, 0.2, 0.7};
 
-// What the curves of one kind give at `ms`: the last piece whose open span
-// holds it, interpolated (as the renderer reads them).
-bool curveAt(const std::vector<Curve> &curves, double ms, double &value) {
-    bool found = false;
-    for (const Curve &c : curves) {
-        if (c.size() < 2 || !(c.front().time < ms && ms < c.back().time)) continue;
-        for (std::size_t i = 0; i + 1 < c.size(); ++i) {
-            if (c[i].time <= ms && ms <= c[i + 1].time) {
-                value = c[i].value + (c[i + 1].value - c[i].value) * (ms - c[i].time) /
-                                         (c[i + 1].time - c[i].time);
-                found = true;
-                break;
-            }
-        }
-    }
-    return found;
-}
-
 }  // namespace
 
 PlotScene audioClipPlot(const std::string &soundPath, const std::vector<float> &samples,
@@ -86,9 +68,8 @@ PlotScene audioClipPlot(const std::string &soundPath, const std::vector<float> &
             // ends themselves the renderer never evaluates them.
             const double ms = std::clamp(tt / unit.perSecond * 1000.0, e.start + 0.01,
                                          e.start + e.duration - 0.01);
-            double iv = 100, sv = 0;
-            curveAt(clip.intensityCurves, ms, iv);
-            curveAt(clip.sharpnessCurves, ms, sv);
+            const double iv = curveValueAt(clip.intensityCurves, ms).value_or(100.0);
+            const double sv = curveValueAt(clip.sharpnessCurves, ms).value_or(0.0);
             intensity.insert(intensity.end(), {pct.px(tt), pct.py(std::clamp(e.intensity * iv / 100.0, 0.0, 100.0))});
             sharpness.insert(sharpness.end(), {pct.px(tt), pct.py(std::clamp(e.sharpness + sv, 0.0, 100.0))});
             if (tt >= t1) break;
