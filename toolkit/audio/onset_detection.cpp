@@ -76,12 +76,10 @@ Onset placeOnset(const std::vector<float> &s, std::size_t detected, std::size_t 
     return onset;
 }
 
-}  // namespace
-
-std::vector<Onset> detectOnsets(const std::vector<float> &samples, int32_t rate,
-                                double sensitivity, double minGapMs, double floorDb) {
-    const uint_t size = windowSize(rate);
-    const uint_t hop = size / 4;
+// Where aubio's detector reports onsets in `s` (its own rate), before
+// placement.
+std::vector<std::size_t> detectorPositions(const std::vector<float> &s, int32_t rate,
+                                           double sensitivity, uint_t size, uint_t hop) {
     std::unique_ptr<aubio_onset_t, OnsetDelete> detector;
     {
         std::lock_guard<std::mutex> guard(fftwPlannerLock());
@@ -91,9 +89,9 @@ std::vector<Onset> detectOnsets(const std::vector<float> &samples, int32_t rate,
     // 50 % gives 0.5, where clicks and plucks give their onsets and a tone
     // beating under them hardly any more.
     aubio_onset_set_threshold(detector.get(), static_cast<smpl_t>(0.95 - 0.9 * sensitivity / 100.0));
-    // The gap is kept below, among onsets that pass the floor: aubio counts
-    // it from the start of the sound too (it marks the first block unless
-    // silent), which would swallow an early onset.
+    // The gap is kept by the caller, among onsets that pass the floor: aubio
+    // counts it from the start of the sound too (it marks the first block
+    // unless silent), which would swallow an early onset.
     aubio_onset_set_minioi(detector.get(), 1);
     // aubio's own silence gate looks at the block in hand, which lies a block
     // or two past the onset it reports (its peak picking waits for the
@@ -109,25 +107,58 @@ std::vector<Onset> detectOnsets(const std::vector<float> &samples, int32_t rate,
     fvec_t out{1, &result};
     std::vector<std::size_t> detected;
     // Past the end, silence lets the detector report what its delay holds back.
-    const std::size_t blocks = (samples.size() + hop - 1) / hop + size / hop + 2;
+    const std::size_t blocks = (s.size() + hop - 1) / hop + size / hop + 2;
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::size_t from = b * hop;
         for (uint_t i = 0; i < hop; ++i) {
-            block[i] = (from + i < samples.size() ? samples[from + i] : 0.0f) + kOffset;
+            block[i] = (from + i < s.size() ? s[from + i] : 0.0f) + kOffset;
         }
         aubio_onset_do(detector.get(), &in, &out);
         if (result > 0) {
             const std::size_t at = aubio_onset_get_last(detector.get());
-            if (at < samples.size()) detected.push_back(at);
+            if (at < s.size()) detected.push_back(at);
         }
     }
+    return detected;
+}
+
+// The detector listens at 16 to 32 kHz: higher rates are averaged down by a
+// power of two, which halves its work per octave of rate and keeps at least
+// 8 kHz, more than the onsets a hand feels need. The waveform still places
+// each onset at the full rate.
+std::size_t reduction(int32_t rate) {
+    std::size_t factor = 1;
+    while (rate / static_cast<int32_t>(2 * factor) >= 16000) factor *= 2;
+    return factor;
+}
+
+}  // namespace
+
+std::vector<Onset> detectOnsets(const std::vector<float> &samples, int32_t rate,
+                                double sensitivity, double minGapMs, double floorDb) {
+    const std::size_t factor = reduction(rate);
+    const auto reducedRate = static_cast<int32_t>(rate / static_cast<int32_t>(factor));
+    std::vector<float> reduced;
+    if (factor > 1) {
+        reduced.resize(samples.size() / factor);
+        for (std::size_t i = 0; i < reduced.size(); ++i) {
+            float sum = 0;
+            for (std::size_t k = 0; k < factor; ++k) sum += samples[i * factor + k];
+            reduced[i] = sum / static_cast<float>(factor);
+        }
+    }
+    const uint_t size = windowSize(reducedRate);
+    const uint_t hop = size / 4;
+    std::vector<std::size_t> detected =
+        detectorPositions(factor > 1 ? reduced : samples, reducedRate, sensitivity, size, hop);
+    for (std::size_t &d : detected) d *= factor;
 
     const std::size_t msSamples = std::max<std::size_t>(1, static_cast<std::size_t>(rate / 1000));
     const auto minGap = static_cast<std::size_t>(std::llround(minGapMs * rate / 1000.0));
     std::vector<Onset> onsets;
     const auto floor = static_cast<float>(std::pow(10.0, floorDb / 20.0));
     for (std::size_t d : detected) {
-        Onset o = placeOnset(samples, d, hop, msSamples);
+        Onset o = placeOnset(samples, d, hop * factor, msSamples);
         if (o.strength < floor) continue;
         // Within the gap of the one before, the stronger stays: a faint
         // pre-echo must not cost the hit that follows it.

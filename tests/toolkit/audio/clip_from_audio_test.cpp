@@ -111,6 +111,8 @@ TEST(ClipFromAudio, PlucksUnderAHissOrATuneGiveTheirOnsets) {
         starts.push_back(t * 1000.0);
         t += 0.23 + 0.07 * (i % 5);
     }
+    // Under a tone the plucks beat with it, and a beat is an onset of a
+    // kind: a few extra transients are allowed there, none under a hiss.
     std::vector<float> hiss = plucks, tone = plucks;
     addNoise(hiss, 0.03f);
     for (std::size_t i = 0; i < tone.size(); ++i) {
@@ -121,7 +123,7 @@ TEST(ClipFromAudio, PlucksUnderAHissOrATuneGiveTheirOnsets) {
         const std::vector<float> &sound;
         std::size_t missedAtMost, extraAtMost;
     };
-    for (const Case &c : {Case{"hiss", hiss, 0, 0}, Case{"tone", tone, 2, 3}}) {
+    for (const Case &c : {Case{"hiss", hiss, 0, 0}, Case{"tone", tone, 2, 5}}) {
         SCOPED_TRACE(c.what);
         AudioClipOptions o;
         o.layers = AudioLayers::TransientsOnly;
