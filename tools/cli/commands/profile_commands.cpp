@@ -11,6 +11,7 @@
 #include "plot/bank_plot.h"
 #include "plot/plot_file.h"
 #include "device/default_actuator.h"
+#include "device/device_files.h"
 #include "device/profile_check.h"
 #include "device/profile_io.h"
 #include "device/profile_summary.h"
@@ -94,7 +95,11 @@ int runMotorShow(const ShowArgs &a) {
     if (int status = reportContract(text, name, checkMotor(m)); status != 0) return status;
     StagedOutputs outputs({a.input});
     if (!a.json.empty()) {
-        outputs.add(a.json, [&](OutputSink &out) { out.write(dumpReadable(motorToJson(m))); });
+        json doc = motorToJson(m);
+        // The built-in motor goes out with its datasheet's excursion limit,
+        // as motor make writes one, so that the file simulates alike.
+        if (a.useDefault) doc[kDisplacementLimitKey] = defaultMotorDisplacementLimitMm();
+        outputs.add(a.json, [doc](OutputSink &out) { out.write(dumpReadable(doc)); });
     }
     outputs.commit();
     return 0;
