@@ -2,7 +2,7 @@
 
 #include <pybind11/stl.h>
 
-#include "common/input_error.h"
+#include "clip/input_error.h"
 
 namespace py = pybind11;
 
@@ -25,14 +25,14 @@ void registerErrors(py::module_ &m) {
     py::register_exception_translator([](std::exception_ptr p) {
         try {
             if (p) std::rethrow_exception(p);
-        } catch (const qvx_cli::FileError &e) {
+        } catch (const qvx_toolkit::FileError &e) {
             // OSError(errno, text) picks FileNotFoundError, IsADirectoryError, ...
             py::object error =
                 e.errorNumber != 0
                     ? py::reinterpret_borrow<py::object>(PyExc_OSError)(e.errorNumber, e.what())
                     : py::reinterpret_borrow<py::object>(PyExc_OSError)(e.what());
             PyErr_SetObject(reinterpret_cast<PyObject *>(Py_TYPE(error.ptr())), error.ptr());
-        } catch (const qvx_cli::InputError &e) {
+        } catch (const qvx_toolkit::InputError &e) {
             PyErr_SetString(PyExc_ValueError, e.what());
         }
     });

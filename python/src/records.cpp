@@ -3,18 +3,22 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
-#include "common/file_names.h"
-#include "common/json_input.h"
-#include "import/clip_load.h"
-#include "import/project_clip.h"
+#include "clip/file_names.h"
+#include "clip/json_input.h"
+#include "formats/clip_load.h"
+#include "formats/project_clip.h"
 #include "library_lock.h"
 #include "numpy_arrays.h"
 #include "output/output_files.h"
-#include "profile/default_actuator.h"
-#include "profile/profile_check.h"
-#include "profile/profile_summary.h"
+#include "session/clip_simulation.h"
+#include "device/default_actuator.h"
+#include "device/device_files.h"
+#include "device/profile_check.h"
+#include "device/profile_summary.h"
 
 namespace py = pybind11;
 
@@ -26,19 +30,48 @@ std::string pathString(py::handle arg) {
     return py::str(py::module_::import("os").attr("fspath")(arg));
 }
 
-bool savesAsJson(const std::string &path) { return qvx_cli::lowerExtension(path) == ".json"; }
+bool savesAsJson(const std::string &path) { return qvx_toolkit::lowerExtension(path) == ".json"; }
 
-void emitWarnings(const qvx_cli::ImportReport &report) {
+void emitWarnings(const qvx_toolkit::ImportReport &report) {
     for (const auto &w : report.warnings) {
         if (PyErr_WarnEx(PyExc_UserWarning, w.c_str(), 2) != 0) throw py::error_already_set();
     }
 }
 
-// Writes through the tool's staged outputs: whole or not at all, with its messages.
-void saveFile(const std::string &path, qvx_cli::StagedOutputs::Writer write) {
-    qvx_cli::StagedOutputs outputs;
-    outputs.add(path, std::move(write));
-    outputs.commit();
+Motor motorOf(const LmpPara &record) {
+    Motor mo;
+    mo.record = record;
+    return mo;
+}
+
+// The built-in motor with its datasheet's excursion limit, as the tool
+// simulates it without -m.
+Motor defaultMotorOf() {
+    Motor mo = motorOf(qvx_toolkit::defaultMotor());
+    mo.displacementLimitMm = qvx_toolkit::defaultMotorDisplacementLimitMm();
+    return mo;
+}
+
+double limitOrNaN(const std::optional<double> &mm) {
+    return mm ? qvx_toolkit::checkedDisplacementLimit(*mm, "displacementLimitMm")
+              : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The motor JSON's own key beside the record's fields, checked as the tool
+// checks it in a file.
+double limitOfJson(const qvx_toolkit::json &doc, const std::string &name) {
+    auto it = doc.find(qvx_toolkit::kDisplacementLimitKey);
+    if (it == doc.end()) return std::numeric_limits<double>::quiet_NaN();
+    return qvx_toolkit::requireNumber(*it, name + ": " + qvx_toolkit::kDisplacementLimitKey, 1e-9,
+                                      1e9);
+}
+
+qvx_toolkit::json motorJson(const Motor &mo) {
+    qvx_toolkit::json doc = qvx_toolkit::motorToJson(mo.record);
+    if (!std::isnan(mo.displacementLimitMm)) {
+        doc[qvx_toolkit::kDisplacementLimitKey] = mo.displacementLimitMm;
+    }
+    return doc;
 }
 
 // ---- Profile -------------------------------------------------------------
@@ -50,15 +83,15 @@ void saveFile(const std::string &path, qvx_cli::StagedOutputs::Writer write) {
 // (never the other way round), so a thread waiting here cannot hold up the
 // one that builds it.
 const DevPara &defaultProfile() {
-    static qvx_cli::ProfilePtr profile;
+    static qvx_toolkit::ProfilePtr profile;
     withEngine([] {
-        if (!profile) profile = qvx_cli::defaultProfile();
+        if (!profile) profile = qvx_toolkit::defaultProfile();
     });
     return *profile;
 }
 
-Profile copyProfile(const DevPara &p) {
-    Profile out{qvx_cli::makeZeroProfile()};
+Profile copyProfile(const DevPara &p, const std::string &file = "") {
+    Profile out{qvx_toolkit::makeZeroProfile(), file};
     std::memcpy(out.record.get(), &p, sizeof p);
     return out;
 }
@@ -95,7 +128,7 @@ memory: ``limitTable`` (4, 11), ``contGainTable`` (11,), ``awaveBank``
 
 Files: the 176496-byte binary block a device loads, or the readable JSON
 form, both read and written as the command-line tool does.)");
-    c.def(py::init([] { return Profile{qvx_cli::makeZeroProfile()}; }),
+    c.def(py::init([] { return Profile{qvx_toolkit::makeZeroProfile(), ""}; }),
           "An all-zero profile (which does not keep the contract until filled in).");
     c.def_static(
         "default", [] { return copyProfile(defaultProfile()); },
@@ -104,7 +137,8 @@ form, both read and written as the command-line tool does.)");
         "load",
         [](py::handle path, bool check) {
             const std::string p = pathString(path);
-            return Profile{check ? qvx_cli::loadCheckedProfile(p) : qvx_cli::loadProfile(p)};
+            return Profile{check ? qvx_toolkit::loadCheckedProfile(p) : qvx_toolkit::loadProfile(p),
+                           p};
         },
         py::arg("path"), py::arg("check") = true,
         R"(Reads a profile file, binary or JSON (told apart by content).
@@ -115,58 +149,61 @@ Raises OSError for a file that cannot be read, ValueError for its content.)");
     c.def_static(
         "from_bytes",
         [](const py::bytes &data, const std::string &name) {
-            return Profile{qvx_cli::profileFromBytes(std::string(data), name)};
+            return Profile{qvx_toolkit::profileFromBytes(std::string(data), name), ""};
         },
         py::arg("data"), py::arg("name") = "profile",
         "The profile of a binary block; ``name`` stands for the file in messages.");
     c.def_static(
         "from_json",
         [](const std::string &text, const std::string &name) {
-            return Profile{qvx_cli::profileFromJson(qvx_cli::parseJsonText(text, name), name)};
+            return Profile{
+                qvx_toolkit::profileFromJson(qvx_toolkit::parseJsonText(text, name), name), ""};
         },
         py::arg("text"), py::arg("name") = "profile",
         "The profile of a JSON text; ``name`` stands for the file in messages.");
     c.def(
         "to_bytes",
         [](const Profile &p) {
-            const auto bytes = qvx_cli::profileToBytes(*p.record);
+            const auto bytes = qvx_toolkit::profileToBytes(*p.record);
             return py::bytes(reinterpret_cast<const char *>(bytes.data()), bytes.size());
         },
         "The 176496-byte little-endian block a device loads.");
     c.def(
         "to_json",
-        [](const Profile &p) { return qvx_cli::dumpReadable(qvx_cli::profileToJson(*p.record)); },
+        [](const Profile &p) { return qvx_toolkit::dumpReadable(qvx_toolkit::profileToJson(*p.record)); },
         "The readable JSON form; lossless.");
     c.def(
         "save",
         [](const Profile &p, py::handle path) {
             const std::string target = pathString(path);
-            qvx_cli::requireProfileContract(*p.record, target);
-            if (savesAsJson(target)) {
-                saveFile(target, [&](qvx_cli::OutputSink &out) {
-                    out.write(qvx_cli::dumpReadable(qvx_cli::profileToJson(*p.record)));
-                });
-            } else {
-                saveFile(target, [&](qvx_cli::OutputSink &out) {
-                    out.write(qvx_cli::profileToBytes(*p.record));
-                });
-            }
+            qvx_toolkit::requireProfileContract(*p.record, target);
+            const bool asJson = savesAsJson(target);
+            saveOutput(target, {p.file}, [&](qvx_toolkit::OutputSink &out) {
+                if (asJson) {
+                    out.write(qvx_toolkit::dumpReadable(qvx_toolkit::profileToJson(*p.record)));
+                } else {
+                    out.write(qvx_toolkit::profileToBytes(*p.record));
+                }
+            });
         },
         py::arg("path"),
         R"(Writes the JSON form to a ``.json`` path, the binary block to any other.
 
 A profile that breaks the contract is refused (ValueError) and nothing is
-written; the file appears whole or not at all.)");
+written; the file appears whole or not at all. The file the profile was
+loaded from is never replaced (ValueError): save elsewhere.)");
     c.def(
-        "check", [](const Profile &p) { return qvx_cli::checkProfile(*p.record); },
+        "check", [](const Profile &p) { return qvx_toolkit::checkProfile(*p.record); },
         "One message per breach of the records' contract; empty when it holds.");
     c.def(
-        "summary", [](const Profile &p) { return qvx_cli::profileSummary(*p.record); },
+        "summary", [](const Profile &p) { return qvx_toolkit::profileSummary(*p.record); },
         "The summary ``quorvantelix profile show`` prints.");
     c.def(
-        "copy", [](const Profile &p) { return copyProfile(*p.record); }, "An independent copy.");
-    c.def("__copy__", [](const Profile &p) { return copyProfile(*p.record); });
-    c.def("__deepcopy__", [](const Profile &p, py::handle) { return copyProfile(*p.record); });
+        "copy", [](const Profile &p) { return copyProfile(*p.record, p.file); },
+        "An independent copy.");
+    c.def("__copy__", [](const Profile &p) { return copyProfile(*p.record, p.file); });
+    c.def("__deepcopy__",
+          [](const Profile &p, py::handle) { return copyProfile(*p.record, p.file); });
     c.def("__eq__", [](const Profile &a, const Profile &b) {
         return std::memcmp(a.record.get(), b.record.get(), sizeof(DevPara)) == 0;
     });
@@ -261,14 +298,19 @@ readable JSON form.)");
             Motor motor{};
             for (const auto &item : fields) {
                 const std::string key = py::str(item.first);
+                if (key == qvx_toolkit::kDisplacementLimitKey) {
+                    motor.displacementLimitMm =
+                        limitOrNaN(item.second.cast<std::optional<double>>());
+                    continue;
+                }
                 const MotorField *f = nullptr;
                 for (const auto &candidate : kMotorFields) {
                     if (key == candidate.name) f = &candidate;
                 }
                 if (!f) {
-                    std::string names;
+                    std::string names = qvx_toolkit::kDisplacementLimitKey;
                     for (const auto &candidate : kMotorFields) {
-                        names += (names.empty() ? "" : ", ") + std::string(candidate.name);
+                        names += ", " + std::string(candidate.name);
                     }
                     throw py::value_error("Motor: unknown field \"" + key + "\"; fields: " + names);
                 }
@@ -276,72 +318,94 @@ readable JSON form.)");
             }
             return motor;
         }),
-        "A motor record with the given fields (keywords), every other word 0.");
+        "A motor record with the given fields (keywords), every other word 0; "
+        "``displacementLimitMm`` is the datasheet's excursion limit, mm.");
     c.def_static(
-        "default", [] { return Motor{qvx_cli::defaultMotor()}; },
+        "default", [] { return defaultMotorOf(); },
         "The built-in default actuator's motor, as the tool uses without -m.");
     c.def_static(
         "load",
         [](py::handle path, bool check) {
             const std::string p = pathString(path);
-            return Motor{check ? qvx_cli::loadCheckedMotor(p) : qvx_cli::loadMotor(p)};
+            Motor mo;
+            mo.record = check ? qvx_toolkit::loadCheckedMotor(p) : qvx_toolkit::loadMotor(p);
+            mo.displacementLimitMm = qvx_toolkit::displacementLimitOf(p);
+            mo.file = p;
+            return mo;
         },
         py::arg("path"), py::arg("check") = true,
         R"(Reads a motor file, binary or JSON (told apart by content).
 
 With ``check`` (the default) a record that breaks the contract is refused
-with every breach, as ``quorvantelix render -m`` refuses it. Raises
-OSError for a file that cannot be read, ValueError for its content.)");
+with every breach, as ``quorvantelix render -m`` refuses it. A motor JSON's
+``displacementLimitMm`` is kept. Raises OSError for a file that cannot be
+read, ValueError for its content.)");
     c.def_static(
         "from_bytes",
         [](const py::bytes &data, const std::string &name) {
-            return Motor{qvx_cli::motorFromBytes(std::string(data), name)};
+            Motor mo;
+            mo.record = qvx_toolkit::motorFromBytes(std::string(data), name);
+            return mo;
         },
         py::arg("data"), py::arg("name") = "motor",
         "The motor of a 44-byte record; ``name`` stands for the file in messages.");
     c.def_static(
         "from_json",
         [](const std::string &text, const std::string &name) {
-            return Motor{qvx_cli::motorFromJson(qvx_cli::parseJsonText(text, name), name)};
+            const qvx_toolkit::json doc = qvx_toolkit::parseJsonText(text, name);
+            Motor mo;
+            mo.record = qvx_toolkit::motorFromJson(doc, name);
+            mo.displacementLimitMm = limitOfJson(doc, name);
+            return mo;
         },
         py::arg("text"), py::arg("name") = "motor",
         "The motor of a JSON text; ``name`` stands for the file in messages.");
     c.def(
         "to_bytes",
         [](const Motor &mo) {
-            const auto bytes = qvx_cli::motorToBytes(mo.record);
+            const auto bytes = qvx_toolkit::motorToBytes(mo.record);
             return py::bytes(reinterpret_cast<const char *>(bytes.data()), bytes.size());
         },
         "The 44-byte little-endian record.");
     c.def(
         "to_json",
-        [](const Motor &mo) { return qvx_cli::dumpReadable(qvx_cli::motorToJson(mo.record)); },
-        "The readable JSON form; lossless.");
+        [](const Motor &mo) { return qvx_toolkit::dumpReadable(motorJson(mo)); },
+        "The readable JSON form, with ``displacementLimitMm`` when given; lossless.");
     c.def(
         "save",
         [](const Motor &mo, py::handle path) {
             const std::string target = pathString(path);
-            qvx_cli::requireMotorContract(mo.record, target);
-            if (savesAsJson(target)) {
-                saveFile(target, [&](qvx_cli::OutputSink &out) {
-                    out.write(qvx_cli::dumpReadable(qvx_cli::motorToJson(mo.record)));
-                });
-            } else {
-                saveFile(target, [&](qvx_cli::OutputSink &out) {
-                    out.write(qvx_cli::motorToBytes(mo.record));
-                });
+            qvx_toolkit::requireMotorContract(mo.record, target);
+            const bool asJson = savesAsJson(target);
+            if (!asJson && !std::isnan(mo.displacementLimitMm)) {
+                const std::string warning =
+                    target + ": the 44-byte record has no word for displacementLimitMm; it is "
+                             "left out (a .json file keeps it)";
+                if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) != 0) {
+                    throw py::error_already_set();
+                }
             }
+            saveOutput(target, {mo.file}, [&](qvx_toolkit::OutputSink &out) {
+                if (asJson) {
+                    out.write(qvx_toolkit::dumpReadable(motorJson(mo)));
+                } else {
+                    out.write(qvx_toolkit::motorToBytes(mo.record));
+                }
+            });
         },
         py::arg("path"),
         R"(Writes the JSON form to a ``.json`` path, the binary record to any other.
 
 A record that breaks the contract is refused (ValueError) and nothing is
-written; the file appears whole or not at all.)");
+written; the file appears whole or not at all. The JSON form keeps
+``displacementLimitMm``; the binary record has no word for it (a
+UserWarning says so). The file the motor was loaded from is never
+replaced (ValueError): save elsewhere.)");
     c.def(
-        "check", [](const Motor &mo) { return qvx_cli::checkMotor(mo.record); },
+        "check", [](const Motor &mo) { return qvx_toolkit::checkMotor(mo.record); },
         "One message per breach of the records' contract; empty when it holds.");
     c.def(
-        "summary", [](const Motor &mo) { return qvx_cli::motorSummary(mo.record); },
+        "summary", [](const Motor &mo) { return qvx_toolkit::motorSummary(mo.record); },
         "The summary ``quorvantelix motor show`` prints.");
     c.def_property_readonly(
         "words",
@@ -353,15 +417,29 @@ written; the file appears whole or not at all.)");
         "copy", [](const Motor &mo) { return mo; }, "An independent copy.");
     c.def("__copy__", [](const Motor &mo) { return mo; });
     c.def("__deepcopy__", [](const Motor &mo, py::handle) { return mo; });
+    // The record's words, as the library sees them; the displacement limit,
+    // which is no part of the record, does not count.
     c.def("__eq__", [](const Motor &a, const Motor &b) {
         return std::memcmp(&a.record, &b.record, sizeof(LmpPara)) == 0;
     });
     c.def("__repr__", [](const Motor &mo) {
         std::string s = "<quorvantelix.Motor";
         for (const auto &f : kMotorFields)
-            s += std::string(" ") + f.name + "=" + qvx_cli::formatFloat(mo.record.*(f.field));
+            s += std::string(" ") + f.name + "=" + qvx_toolkit::formatFloat(mo.record.*(f.field));
+        if (!std::isnan(mo.displacementLimitMm))
+            s += " displacementLimitMm=" + qvx_toolkit::formatNumber(mo.displacementLimitMm);
         return s + ">";
     });
+    c.def_property(
+        qvx_toolkit::kDisplacementLimitKey,
+        [](const Motor &mo) -> std::optional<double> {
+            if (std::isnan(mo.displacementLimitMm)) return std::nullopt;
+            return mo.displacementLimitMm;
+        },
+        [](Motor &mo, std::optional<double> mm) { mo.displacementLimitMm = limitOrNaN(mm); },
+        "The datasheet's peak excursion limit, mm, or None: it has no word in the record "
+        "(X_limit caps the transient drive, in volts). ``simulate`` measures the peak "
+        "displacement against it unless given another.");
     for (const auto &f : kMotorFields) {
         float LmpPara::*field = f.field;
         c.def_property(
@@ -374,7 +452,7 @@ written; the file appears whole or not at all.)");
 
 constexpr const char *kBuiltClip = "clip";
 
-py::array_t<int32_t> eventsArray(const qvx_cli::Clip &clip) {
+py::array_t<int32_t> eventsArray(const qvx_toolkit::Clip &clip) {
     std::vector<int32_t> words;
     words.reserve(clip.events.size() * 5);
     for (const auto &e : clip.events) {
@@ -383,7 +461,7 @@ py::array_t<int32_t> eventsArray(const qvx_cli::Clip &clip) {
     return adoptVector(std::move(words), {static_cast<py::ssize_t>(clip.events.size()), 5});
 }
 
-py::list curvesList(const std::vector<qvx_cli::Curve> &curves) {
+py::list curvesList(const std::vector<qvx_toolkit::Curve> &curves) {
     py::list out;
     for (const auto &c : curves) {
         std::vector<int32_t> points;
@@ -393,14 +471,14 @@ py::list curvesList(const std::vector<qvx_cli::Curve> &curves) {
     return out;
 }
 
-qvx_cli::json curvesJson(py::handle curves, const std::string &name) {
-    qvx_cli::json out = qvx_cli::json::array();
+qvx_toolkit::json curvesJson(py::handle curves, const std::string &name) {
+    qvx_toolkit::json out = qvx_toolkit::json::array();
     if (curves.is_none()) return out;
     std::size_t index = 0;
     for (py::handle curve : curves) {
         const std::string where = name + "[" + std::to_string(index++) + "]";
         auto points = requireArray<int32_t>(curve, where, {kAnyLength, 2});
-        qvx_cli::json jc = qvx_cli::json::array();
+        qvx_toolkit::json jc = qvx_toolkit::json::array();
         for (py::ssize_t k = 0; k < points.shape(0); ++k) {
             jc.push_back({{"time", points.at(k, 0)}, {"value", points.at(k, 1)}});
         }
@@ -413,10 +491,10 @@ qvx_cli::json curvesJson(py::handle curves, const std::string &name) {
 // checked exactly as a clip file is, and refused with the same messages.
 Clip buildClip(py::handle events, py::handle intensityCurves, py::handle sharpnessCurves,
                std::optional<int64_t> totalTime, std::optional<int64_t> fs) {
-    qvx_cli::json doc = qvx_cli::json::object();
+    qvx_toolkit::json doc = qvx_toolkit::json::object();
     if (totalTime) doc["totalTime"] = *totalTime;
     if (fs) doc["fs"] = *fs;
-    qvx_cli::json jevents = qvx_cli::json::array();
+    qvx_toolkit::json jevents = qvx_toolkit::json::array();
     if (!events.is_none()) {
         auto a = requireArray<int32_t>(events, "events", {kAnyLength, 5});
         for (py::ssize_t i = 0; i < a.shape(0); ++i) {
@@ -432,21 +510,23 @@ Clip buildClip(py::handle events, py::handle intensityCurves, py::handle sharpne
     doc["sharpnessCurves"] = curvesJson(sharpnessCurves, "sharpness_curves");
     Clip clip;
     clip.source = kBuiltClip;
-    clip.clip = qvx_cli::importProjectClip(doc, kBuiltClip, clip.report);
+    clip.clip = qvx_toolkit::importProjectClip(doc, kBuiltClip, clip.report);
     clip.report.format = "built in code";
     return clip;
 }
 
-qvx_cli::ClipOptions clipOptions(std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
-    qvx_cli::ClipOptions options;
+qvx_toolkit::ClipOptions clipOptions(std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
+    qvx_toolkit::ClipOptions options;
     options.rate = rate;
     options.durationMs = durationMs;
+    options.rateName = "rate";  // the arguments' names, not the tool's options
+    options.durationName = "duration";
     return options;
 }
 
 Clip finishedCopy(const Clip &c, std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
     Clip out = c;
-    qvx_cli::finishClip(out.clip, out.source, clipOptions(rate, durationMs), out.report);
+    qvx_toolkit::finishClip(out.clip, out.source, clipOptions(rate, durationMs), out.report);
     return out;
 }
 
@@ -471,8 +551,8 @@ A clip is immutable; build a new one to change it.)");
         "load",
         [](py::handle path, std::optional<int32_t> rate, std::optional<int32_t> duration) {
             Clip clip;
-            clip.source = pathString(path);
-            clip.clip = qvx_cli::loadClip(clip.source, clipOptions(rate, duration), clip.report);
+            clip.source = clip.file = pathString(path);
+            clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, duration), clip.report);
             emitWarnings(clip.report);
             return clip;
         },
@@ -489,18 +569,20 @@ OSError for a file that cannot be read, ValueError for its content.)");
     c.def(
         "to_json",
         [](const Clip &clip) {
-            return qvx_cli::dumpReadable(qvx_cli::exportProjectClip(clip.clip));
+            return qvx_toolkit::dumpReadable(qvx_toolkit::exportProjectClip(clip.clip));
         },
         "The project clip JSON (what ``quorvantelix convert`` writes).");
     c.def(
         "save",
         [](const Clip &clip, py::handle path) {
             const std::string target = pathString(path);
-            saveFile(target, [&](qvx_cli::OutputSink &out) {
-                out.write(qvx_cli::dumpReadable(qvx_cli::exportProjectClip(clip.clip)));
+            saveOutput(target, {clip.file}, [&](qvx_toolkit::OutputSink &out) {
+                out.write(qvx_toolkit::dumpReadable(qvx_toolkit::exportProjectClip(clip.clip)));
             });
         },
-        py::arg("path"), "Writes the project clip JSON, whole or not at all.");
+        py::arg("path"),
+        "Writes the project clip JSON, whole or not at all; never over the file the clip was "
+        "loaded from (ValueError).");
     c.def_property_readonly(
         "events", [](const Clip &clip) { return eventsArray(clip.clip); },
         "int32 (n, 5): start ms, type, duration ms, intensity %, sharpness %.");
@@ -552,31 +634,47 @@ bool isPath(py::handle arg) {
            py::isinstance(arg, py::module_::import("os").attr("PathLike"));
 }
 
-qvx_cli::ProfilePtr profileArgument(py::handle arg) {
-    if (arg.is_none()) return copyProfile(defaultProfile()).record;
-    if (isPath(arg)) return qvx_cli::loadCheckedProfile(pathString(arg));
+Profile profileArgument(py::handle arg) {
+    if (arg.is_none()) return copyProfile(defaultProfile());
+    if (isPath(arg)) {
+        const std::string path = pathString(arg);
+        return Profile{qvx_toolkit::loadCheckedProfile(path), path};
+    }
     const Profile &p = recordArgument<Profile>(arg, "profile", "Profile");
-    qvx_cli::requireProfileContract(*p.record, "profile");
-    return copyProfile(*p.record).record;
+    qvx_toolkit::requireProfileContract(*p.record, "profile");
+    return copyProfile(*p.record, p.file);
 }
 
-LmpPara motorArgument(py::handle arg) {
-    if (arg.is_none()) return qvx_cli::defaultMotor();
-    if (isPath(arg)) return qvx_cli::loadCheckedMotor(pathString(arg));
+Motor motorArgument(py::handle arg) {
+    if (arg.is_none()) return defaultMotorOf();
+    if (isPath(arg)) {
+        Motor mo;
+        mo.file = pathString(arg);
+        mo.record = qvx_toolkit::loadCheckedMotor(mo.file);
+        mo.displacementLimitMm = qvx_toolkit::displacementLimitOf(mo.file);
+        return mo;
+    }
     const Motor &mo = recordArgument<Motor>(arg, "motor", "Motor");
-    qvx_cli::requireMotorContract(mo.record, "motor");
-    return mo.record;
+    qvx_toolkit::requireMotorContract(mo.record, "motor");
+    return mo;
 }
 
 Clip clipArgument(py::handle arg, std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
     if (isPath(arg)) {
         Clip clip;
-        clip.source = pathString(arg);
-        clip.clip = qvx_cli::loadClip(clip.source, clipOptions(rate, durationMs), clip.report);
+        clip.source = clip.file = pathString(arg);
+        clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, durationMs), clip.report);
         emitWarnings(clip.report);
         return clip;
     }
     return finishedCopy(recordArgument<Clip>(arg, "clip", "Clip"), rate, durationMs);
+}
+
+void saveOutput(const std::string &path, const std::vector<std::string> &inputs,
+                std::function<void(qvx_toolkit::OutputSink &)> write) {
+    qvx_toolkit::StagedOutputs outputs(inputs);
+    outputs.add(path, std::move(write));
+    outputs.commit();
 }
 
 void bindRecords(py::module_ &m) {

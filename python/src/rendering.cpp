@@ -10,8 +10,8 @@
 #include "output/csv_writer.h"
 #include "output/output_files.h"
 #include "output/wav_writer.h"
-#include "render/log_capture.h"
-#include "render/render.h"
+#include "log/log_capture.h"
+#include "session/render.h"
 #include "sim/lab/lab_clip.h"
 
 namespace py = pybind11;
@@ -22,7 +22,7 @@ namespace {
 
 // The longest clip at the highest rate the tool renders (40.1 s at 192 kHz):
 // render_raw allocates no more, so that no rate can ask for gigabytes.
-constexpr int64_t kMaxRawSamples = int64_t{qvx_cli::kMaxClipMs} * qvx_cli::kMaxRate / 1000;
+constexpr int64_t kMaxRawSamples = int64_t{qvx_toolkit::kMaxClipMs} * qvx_toolkit::kMaxRate / 1000;
 
 // Each event's first output sample, as the library places it.
 std::vector<std::size_t> eventStarts(const std::vector<int32_t> &startsMs, int32_t rate) {
@@ -36,12 +36,6 @@ std::vector<std::size_t> eventStarts(const std::vector<int32_t> &startsMs, int32
     return qvx_sim::eventStartSamples(lab);
 }
 
-void saveOutput(const std::string &path, qvx_cli::StagedOutputs::Writer write) {
-    qvx_cli::StagedOutputs outputs;
-    outputs.add(path, std::move(write));
-    outputs.commit();
-}
-
 std::vector<float> samplesVector(const Render &r) {
     return std::vector<float>(r.samples.data(), r.samples.data() + r.samples.size());
 }
@@ -49,17 +43,17 @@ std::vector<float> samplesVector(const Render &r) {
 Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
                           std::optional<int32_t> rate, std::optional<int32_t> duration) {
     // In the tool's order: profile, motor, then the clip.
-    qvx_cli::ProfilePtr profile = profileArgument(profileArg);
-    const LmpPara motor = motorArgument(motorArg);
+    const Profile profile = profileArgument(profileArg);
+    const Motor motor = motorArgument(motorArg);
     Clip clip = clipArgument(clipArg, rate, duration);
 
     struct Outcome {
-        qvx_cli::RenderResult result;
+        qvx_toolkit::RenderResult result;
         ExportedState state;
     };
     Outcome outcome = withEngine([&] {
         Outcome o;
-        o.result = qvx_cli::renderClip(clip.clip, *profile, motor, false);
+        o.result = qvx_toolkit::renderClip(clip.clip, *profile.record, motor.record, false);
         o.state = readExportedState();
         return o;
     });
@@ -75,6 +69,7 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     r.log = std::move(outcome.result.log);
     r.state = outcome.state;
     r.motor = motor;
+    r.inputs = {clip.file, profile.file, motor.file};
     std::vector<int32_t> startsMs;
     for (const auto &e : clip.clip.events) startsMs.push_back(e.start);
     r.eventStarts = eventStarts(startsMs, clip.clip.fs);
@@ -137,15 +132,15 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
     slice.totalTime = totalTimeMs;
     slice.fs = fs;
 
-    qvx_cli::Clip lengthOnly;
+    qvx_toolkit::Clip lengthOnly;
     lengthOnly.totalTime = totalTimeMs;
     lengthOnly.fs = fs;
     if (slice.eventNum > 0) {
-        qvx_cli::ClipEvent first;
+        qvx_toolkit::ClipEvent first;
         first.type = events.at(0, 1);
         lengthOnly.events.push_back(first);
     }
-    const int64_t length = qvx_cli::outputSampleCount(lengthOnly);
+    const int64_t length = qvx_toolkit::outputSampleCount(lengthOnly);
     if (length > kMaxRawSamples) {
         throw py::value_error("render_raw: " + std::to_string(totalTimeMs) + " ms at " +
                               std::to_string(fs) + " Hz is " + std::to_string(length) +
@@ -163,15 +158,15 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
         Outcome o;
         // Zero-filled, and never empty: a call the library refuses writes nothing.
         o.samples.assign(static_cast<std::size_t>(std::max<int64_t>(length, 1)), 0.0f);
-        qvx_cli::logCaptureBegin(false);
+        qvx_toolkit::logCaptureBegin(false);
         // The call behind Vib_MoveX_Algo, which also says how it ended.
         o.call = qvx::RenderClip(&slice, profile.record.get(), &motor.record, o.samples.data());
-        o.log = qvx_cli::logCaptureEnd();
+        o.log = qvx_toolkit::logCaptureEnd();
         o.state = readExportedState();
         o.samples.resize(static_cast<std::size_t>(std::max<int64_t>(length, 0)));
         return o;
     });
-    const qvx_cli::WalkReport walk = qvx_cli::reportWalk(outcome.call, outcome.log);
+    const qvx_toolkit::WalkReport walk = qvx_toolkit::reportWalk(outcome.call, outcome.log);
     if (walk.refused) {
         raiseRefused("the library refused the call: " + walk.endReason, walk.endReason,
                      outcome.log);
@@ -182,7 +177,8 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
     r.walk = walk;
     r.log = std::move(outcome.log);
     r.state = outcome.state;
-    r.motor = motor.record;
+    r.motor = motor;
+    r.inputs = {profile.file, motor.file};
     std::vector<int32_t> startsMs;
     for (py::ssize_t i = 0; i < events.shape(0); ++i) startsMs.push_back(events.at(i, 0));
     r.eventStarts = eventStarts(startsMs, fs);
@@ -236,7 +232,7 @@ objects as the call left them.)");
         "isLowSampleRate (pointer fields left out).");
     c.def_readonly("clip", &Render::clip, "The clip as rendered (finished), None for render_raw.");
     c.def_property_readonly(
-        "motor", [](const Render &r) { return Motor{r.motor}; },
+        "motor", [](const Render &r) { return r.motor; },
         "The motor record the clip was rendered for.");
     c.def_property_readonly(
         "event_starts",
@@ -249,21 +245,27 @@ objects as the call left them.)");
         "save_wav",
         [](const Render &r, py::handle path) {
             const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
-            qvx_cli::checkWavTarget(target);
+            qvx_toolkit::checkWavTarget(target);
             const std::vector<float> samples = samplesVector(r);
-            saveOutput(target,
-                       [&](qvx_cli::OutputSink &out) { qvx_cli::writeWav(out, samples, r.rate); });
+            saveOutput(target, r.inputs, [&](qvx_toolkit::OutputSink &out) {
+                qvx_toolkit::writeWav(out, samples, r.rate);
+            });
         },
-        py::arg("path"), "32-bit float mono WAV, as ``quorvantelix render -o``.");
+        py::arg("path"),
+        "32-bit float mono WAV, as ``quorvantelix render -o``; never over the clip, profile or "
+        "motor file it was rendered from (ValueError).");
     c.def(
         "save_csv",
         [](const Render &r, py::handle path) {
             const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
             const std::vector<float> samples = samplesVector(r);
-            saveOutput(target,
-                       [&](qvx_cli::OutputSink &out) { qvx_cli::writeCsv(out, samples, r.rate); });
+            saveOutput(target, r.inputs, [&](qvx_toolkit::OutputSink &out) {
+                qvx_toolkit::writeCsv(out, samples, r.rate);
+            });
         },
-        py::arg("path"), "CSV of time in s and sample, as ``quorvantelix render --csv``.");
+        py::arg("path"),
+        "CSV of time in s and sample, as ``quorvantelix render --csv``; never over the files it "
+        "was rendered from (ValueError).");
     c.def("__len__", [](const Render &r) { return r.samples.size(); });
     c.def("__repr__", [](const Render &r) {
         return "<quorvantelix.Render " + std::to_string(r.samples.size()) + " samples at " +
@@ -294,7 +296,9 @@ duration ms, intensity %, sharpness %, four spare words). Each curve set is
 ``(times, values)``, two int32 arrays of shape (c, 64) (a (2, c, 64) array
 will do), or None for none. ``profile`` and ``motor`` are Profile and Motor
 objects, passed as they are. The buffers are read in place when they are
-C-contiguous. Raises ValueError for arrays of the wrong dtype or shape,
+C-contiguous int32; lists and other dtypes are converted when no value
+changes. Raises ValueError for arrays of the wrong shape or values that
+do not convert,
 RefusedError when the library refuses the call.)");
 }
 

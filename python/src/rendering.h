@@ -12,18 +12,19 @@
 
 #include "library_lock.h"
 #include "records.h"
-#include "render/walk_report.h"
+#include "session/walk_report.h"
 
 namespace qvx_python {
 
 struct Render {
     pybind11::array_t<float> samples;
     int32_t rate = 0;
-    qvx_cli::WalkReport walk;
+    qvx_toolkit::WalkReport walk;
     std::vector<std::string> log;
     ExportedState state{};
     std::optional<Clip> clip;              // for render(); none for render_raw()
-    LmpPara motor{};                       // what simulate() runs the samples through
+    Motor motor;                           // what simulate() runs the samples through
+    std::vector<std::string> inputs;       // files it was made from, which saves never replace
     std::vector<std::size_t> eventStarts;  // first output sample of every event
 };
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "import/clip_load.h"
+#include "formats/clip_load.h"
 
 namespace qvx_cli {
 

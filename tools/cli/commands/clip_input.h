@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "common/clip.h"
+#include "clip/clip.h"
+#include "commands/toolkit_names.h"
 
 namespace qvx_cli {
 

@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 
+#include "commands/toolkit_names.h"
+
 namespace qvx_cli {
 
 struct Command {

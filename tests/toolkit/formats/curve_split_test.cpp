@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "formats/curve_split.h"
+
+namespace qvx_toolkit {
+
+namespace {
+
+Curve rising(std::size_t n) {
+    Curve c;
+    for (std::size_t i = 0; i < n; ++i) c.push_back({static_cast<int32_t>(10 * i), static_cast<int32_t>(i % 100)});
+    return c;
+}
+
+// The library applies a piece only strictly inside its first and last time,
+// so every instant strictly inside the whole curve must lie strictly inside
+// some piece, every point must survive, and no piece may exceed 64 points.
+TEST(CurveSplit, KeepsEveryPointAndLeavesNoInstantBetweenPieces) {
+    for (std::size_t n : {2u, 63u, 64u, 65u, 66u, 126u, 127u, 300u}) {
+        SCOPED_TRACE(n);
+        const Curve curve = rising(n);
+        const auto pieces = splitCurve(curve);
+        std::size_t next = 0;  // points seen in order, pieces overlapping
+        for (const auto& p : pieces) {
+            ASSERT_LE(p.size(), kCurveSlots);
+            ASSERT_GE(p.size(), 2u);
+            for (const auto& pt : p) {
+                if (next < curve.size() && pt.time == curve[next].time) ++next;
+            }
+        }
+        EXPECT_EQ(next, curve.size());
+        for (int32_t t = curve.front().time + 1; t < curve.back().time; ++t) {
+            bool inside = false;
+            for (const auto& p : pieces) inside = inside || (p.front().time < t && t < p.back().time);
+            ASSERT_TRUE(inside) << "instant " << t << " ms falls between pieces";
+        }
+    }
+}
+
+// Whole milliseconds and percents: steps stay steps 1 ms wide on whichever
+// side of the millisecond the change falls, a peak inside a millisecond
+// survives, and a neighbour borrowed for a step gives way to a point of its own.
+TEST(CurveConversion, KeepsStepsAndExtremes) {
+    struct Case {
+        const char *name;
+        SourceCurve source;
+        Curve expected;
+        std::size_t steps, merged;
+    };
+    const Case cases[] = {
+        {"rounded", {{0, 10}, {5.4, 20.4}, {9.6, 29.6}}, {{0, 10}, {5, 20}, {10, 30}}, 0, 0},
+        {"step", {{0, 0}, {50, 0}, {50, 100}, {100, 100}}, {{0, 0}, {50, 0}, {51, 100}, {100, 100}}, 1, 0},
+        {"step early in its millisecond", {{0, 0}, {9.6, 0}, {9.7, 100}, {20, 100}},
+         {{0, 0}, {9, 0}, {10, 100}, {20, 100}}, 1, 0},
+        {"sawtooth", {{0, 0}, {99.9, 100}, {100, 0}, {200, 100}, {200.2, 0}},
+         {{0, 0}, {100, 100}, {101, 0}, {200, 100}, {201, 0}}, 2, 0},
+        {"peak inside a millisecond", {{0, 50}, {10.1, 50}, {10.2, 90}, {10.3, 60}, {10.4, 50}, {20, 50}},
+         {{0, 50}, {9, 50}, {10, 90}, {11, 50}, {20, 50}}, 1, 1},
+        {"borrowed neighbour gives way", {{0, 0}, {10, 0}, {10, 100}, {11, 50}, {20, 50}},
+         {{0, 0}, {10, 0}, {11, 50}, {20, 50}}, 1, 0},
+        {"same value twice", {{0, 0}, {5, 40}, {5.2, 40}, {9, 0}}, {{0, 0}, {5, 40}, {9, 0}}, 0, 1},
+        {"step at the start", {{0, 0}, {0.2, 100}, {10, 100}}, {{0, 0}, {1, 100}, {10, 100}}, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveConversion counts;
+        EXPECT_EQ(convertCurve(c.source, counts), c.expected);
+        EXPECT_EQ(counts.steps, c.steps);
+        EXPECT_EQ(counts.merged, c.merged);
+    }
+}
+
+TEST(CurveConversion, JoinsOnlyCurvesThatStartWhereTheOneBeforeEnds) {
+    std::vector<SourceCurve> curves{
+        {{0, 10}, {5, 20}}, {{5.2, 30}, {9, 40}}, {{10, 50}, {12, 60}}, {{12.3, 70}, {20, 80}}};
+    EXPECT_EQ(joinAbuttingCurves(curves), 2u);
+    ASSERT_EQ(curves.size(), 2u);
+    CurveConversion counts;
+    // The change of value where the pieces meet stays a step.
+    EXPECT_EQ(convertCurve(curves[0], counts), (Curve{{0, 10}, {5, 20}, {6, 30}, {9, 40}}));
+    EXPECT_EQ(convertCurve(curves[1], counts), (Curve{{10, 50}, {12, 60}, {13, 70}, {20, 80}}));
+}
+
+}  // namespace
+}  // namespace qvx_toolkit

@@ -1,0 +1,122 @@
+// From a file on disk to a clip the library can take.
+#include "formats/clip_load.h"
+
+#include <string>
+
+#include "clip/counted.h"
+#include "clip/file_names.h"
+#include "clip/input_error.h"
+#include "formats/ahap_import.h"
+#include "formats/clip_events.h"
+#include "formats/curve_split.h"
+#include "formats/haptic_import.h"
+#include "formats/project_clip.h"
+
+namespace qvx_toolkit {
+
+ClipFormat detectClipFormat(const std::string &path, const json &doc) {
+    const std::string ext = lowerExtension(path);
+    if (ext == ".ahap") return ClipFormat::Ahap;
+    if (ext == ".haptic") return ClipFormat::Haptic;
+    if (doc.is_object()) {
+        if (doc.contains("Pattern")) return ClipFormat::Ahap;
+        if (doc.contains("signals")) return ClipFormat::Haptic;
+        if (doc.contains("events")) return ClipFormat::Project;
+    }
+    throw InputError(path +
+                     ": unknown clip format; expected a project clip (JSON with \"events\"), "
+                     "an AHAP file (\"Pattern\") or a .haptic file (\"signals\")");
+}
+
+static void splitAll(std::vector<Curve> &curves, const char *kind, ImportReport &report) {
+    std::vector<Curve> out;
+    std::size_t dropped = 0, split = 0;
+    for (const auto &c : curves) {
+        if (c.size() < 2) {
+            ++dropped;  // the library ignores a curve without two rising points
+            continue;
+        }
+        auto pieces = splitCurve(c);
+        if (pieces.size() > 1) {
+            ++split;
+            report.notes.push_back(std::string(kind) + " curve of " + std::to_string(c.size()) +
+                                   " points split into " + std::to_string(pieces.size()) +
+                                   " pieces of at most 64, neighbours sharing two points so no "
+                                   "instant falls between them");
+        }
+        out.insert(out.end(), pieces.begin(), pieces.end());
+    }
+    if (dropped > 0) {
+        report.notes.push_back(
+            counted(static_cast<long long>(dropped), std::string(kind) + " curve") +
+            " of fewer than two points dropped: they cannot act");
+    }
+    curves.swap(out);
+}
+
+void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
+                ImportReport &report) {
+    splitAll(clip.intensityCurves, "intensity", report);
+    splitAll(clip.sharpnessCurves, "sharpness", report);
+    sortEventsByStart(clip, report);
+    requireSomethingToRender(clip, path, report);
+    dropZeroLengthEvents(clip, path, report);
+
+    if (options.durationMs) {
+        if (*options.durationMs < 1 || *options.durationMs > kMaxClipMs) {
+            throw InputError(options.durationName + ": " + std::to_string(*options.durationMs) +
+                             " is out of range; valid range 1 to " + std::to_string(kMaxClipMs) +
+                             " (ms)");
+        }
+        cutEventsToLength(clip, *options.durationMs, path, report);
+        clip.totalTime = *options.durationMs;
+    } else if (clip.totalTime == 0) {
+        int64_t length = clipLengthForEvents(clip);
+        if (length > kMaxClipMs) {
+            throw InputError(path + ": the clip lasts " + std::to_string(length) +
+                             " ms to its last event's end; clips longer than 40.1 s (" +
+                             std::to_string(kMaxClipMs) +
+                             " ms) are refused "
+                             "(--duration renders a shorter part)");
+        }
+        clip.totalTime = static_cast<int32_t>(length);
+        report.notes.push_back("clip length " + std::to_string(length) +
+                               " ms: the last event's end (a transient spans 40 ms) plus 1 ms");
+    }
+    if (options.rate) {
+        if (*options.rate < kMinRate || *options.rate > kMaxRate) {
+            throw InputError(options.rateName + ": " + std::to_string(*options.rate) +
+                             " is out of range; valid range " + std::to_string(kMinRate) + " to " +
+                             std::to_string(kMaxRate) + " (Hz)");
+        }
+        clip.fs = *options.rate;
+    } else if (clip.fs == 0) {
+        clip.fs = kDefaultRate;
+    }
+}
+
+Clip importClip(const json &doc, const std::string &path, ImportReport &report) {
+    switch (detectClipFormat(path, doc)) {
+        case ClipFormat::Project:
+            return importProjectClip(doc, path, report);
+        case ClipFormat::Ahap:
+            return importAhap(doc, path, report);
+        case ClipFormat::Haptic:
+            return importHaptic(doc, path, report);
+    }
+    return {};
+}
+
+Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report) {
+    std::string text = readFileBytes(path);
+    const std::size_t commas = blankTrailingCommas(text);
+    Clip clip = importClip(parseJsonText(text, path), path, report);
+    if (commas > 0) {
+        report.notes.push_back(counted(static_cast<long long>(commas), "trailing comma") +
+                               " before a closing bracket ignored");
+    }
+    finishClip(clip, path, options, report);
+    return clip;
+}
+
+}  // namespace qvx_toolkit

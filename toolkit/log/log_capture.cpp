@@ -1,0 +1,30 @@
+#include "log/log_capture.h"
+
+#include <cstdio>
+
+namespace qvx_toolkit {
+
+namespace {
+// The library is not re-entrant, so neither is its log: one capture at a time.
+std::vector<std::string> g_lines;
+bool g_echo = false;
+}  // namespace
+
+void logCaptureBegin(bool echo) {
+    g_lines.clear();
+    g_echo = echo;
+}
+
+std::vector<std::string> logCaptureEnd() {
+    g_echo = false;
+    std::vector<std::string> out;
+    out.swap(g_lines);
+    return out;
+}
+
+void logCaptureAppend(int prio, const char *tag, const char *line) {
+    g_lines.emplace_back(line);
+    if (g_echo) std::fprintf(stderr, "%d %s: %s\n", prio, tag ? tag : "", line);
+}
+
+}  // namespace qvx_toolkit

@@ -1,0 +1,86 @@
+#include "output/simulation_json.h"
+
+#include <cmath>
+
+#include "output/simulation_report.h"
+
+namespace qvx_toolkit {
+
+namespace {
+
+json finite(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
+
+}  // namespace
+
+json clipSummaryJson(const qvx_sim::ClipSummary &s) {
+    return {{"peakDeviceAccelerationGs", s.peakDeviceAccelerationG},
+            {"peakDisplacementMm", s.peakDisplacementMm},
+            {"displacementLimitMm", finite(s.displacementLimitMm)},
+            {"displacementShareOfLimit", finite(s.displacementShareOfLimit)},
+            {"peakCurrentA", s.peakCurrentA},
+            {"rmsCurrentA", s.rmsCurrentA},
+            {"peakElectricalPowerW", s.peakPowerW},
+            {"electricalEnergyJ", s.electricalEnergyJ},
+            {"forceFactorReversed", s.forceFactorReversed}};
+}
+
+json eventMetricsJson(const qvx_sim::EventMetrics &m) {
+    const qvx_sim::EnvelopeMetrics &e = m.envelope;
+    return {{"startMs", m.startS * 1000.0},
+            {"driveEndMs", m.driveEndS * 1000.0},
+            {"windowEndMs", m.endS * 1000.0},
+            {"peakDeviceAccelerationGs", m.peakDeviceAccelerationG},
+            {"envelopePeakGs", e.peak},
+            {"riseTimeMs", e.riseTimeS * 1000.0},
+            {"effectiveDurationMs", e.effectiveDurationS * 1000.0},
+            {"ringDownMs", e.ringDownS * 1000.0},
+            {"ringingRatioDb", finite(e.ringingRatioDb)},
+            {"stillRingingAtWindowEnd", e.truncated}};
+}
+
+json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
+                        double deviceMassKg, const std::string &profileName,
+                        const std::string &motorName) {
+    json events = json::array();
+    for (std::size_t i = 0; i < s.events.size(); ++i) {
+        json e = {{"index", i},
+                  {"type", isContinuousType(clip.events[i].type) ? "continuous" : "transient"}};
+        e.update(eventMetricsJson(s.events[i]));
+        events.push_back(e);
+    }
+    return {{"clip", clipName},
+            {"profile", profileName},
+            {"motor", motorName},
+            {"rateHz", clip.fs},
+            {"deviceMassGrams", deviceMassKg * 1000.0},
+            {"model", simulationAssumptions(deviceMassKg)},
+            {"summary", clipSummaryJson(s.summary)},
+            {"events", events}};
+}
+
+json assessmentJson(const std::string &profileName, const std::string &motorName,
+                    const std::vector<qvx_sim::EffectResult> &effects, double deviceMassKg) {
+    json list = json::array();
+    for (const qvx_sim::EffectResult &r : effects) {
+        list.push_back({{"name", r.name},
+                        {"description", r.description},
+                        {"summary", clipSummaryJson(r.simulation.summary)},
+                        {"event", eventMetricsJson(r.simulation.events.at(0))}});
+    }
+    return {{"profile", profileName},
+            {"motor", motorName},
+            {"deviceMassGrams", deviceMassKg * 1000.0},
+            {"model", simulationAssumptions(deviceMassKg)},
+            {"effects", list}};
+}
+
+json frequencyMapJson(const std::vector<qvx_sim::FrequencyMapPoint> &map) {
+    json pairs = json::array();
+    for (const qvx_sim::FrequencyMapPoint &p : map) {
+        pairs.push_back({{"frequencyHz", p.frequencyHz},
+                         {"maxOutputAccelerationGs", p.maxOutputAccelerationG}});
+    }
+    return pairs;
+}
+
+}  // namespace qvx_toolkit

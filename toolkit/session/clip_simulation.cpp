@@ -1,0 +1,56 @@
+#include "session/clip_simulation.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "sim/lab/lab_clip.h"
+
+namespace qvx_toolkit {
+
+ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, const LmpPara &motor,
+                              const std::string &motorName, double deviceMassKg,
+                              double displacementLimitMm) {
+    qvx_sim::LabClip rendered;  // only the starts matter here
+    rendered.rate = clip.fs;
+    if (!result.walk.fixedWave) {
+        for (int i = 0; i < result.walk.eventsRendered; ++i) {
+            rendered.events.push_back({clip.events[static_cast<std::size_t>(i)].start});
+        }
+    }
+    const std::vector<std::size_t> starts = qvx_sim::eventStartSamples(rendered);
+    qvx_sim::SimulationOptions options;
+    options.deviceMassKg = deviceMassKg;
+    options.displacementLimitMm = displacementLimitMm;
+    ClipSimulation s;
+    s.deviceMassKg = deviceMassKg;
+    s.simulation = simulatorCall(motorName, [&] {
+        return qvx_sim::simulate(result.samples, clip.fs, motor, options, starts);
+    });
+    return s;
+}
+
+double checkedDisplacementLimit(double mm, const std::string &option) {
+    if (!(mm > 0.0) || !std::isfinite(mm)) {
+        char text[96];
+        std::snprintf(text, sizeof text, ": %g mm: must be a positive number of millimetres", mm);
+        throw InputError(option + text);
+    }
+    return mm;
+}
+
+double displacementLimitFor(double optionMm, double fileMm) {
+    return std::isnan(optionMm) ? fileMm : checkedDisplacementLimit(optionMm);
+}
+
+double deviceMassFromGrams(double grams, const std::string &option) {
+    if (!(grams > 0.0) || !(grams <= kMaxDeviceMassG)) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      ": %g g: must be a positive number of grams, at most %g (10 kg)", grams,
+                      kMaxDeviceMassG);
+        throw InputError(option + text);
+    }
+    return grams / 1000.0;
+}
+
+}  // namespace qvx_toolkit
