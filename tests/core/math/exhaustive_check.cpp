@@ -1,8 +1,9 @@
 // Every argument of the library's own elementary functions against the
 // platform's math library (the reference they reproduce on this project's
 // Linux hosts): all 2^32 floats for sinf, cosf, expf and logf and for the
-// lane form of sine and cosine, every float-derived argument of the double
-// exp and sin the library forms, and for powf the mapping's domain (every magnitude
+// lane forms of sine and cosine, every float-derived argument of the double
+// exp and sin the library forms (and the single-precision 1 - sin of the
+// amplitude shape), and for powf the mapping's domain (every magnitude
 // from 10^-6 to 2 with the profile exponents that occur) plus 10^9 random
 // pairs. Prints the mismatch count of each and fails on any.
 //
@@ -16,14 +17,13 @@
 #include <atomic>
 #include <functional>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/math/elementary.h"
 
-#define QVX_SIMD_NS exhaustive_lanes
-#define QVX_SIMD_LANES 4
-#include "core/simd/sincos_lanes.h"
+#include "lane_forms.h"
 
 namespace {
 
@@ -69,18 +69,17 @@ uint64_t EveryFloat(float (*own)(float), float (*reference)(float)) {
     });
 }
 
-template <bool kCosine>
-uint64_t EveryFloatInLanes() {
-    using namespace qvx::simd::exhaustive_lanes;
-    return Parallel(1ull << 30, [&](uint64_t begin, uint64_t end) {
+// Every float through a lane form of sine or cosine against the scalar function.
+uint64_t EveryFloatInLanes(LaneForm form) {
+    return Parallel(1ull << 24, [&](uint64_t begin, uint64_t end) {
         uint64_t bad = 0;
-        for (uint64_t g = begin; g < end; ++g) {
-            VecF v;
-            for (int k = 0; k < kLanes; ++k) v[k] = FloatOf(static_cast<uint32_t>(4 * g + k));
-            const VecF r = SinCosLanes<kCosine>(v);
-            for (int k = 0; k < kLanes; ++k) {
-                const float expected = kCosine ? qvx::math::CosF(v[k]) : qvx::math::SinF(v[k]);
-                bad += BitsOf(r[k]) != BitsOf(expected);
+        float in[256], out[256];
+        for (uint64_t block = begin; block < end; ++block) {
+            for (int k = 0; k < 256; ++k) in[k] = FloatOf(static_cast<uint32_t>(256 * block + k));
+            form.run(in, out, 256);
+            for (int k = 0; k < 256; ++k) {
+                const float expected = form.cosine ? qvx::math::CosF(in[k]) : qvx::math::SinF(in[k]);
+                bad += BitsOf(out[k]) != BitsOf(expected);
             }
         }
         return bad;
@@ -107,6 +106,17 @@ uint64_t SinOfEveryFloat() {
             // The amplitude shape's argument, q + pi/2 for a float q.
             const double x = static_cast<double>(FloatOf(static_cast<uint32_t>(b))) + 1.57079632679;
             bad += BitsOf(qvx::math::Sin(x)) != BitsOf(sin(x));
+        }
+        return bad;
+    });
+}
+
+uint64_t OneMinusSinOfEveryFloat() {
+    return Parallel(1ull << 32, [&](uint64_t begin, uint64_t end) {
+        uint64_t bad = 0;
+        for (uint64_t b = begin; b < end; ++b) {
+            const double x = static_cast<double>(FloatOf(static_cast<uint32_t>(b))) + 1.57079632679;
+            bad += BitsOf(qvx::math::OneMinusSinF(x)) != BitsOf(static_cast<float>(1.0 - sin(x)));
         }
         return bad;
     });
@@ -154,10 +164,14 @@ int main(int argc, char **argv) {
     report("cosf, all 2^32 arguments", EveryFloat(qvx::math::CosF, [](float x) { return cosf(x); }));
     report("expf, all 2^32 arguments", EveryFloat(qvx::math::ExpF, [](float x) { return expf(x); }));
     report("logf, all 2^32 arguments", EveryFloat(qvx::math::LogF, [](float x) { return logf(x); }));
-    report("sine in lanes, all 2^32 arguments", EveryFloatInLanes<false>());
-    report("cosine in lanes, all 2^32 arguments", EveryFloatInLanes<true>());
+    for (const LaneForm &form : LaneForms()) {
+        const std::string what = std::string(form.cosine ? "cosine" : "sine") + " in " + form.name +
+                                 " lanes, all 2^32 arguments";
+        report(what.c_str(), EveryFloatInLanes(form));
+    }
     report("exp(-2 pi q), all 2^32 float q", ExpOfEveryFloat());
     report("sin(q + pi/2), all 2^32 float q", SinOfEveryFloat());
+    report("1 - sin(q + pi/2) to single, all 2^32 q", OneMinusSinOfEveryFloat());
     report("powf, mapping domain x 9 exponents", PowOfTheMappingDomain());
     report("powf, 10^9 random pairs", PowOfRandomPairs(1000000000ull));
     return total == 0 ? 0 : 1;

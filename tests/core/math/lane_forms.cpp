@@ -1,0 +1,31 @@
+// The baseline form (4 lanes: SSE2 or NEON) and, on x86_64 CPUs with
+// AVX2, the 8-lane form, each compiled as in the library.
+#include "lane_forms.h"
+
+#include "lane_forms_avx2.h"
+
+#define QVX_SIMD_NS exhaustive_base
+#define QVX_SIMD_LANES 4
+#include "core/simd/sincos_lanes.h"
+
+namespace {
+
+template <bool kCosine>
+void Base(const float *in, float *out, int32_t n) {
+    using namespace qvx::simd::exhaustive_base;
+    for (int32_t i = 0; i < n; i += kLanes) Store(out + i, SinCosLanes<kCosine>(Load(in + i)));
+}
+
+}  // namespace
+
+std::vector<LaneForm> LaneForms() {
+    std::vector<LaneForm> forms = {{"4-wide", false, &Base<false>}, {"4-wide", true, &Base<true>}};
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) {
+        forms.push_back({"8-wide", false, &SinAvx2});
+        forms.push_back({"8-wide", true, &CosAvx2});
+    }
+#endif
+    return forms;
+}
