@@ -31,7 +31,8 @@ std::string at(const std::string &list, std::size_t i) {
 
 // Ringtones: a pattern of buzzes at the strongest frequency, told apart by
 // their count (1 to 3) and length (250 to 650 ms); played once.
-Outcome<bool> addRingtone(const Vibrator &v, Timeline &t, int index, double scale) {
+Outcome<bool> addRingtone(const Vibrator &v, Timeline &t, int32_t startMs, int index,
+                          double scale) {
     const int buzzes = 1 + index % 3;
     const double buzzMs = 250.0 + 100.0 * (index / 3);
     const double f = v.strongestFrequencyHz;
@@ -41,7 +42,7 @@ Outcome<bool> addRingtone(const Vibrator &v, Timeline &t, int index, double scal
                  : 1.0;
     const double level = floor + scale * (1.0 - floor);
     for (int b = 0; b < buzzes; ++b) {
-        const int32_t start = b == 0 ? 0 : t.endMs + 200;
+        const int32_t start = b == 0 ? startMs : t.endMs + 200;
         Outcome<bool> added = addEnvelope(
             v, t, start, {{0, 0, f}, {20, level, f}, {buzzMs - 20, level, f}, {buzzMs, 0, f}},
             "effect");
@@ -60,22 +61,22 @@ double scaleOfStrength(EffectStrength s) {
     }
 }
 
-Outcome<Clip> perform(const Vibrator &v, Effect effect, EffectStrength strength) {
+Outcome<bool> addEffect(const Vibrator &v, Timeline &t, int32_t startMs, Effect effect,
+                        EffectStrength strength) {
     if (!isKnown(effect)) {
-        return Outcome<Clip>::refused(RefusalKind::unsupportedOperation, "effect",
+        return Outcome<bool>::refused(RefusalKind::unsupportedOperation, "effect",
                                       "effect " + std::to_string(static_cast<int32_t>(effect)) +
                                           ": no such effect");
     }
     if (!isKnown(strength)) {
-        return Outcome<Clip>::refused(RefusalKind::unsupportedOperation, "strength",
+        return Outcome<bool>::refused(RefusalKind::unsupportedOperation, "strength",
                                       "strength " + std::to_string(static_cast<int>(strength)) +
                                           ": valid values LIGHT, MEDIUM, STRONG");
     }
     const double scale = scaleOfStrength(strength);
-    Timeline t;
     Outcome<bool> added = Outcome<bool>::of(true);
     auto play = [&](int32_t start, Sound s) {
-        added = addSound(v, t, start, s, levelOfScale(v, s, scale), "effect");
+        added = addSound(v, t, startMs + start, s, levelOfScale(v, s, scale), "effect");
     };
     const int32_t id = static_cast<int32_t>(effect);
     switch (effect) {
@@ -91,11 +92,60 @@ Outcome<Clip> perform(const Vibrator &v, Effect effect, EffectStrength strength)
         case Effect::HEAVY_CLICK: play(0, Sound::heavyClick); break;
         case Effect::TEXTURE_TICK: play(0, Sound::textureTick); break;
         default:
-            added = addRingtone(v, t, id - static_cast<int32_t>(Effect::RINGTONE_1), scale);
+            added = addRingtone(v, t, startMs, id - static_cast<int32_t>(Effect::RINGTONE_1), scale);
             break;
     }
+    return added;
+}
+
+Outcome<Clip> perform(const Vibrator &v, Effect effect, EffectStrength strength) {
+    Timeline t;
+    Outcome<bool> added = addEffect(v, t, 0, effect, strength);
     if (!added.ok()) return Outcome<Clip>::from(added);
     return finish(v, std::move(t), "effect");
+}
+
+Outcome<bool> addComposition(const Vibrator &v, Timeline &t, int32_t startMs,
+                             const std::vector<CompositeEffect> &composite,
+                             const std::vector<bool> &fromPreviousStart) {
+    using R = Outcome<bool>;
+    int32_t previousStart = startMs;
+    t.endMs = std::max(t.endMs, startMs);
+    for (std::size_t i = 0; i < composite.size(); ++i) {
+        const CompositeEffect &c = composite[i];
+        const std::string where = at("composite", i);
+        if (!isKnown(c.primitive)) {
+            return R::refused(RefusalKind::unsupportedOperation, where + ".primitive",
+                              "primitive " + std::to_string(static_cast<int32_t>(c.primitive)) +
+                                  ": no such primitive");
+        }
+        if (!(c.scale >= 0.0f && c.scale <= 1.0f)) {
+            return illegal<bool>(where + ".scale",
+                                 "scale " + number(c.scale) + ": valid range 0 to 1");
+        }
+        if (c.delayMs < 0 || c.delayMs > v.limits.compositionDelayMaxMs) {
+            return illegal<bool>(where + ".delayMs",
+                                 "delay " + std::to_string(c.delayMs) + " ms: valid range 0 to " +
+                                     std::to_string(v.limits.compositionDelayMaxMs));
+        }
+        const bool fromStart = i < fromPreviousStart.size() && fromPreviousStart[i];
+        const int64_t start = int64_t{fromStart ? previousStart : t.endMs} + c.delayMs;
+        if (start > kMaxClipMs) {
+            return illegal<bool>("composite", "starts a primitive at " + std::to_string(start) +
+                                                  " ms: the device plays at most " +
+                                                  std::to_string(kMaxClipMs) + " ms at once");
+        }
+        previousStart = static_cast<int32_t>(start);
+        const std::optional<Sound> s = soundOf(c.primitive);
+        if (!s) {
+            t.endMs = std::max(t.endMs, previousStart);  // NOOP: its delay alone
+            t.clip.playedMs = std::max(t.clip.playedMs, previousStart);
+            continue;
+        }
+        R added = addSound(v, t, previousStart, *s, levelOfScale(v, *s, c.scale), where);
+        if (!added.ok()) return added;
+    }
+    return R::of(true);
 }
 
 Outcome<Clip> compose(const Vibrator &v, const std::vector<CompositeEffect> &composite) {
@@ -107,44 +157,11 @@ Outcome<Clip> compose(const Vibrator &v, const std::vector<CompositeEffect> &com
                                               std::to_string(lim.compositionSizeMax));
     }
     Timeline t;
-    for (std::size_t i = 0; i < composite.size(); ++i) {
-        const CompositeEffect &c = composite[i];
-        const std::string where = at("composite", i);
-        if (!isKnown(c.primitive)) {
-            return Outcome<Clip>::refused(
-                RefusalKind::unsupportedOperation, where + ".primitive",
-                "primitive " + std::to_string(static_cast<int32_t>(c.primitive)) +
-                    ": no such primitive");
-        }
-        if (!(c.scale >= 0.0f && c.scale <= 1.0f)) {
-            return illegal<Clip>(where + ".scale",
-                                 "scale " + number(c.scale) + ": valid range 0 to 1");
-        }
-        if (c.delayMs < 0 || c.delayMs > lim.compositionDelayMaxMs) {
-            return illegal<Clip>(where + ".delayMs",
-                                 "delay " + std::to_string(c.delayMs) + " ms: valid range 0 to " +
-                                     std::to_string(lim.compositionDelayMaxMs));
-        }
-        const int32_t start = t.endMs + c.delayMs;
-        const std::optional<Sound> s = soundOf(c.primitive);
-        if (!s) {
-            t.endMs = start;  // NOOP: its delay alone
-            continue;
-        }
-        if (start > kMaxClipMs) {
-            return illegal<Clip>("composite", "starts a primitive at " + std::to_string(start) +
-                                                  " ms: the device plays at most " +
-                                                  std::to_string(kMaxClipMs) + " ms at once");
-        }
-        Outcome<bool> added = addSound(v, t, start, *s, levelOfScale(v, *s, c.scale), where);
-        if (!added.ok()) return Outcome<Clip>::from(added);
-    }
-    if (t.clip.events.empty() && t.endMs <= kMaxClipMs) {
-        // NOOPs alone: silence as long as their delays.
-        t.clip.playedMs = t.endMs;
-    }
+    Outcome<bool> added = addComposition(v, t, 0, composite, {});
+    if (!added.ok()) return Outcome<Clip>::from(added);
     Outcome<Clip> done = finish(v, std::move(t), "composite");
     if (done.ok() && done.value->events.empty()) {
+        // NOOPs alone: silence as long as their delays.
         done.value->totalTimeMs = std::max(done.value->totalTimeMs, done.value->playedMs + 1);
     }
     return done;
@@ -168,8 +185,7 @@ Outcome<Clip> on(const Vibrator &v, int32_t timeoutMs, float amplitude) {
     }
     const double f = v.strongestFrequencyHz;
     // The library plays at least one period; a shorter timeout plays that.
-    const int32_t shortest = static_cast<int32_t>(std::ceil(1000.0 / f)) + 1;
-    const double ms = std::max(timeoutMs, shortest);
+    const double ms = std::max(timeoutMs, shortestEnvelopeMs(f));
     Timeline t;
     Outcome<bool> added = addEnvelope(v, t, 0, {{0, *a.value, f}, {ms, *a.value, f}}, "on");
     if (!added.ok()) return Outcome<Clip>::from(added);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clip/service_clip.h"
+#include "core/clip_builder.h"
 #include "core/outcome.h"
 #include "core/vibrator.h"
 #include "hal/vibrator_types.h"
@@ -25,6 +26,15 @@ Outcome<Clip> on(const Vibrator &v, int32_t timeoutMs, float amplitude = 1.0f);
 
 Outcome<Clip> composePwle(const Vibrator &v, const std::vector<PrimitivePwle> &composite);
 Outcome<Clip> composePwleV2(const Vibrator &v, const CompositePwleV2 &composite);
+
+// The same, placed on a time line from startMs, for files that mix them:
+// `fromPreviousStart[i]` measures entry i's delay from the previous
+// primitive's start rather than its end (missing entries: from its end).
+Outcome<bool> addEffect(const Vibrator &v, Timeline &t, int32_t startMs, Effect effect,
+                        EffectStrength strength);
+Outcome<bool> addComposition(const Vibrator &v, Timeline &t, int32_t startMs,
+                             const std::vector<CompositeEffect> &composite,
+                             const std::vector<bool> &fromPreviousStart);
 
 // The interface's getters that need more than a field of the Vibrator.
 Outcome<int32_t> getPrimitiveDuration(const Vibrator &v, CompositePrimitive p);

@@ -69,6 +69,10 @@ double sharpnessForFrequency(const MappingLaw &law, double f) {
     return (mapped - law.sharpLo) / (law.sharpHi - law.sharpLo);
 }
 
+int32_t shortestEnvelopeMs(double frequencyHz) {
+    return static_cast<int32_t>(std::ceil(1000.0 / frequencyHz)) + 1;
+}
+
 double amplitudeShape(double m) { return 1.0 - std::cos(m * kPi / 2.0); }
 
 void addTransient(const Vibrator &v, Timeline &t, int32_t startMs, int32_t classDurationMs,
@@ -110,15 +114,6 @@ Outcome<bool> addEnvelope(const Vibrator &v, Timeline &t, int32_t startMs,
         return R::refused(RefusalKind::illegalArgument, field, "an envelope needs a point");
     }
     const int32_t durationMs = static_cast<int32_t>(std::lround(points.back().timeMs));
-    // The library refuses a continuous event shorter than one period of its
-    // own frequency; the event's own sharpness is 0, its lowest.
-    const int32_t shortestMs = static_cast<int32_t>(std::ceil(1000.0 / lowHz)) + 1;
-    if (durationMs < shortestMs) {
-        return R::refused(RefusalKind::illegalArgument, field,
-                          "lasts " + std::to_string(durationMs) + " ms: the device needs at least " +
-                              std::to_string(shortestMs) + " ms to play one period");
-    }
-
     std::vector<Sample> samples;
     auto push = [&](const Sample &s) {
         if (!samples.empty() && samples.back().timeMs == s.timeMs) {
@@ -148,6 +143,7 @@ Outcome<bool> addEnvelope(const Vibrator &v, Timeline &t, int32_t startMs,
     e.durationMs = durationMs;
     e.intensityPercent = 100;
     e.sharpnessPercent = 0;
+    std::vector<Curve> intensityPieces, sharpnessPieces;
     auto constant = [&](int32_t Sample::*field) {
         return std::all_of(samples.begin(), samples.end(),
                            [&](const Sample &s) { return s.*field == samples[0].*field; });
@@ -158,15 +154,28 @@ Outcome<bool> addEnvelope(const Vibrator &v, Timeline &t, int32_t startMs,
     } else {
         Curve c;
         for (const Sample &s : samples) c.push_back({startMs + s.timeMs, s.intensityPercent});
-        for (Curve &piece : splitCurve(c)) t.clip.intensityCurves.push_back(std::move(piece));
+        intensityPieces = splitCurve(c);
     }
     if (constant(&Sample::sharpnessPercent) || samples.size() < 2) {
         e.sharpnessPercent = samples[0].sharpnessPercent;
     } else {
         Curve c;
         for (const Sample &s : samples) c.push_back({startMs + s.timeMs, s.sharpnessPercent});
-        for (Curve &piece : splitCurve(c)) t.clip.sharpnessCurves.push_back(std::move(piece));
+        sharpnessPieces = splitCurve(c);
     }
+    // The library refuses a continuous event shorter than one period of the
+    // frequency of its own sharpness (curves act only after that check).
+    const double ownHz = frequencyOfSharpness(v.continuousLaw, e.sharpnessPercent / 100.0);
+    const int32_t shortestMs = shortestEnvelopeMs(ownHz);
+    if (durationMs < shortestMs) {
+        return R::refused(RefusalKind::illegalArgument, field,
+                          "lasts " + std::to_string(durationMs) + " ms: the device needs at least " +
+                              std::to_string(shortestMs) + " ms to play one period");
+    }
+    t.clip.intensityCurves.insert(t.clip.intensityCurves.end(), intensityPieces.begin(),
+                                  intensityPieces.end());
+    t.clip.sharpnessCurves.insert(t.clip.sharpnessCurves.end(), sharpnessPieces.begin(),
+                                  sharpnessPieces.end());
     t.clip.events.push_back(e);
     t.clip.playedMs = std::max(t.clip.playedMs, startMs + durationMs);
     t.endMs = std::max(t.endMs, startMs + durationMs);

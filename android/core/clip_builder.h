@@ -54,5 +54,7 @@ double intensityFor(const MappingLaw &law, double mappedIntensity);  // inverse,
 double frequencyOfSharpness(const MappingLaw &law, double sharpness);
 double sharpnessForFrequency(const MappingLaw &law, double frequencyHz);  // inverse, unclamped
 double amplitudeShape(double mappedIntensity);  // 1 - cos(m pi / 2)
+// The shortest envelope the library plays at a frequency: one period.
+int32_t shortestEnvelopeMs(double frequencyHz);
 
 }  // namespace qvx_android
