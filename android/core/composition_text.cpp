@@ -44,7 +44,7 @@ Outcome<std::vector<CompositeEffect>> parseComposition(const std::string &text) 
     int64_t pendingDelay = 0;
     std::size_t from = 0, index = 0;
     while (from <= text.size()) {
-        const std::size_t to = std::min(text.find(';', from), text.size());
+        const std::size_t to = std::min(text.find_first_of(";,", from), text.size());
         const std::string item = text.substr(from, to - from);
         from = to + 1;
         ++index;

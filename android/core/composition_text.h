@@ -1,6 +1,6 @@
 // A composition written on one line, for the command line and scripts:
 //   "CLICK 1.0; delay 50; QUICK_RISE 0.5; LOW_TICK"
-// Items are separated by ';'. A primitive's name (any case) is followed by
+// Items are separated by ';' (or ',', which needs no quoting in lists). A primitive's name (any case) is followed by
 // its scale (default 1); "delay N" adds N ms of silence before the next
 // primitive. Refusals name the item ("item 2") and what is wrong with it.
 #pragma once

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "hal/vibrator_names.h"
@@ -15,6 +16,16 @@ namespace {
 std::string number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+// The shortest text that reads back as the same float.
+std::string number(float v) {
+    char text[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(text, nullptr) == v) break;
+    }
     return text;
 }
 

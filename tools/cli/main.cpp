@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "commands/android_command.h"
 #include "commands/assess_command.h"
 #include "commands/command.h"
 #include "commands/convert_command.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv) {
     commands.push_back(addRenderCommand(app));
     commands.push_back(addConvertCommand(app));
     commands.push_back(addAssessCommand(app));
+    commands.push_back(addAndroidCommand(app));
     for (auto &c : addProfileCommands(app)) commands.push_back(std::move(c));
     for (auto &c : addMotorCommands(app)) commands.push_back(std::move(c));
 

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "android/android_clips.h"
+#include "clip/input_error.h"
+#include "device/device_files.h"
 #include "formats/clip_load.h"
 
 namespace qvx_cli {
@@ -30,10 +33,33 @@ Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes) {
     ClipOptions options;
     if (a.rate) options.rate = *a.rate;
     if (a.duration) options.durationMs = *a.duration;
-    Clip clip = loadClip(a.clip, options, report);
+    if (a.clip.empty() == a.android.empty()) {
+        throw InputError(a.clip.empty() ? "give a clip file or --android (see --help)"
+                                        : "give a clip file or --android, not both");
+    }
+    Clip clip;
+    if (isAndroidInput(a)) {
+        const Device device = loadDevice(a.profile, a.motor);
+        const qvx_android::Vibrator v =
+            vibratorFor(*device.profile, device.motor, a.rate ? *a.rate : kDefaultRate);
+        clip = a.android.empty() ? loadAndroidClip(a.clip, v, options, report)
+                                 : androidCompositionClip(a.android, v, options, report);
+    } else {
+        clip = loadClip(a.clip, options, report);
+    }
     printWarnings(report);
     if (a.explain) printExplain(report, clip, notes);
     return clip;
+}
+
+bool isAndroidInput(const ClipArgs &a) {
+    return !a.android.empty() || isAndroidVibrationFile(a.clip, readFileBytes(a.clip));
+}
+
+void addAndroidOption(CLI::App &command, ClipArgs &a) {
+    command.add_option("--android", a.android,
+                       "an Android composition in place of CLIP, e.g. \"CLICK 1.0; delay 50; "
+                       "QUICK_RISE 0.5\"");
 }
 
 }  // namespace qvx_cli

@@ -2,6 +2,7 @@
 // warnings printed always, its conversion notes under --explain.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,12 +14,21 @@ namespace qvx_cli {
 
 struct ClipArgs {
     std::string clip;
+    std::string android;          // --android: a composition in place of the file
+    std::string profile, motor;   // the device; empty: the built-in one
     std::optional<int> rate, duration;
     bool explain = false;
 };
 
 // `notes` takes what --explain prints: standard error when standard output
-// carries an output file.
+// carries an output file. The clip file, or the --android composition, on
+// the device (Android files and compositions play through its Vibrator).
 Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes);
+
+// Whether the clip is an Android vibration file or composition.
+bool isAndroidInput(const ClipArgs &a);
+
+// The --android option, for every command that takes a clip.
+void addAndroidOption(CLI::App &command, ClipArgs &a);
 
 }  // namespace qvx_cli

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "commands/clip_input.h"
+#include "android/android_clips.h"
+#include "clip/file_names.h"
+#include "device/device_files.h"
 #include "formats/project_clip.h"
 #include "output/output_files.h"
 
@@ -21,8 +24,28 @@ int runConvert(const ConvertArgs &a) {
     ImportReport report;
     Clip clip = loadClipFor(a, report, textStreamFor({a.output}));
     StagedOutputs outputs({a.clip});
-    outputs.add(a.output,
-                [&](OutputSink &out) { out.write(dumpReadable(exportProjectClip(clip))); });
+    std::string xml;
+    if (lowerExtension(a.output) == ".xml") {
+        // A vibration file stays itself; any other clip becomes the version
+        // 2 haptic file, for the device (its map gives the amplitudes).
+        ImportReport written;
+        if (a.android.empty() && isAndroidInput(a)) {
+            xml = androidFileAsXml(a.clip);
+        } else {
+            const Device device = loadDevice(a.profile, a.motor);
+            xml = clipAsHapticFileV2(clip, vibratorFor(*device.profile, device.motor, clip.fs),
+                                     written);
+        }
+        if (a.explain) {
+            for (const auto &n : written.notes) {
+                std::fprintf(textStreamFor({a.output}), "  %s\n", n.c_str());
+            }
+        }
+        outputs.add(a.output, [&](OutputSink &out) { out.write(xml); });
+    } else {
+        outputs.add(a.output,
+                    [&](OutputSink &out) { out.write(dumpReadable(exportProjectClip(clip))); });
+    }
     outputs.commit();
     return 0;
 }
@@ -33,8 +56,15 @@ Command addConvertCommand(CLI::App &app) {
     auto a = std::make_shared<ConvertArgs>();
     auto *convert = app.add_subcommand(
         "convert", "convert a clip to the project's clip JSON, as the library receives it");
-    convert->add_option("CLIP", a->clip, "clip file")->required();
-    convert->add_option("-o,--output", a->output, "project clip JSON")->required();
+    convert->add_option("CLIP", a->clip, "clip file (also Android vibration XML)");
+    addAndroidOption(*convert, *a);
+    convert->add_option("-o,--output", a->output,
+                        "project clip JSON, or .xml: the Android haptic file")
+        ->required();
+    convert->add_option("-p,--profile", a->profile,
+                        "device profile for Android input or output (default: built-in)");
+    convert->add_option("-m,--motor", a->motor,
+                        "motor record for Android input or output (default: built-in)");
     convert->add_option("--rate", a->rate, "output rate in Hz");
     convert->add_option("--duration", a->duration, "clip length in ms");
     convert->add_flag("--explain", a->explain, "say how the clip was converted");

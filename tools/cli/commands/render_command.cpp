@@ -27,7 +27,7 @@ namespace qvx_cli {
 namespace {
 
 struct RenderArgs : ClipArgs {
-    std::string profile, motor, wav, csv, plot, metrics;
+    std::string wav, csv, plot, metrics;
     bool log = false, simulate = false;
     double deviceMassG = 100.0;
     double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();  // not given
@@ -142,7 +142,8 @@ Command addRenderCommand(CLI::App &app) {
     auto a = std::make_shared<RenderArgs>();
     auto *render = app.add_subcommand(
         "render", "render a clip (project JSON, AHAP or .haptic) to a drive signal");
-    render->add_option("CLIP", a->clip, "clip file")->required();
+    render->add_option("CLIP", a->clip, "clip file (also Android vibration XML)");
+    addAndroidOption(*render, *a);
     render->add_option("-p,--profile", a->profile,
                        "device profile, .bin or .json (default: built-in)");
     render->add_option("-m,--motor", a->motor, "motor record, .bin or .json (default: built-in)");
