@@ -37,7 +37,11 @@ int main() {
     motor.X_limit = 1.5f, motor.Bl = 0.7f, motor.blX0 = 0.05f, motor.blK = 0.2f, motor.Umax = 1.5f;
     const auto profile = qvx_bringup::makeProfile(motor);
 
-    const auto vibrator = qvx_android::makeVibrator(*profile, motor);  // once, at start-up
+    // Once, at start-up (or at bring-up, kept with the profile): a coarser
+    // map than the default 1 % of sharpness is quicker to measure.
+    qvx_android::VibratorOptions options;
+    options.mapStepPercent = 5;
+    const auto vibrator = qvx_android::makeVibrator(*profile, motor, options);
     if (!vibrator.ok()) return 1;
     std::vector<float> drive;
     const int playedMs = playComposition(*vibrator.value, *profile, motor, drive);
