@@ -12,7 +12,9 @@ command-line tool, so the samples are identical to the C entry point's::
 ``render`` takes a clip file (project JSON, AHAP, ``.haptic``) or a
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.
 ``Clip``, ``Profile`` and ``Motor`` load and save every format the tool
-reads and writes, with its validation and its messages.
+reads and writes, with its validation and its messages. ``load_android``
+and ``android_composition`` read Android vibration files and compositions
+for a device; ``android_info`` gives its vibrator service's answers.
 
 Errors: ``ValueError`` for bad input (the tool's message), ``OSError`` for
 a file that cannot be read or written, ``RefusedError`` (a ``ValueError``)
@@ -32,6 +34,9 @@ from ._core import (
     RefusedError,
     Render,
     Simulation,
+    android_composition,
+    android_info,
+    load_android,
     render,
     render_raw,
     simulate,
@@ -44,6 +49,9 @@ __all__ = [
     "RefusedError",
     "Render",
     "Simulation",
+    "android_composition",
+    "android_info",
+    "load_android",
     "render",
     "render_raw",
     "simulate",
