@@ -51,7 +51,7 @@ void printSummary(std::FILE *text, const RenderArgs &a, const ImportReport &repo
     SignalStats st = signalStats(r.samples);
     std::fprintf(text,
                  "clip: %s (%s), %zu events, %zu intensity and %zu sharpness curve pieces, %d ms\n",
-                 a.clip.c_str(), report.format.c_str(), clip.events.size(),
+                 clipName(a).c_str(), report.format.c_str(), clip.events.size(),
                  clip.intensityCurves.size(), clip.sharpnessCurves.size(), clip.totalTime);
     std::fprintf(text, "samples: %zu at %d Hz\n", r.samples.size(), clip.fs);
     std::fprintf(text, "peak: %.6f at %.4f s\n", st.peak,
@@ -84,7 +84,7 @@ int runRender(const RenderArgs &a) {
 
     RenderResult r = renderClip(clip, *device.profile, motor, a.log);
     if (r.walk.refused) {
-        throw InputError(a.clip + ": the library refused the call: " + r.walk.endReason);
+        throw InputError(clipName(a) + ": the library refused the call: " + r.walk.endReason);
     }
 
     std::optional<ClipSimulation> sim;
@@ -109,15 +109,15 @@ int runRender(const RenderArgs &a) {
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](OutputSink &out) {
-            writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation)
-                           : driveSignalPlot(a.clip, clip, r),
+            writeScene(sim ? simulationPlot(clipName(a), clip, r, sim->simulation)
+                           : driveSignalPlot(clipName(a), clip, r),
                        out, a.plot);
         });
     }
     if (!a.metrics.empty()) {
         outputs.add(a.metrics, [&](OutputSink &out) {
             out.write(
-                dumpReadable(clipSimulationJson(a.clip, clip, sim->simulation, deviceMassKg)));
+                dumpReadable(clipSimulationJson(clipName(a), clip, sim->simulation, deviceMassKg)));
         });
     }
     outputs.commit();
@@ -129,7 +129,7 @@ int runRender(const RenderArgs &a) {
         // unmentioned: the walk ends at the first event that does not fit.
         std::fprintf(
             stderr, "quorvantelix: warning: %s: %d of %zu events rendered; the walk ended %s: %s\n",
-            a.clip.c_str(), r.walk.eventsRendered, clip.events.size(),
+            clipName(a).c_str(), r.walk.eventsRendered, clip.events.size(),
             whereTheWalkEnded(clip, r).c_str(), r.walk.endReason.c_str());
     }
     if (sim) printClipSimulation(text, clip, sim->simulation, deviceMassKg);
@@ -141,7 +141,7 @@ int runRender(const RenderArgs &a) {
 Command addRenderCommand(CLI::App &app) {
     auto a = std::make_shared<RenderArgs>();
     auto *render = app.add_subcommand(
-        "render", "render a clip (project JSON, AHAP or .haptic) to a drive signal");
+        "render", "render a clip (project JSON, AHAP, .haptic or Android vibration XML) to a drive signal");
     render->add_option("CLIP", a->clip, "clip file (also Android vibration XML)");
     addAndroidOption(*render, *a);
     render->add_option("-p,--profile", a->profile,
