@@ -8,6 +8,7 @@
 #include "android/android_clips.h"
 #include "clip/clip.h"
 #include "clip/input_error.h"
+#include "clip/json_input.h"
 #include "records.h"
 
 namespace py = pybind11;
@@ -16,9 +17,7 @@ namespace qvx_python {
 
 namespace {
 
-qvx_android::Vibrator vibratorOf(py::handle profile, py::handle motor, std::optional<int32_t> rate) {
-    const qvx_toolkit::ProfilePtr p = profileArgument(profile);
-    const LmpPara m = motorArgument(motor);
+qvx_android::Vibrator vibratorOf(const DevPara &p, const LmpPara &m, std::optional<int32_t> rate) {
     const int32_t r = rate ? *rate : qvx_toolkit::kDefaultRate;
     if (r < qvx_toolkit::kMinRate || r > qvx_toolkit::kMaxRate) {
         throw qvx_toolkit::InputError("rate: " + std::to_string(r) + " is out of range; valid range " +
@@ -26,7 +25,11 @@ qvx_android::Vibrator vibratorOf(py::handle profile, py::handle motor, std::opti
                                       std::to_string(qvx_toolkit::kMaxRate) + " (Hz)");
     }
     py::gil_scoped_release release;  // measuring the device takes a second
-    return qvx_toolkit::vibratorFor(*p, m, r);
+    return qvx_toolkit::vibratorFor(p, m, r);
+}
+
+qvx_android::Vibrator vibratorOf(py::handle profile, py::handle motor, std::optional<int32_t> rate) {
+    return vibratorOf(*profileArgument(profile), motorArgument(motor), rate);
 }
 
 qvx_toolkit::ClipOptions options(std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
@@ -37,6 +40,25 @@ qvx_toolkit::ClipOptions options(std::optional<int32_t> rate, std::optional<int3
 }
 
 }  // namespace
+
+bool isAndroidPath(py::handle clip) {
+    if (!isPath(clip)) return false;
+    const std::string path = py::str(clip);
+    try {
+        return qvx_toolkit::isAndroidVibrationFile(path, qvx_toolkit::readFileBytes(path));
+    } catch (const qvx_toolkit::InputError &) {
+        return false;  // the clip's own loader reports the file
+    }
+}
+
+Clip androidClipFor(py::handle path, const DevPara &profile, const LmpPara &motor,
+                    std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
+    const qvx_android::Vibrator v = vibratorOf(profile, motor, rate);
+    Clip clip;
+    clip.source = py::str(path);
+    clip.clip = qvx_toolkit::loadAndroidClip(clip.source, v, options(rate, durationMs), clip.report);
+    return clip;
+}
 
 void bindAndroid(py::module_ &m) {
     m.def(

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "android.h"
 #include "errors.h"
 #include "numpy_arrays.h"
 #include "output/csv_writer.h"
@@ -51,7 +52,9 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     // In the tool's order: profile, motor, then the clip.
     qvx_toolkit::ProfilePtr profile = profileArgument(profileArg);
     const LmpPara motor = motorArgument(motorArg);
-    Clip clip = clipArgument(clipArg, rate, duration);
+    // An Android vibration file plays through the device's own Vibrator.
+    Clip clip = isAndroidPath(clipArg) ? androidClipFor(clipArg, *profile, motor, rate, duration)
+                                       : clipArgument(clipArg, rate, duration);
 
     struct Outcome {
         qvx_toolkit::RenderResult result;
@@ -276,7 +279,8 @@ objects as the call left them.)");
           py::arg("duration") = py::none(),
           R"(Renders a clip as ``quorvantelix render`` does and returns a Render.
 
-``clip`` is a path (project clip JSON, AHAP, ``.haptic``) or a Clip;
+``clip`` is a path (project clip JSON, AHAP, ``.haptic``, Android vibration
+XML) or a Clip;
 ``profile`` and ``motor`` are paths or Profile/Motor objects, the built-in
 default actuator's when None. ``rate`` (Hz) and ``duration`` (ms) act as
 the tool's --rate and --duration. Profiles and motors must keep the

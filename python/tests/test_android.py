@@ -40,3 +40,19 @@ def test_bad_files_are_value_errors_naming_line_and_field(tmp_path, text, messag
 def test_a_bad_composition_names_its_item():
     with pytest.raises(ValueError, match="item 2"):
         qvx.android_composition("CLICK; BOOM")
+
+
+def test_render_reads_a_vibration_file_for_its_own_device():
+    path = os.path.join(DATA, "every_v1_element.xml")
+    rendered = qvx.render(path)
+    assert rendered.events_rendered == qvx.load_android(path).events.shape[0]
+
+
+def test_render_plays_a_vibration_file_on_the_device_it_is_given(tmp_path):
+    # 20 Hz lies outside every phone motor's map: refused with its line.
+    path = tmp_path / "low.xml"
+    path.write_text('<vibration-effect><waveform-envelope-effect>\n'
+                    '<control-point amplitude="0.5" frequencyHz="20" durationMs="50"/>'
+                    '</waveform-envelope-effect></vibration-effect>')
+    with pytest.raises(ValueError, match=":2: control-point.frequencyHz"):
+        qvx.render(str(path))
