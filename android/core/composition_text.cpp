@@ -96,7 +96,10 @@ std::string compositionText(const std::vector<CompositeEffect> &composite) {
     std::string text;
     for (const CompositeEffect &c : composite) {
         if (c.delayMs > 0) text += (text.empty() ? "" : "; ") + ("delay " + std::to_string(c.delayMs));
-        if (c.primitive == CompositePrimitive::NOOP) continue;
+        if (c.primitive == CompositePrimitive::NOOP) {
+            text += (text.empty() ? "" : "; ") + std::string("NOOP");  // its scale means nothing
+            continue;
+        }
         char scale[32];
         std::snprintf(scale, sizeof scale, "%g", static_cast<double>(c.scale));
         text += (text.empty() ? "" : "; ") + primitiveName(c.primitive) + " " + scale;

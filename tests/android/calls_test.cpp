@@ -8,6 +8,7 @@
 
 #include "android_devices.h"
 #include "core/calls.h"
+#include "core/composition_text.h"
 #include "device/vibrator_make.h"
 
 namespace qvxandroidtest {
@@ -173,6 +174,53 @@ TEST(Refusals, AProfileWhoseLawsCannotBeInvertedIsRefused) {
     massless.mass = 0;
     EXPECT_EQ(makeVibrator(*d.profile, massless).refusal.field, "motor");
     EXPECT_EQ(makeVibrator(*d.profile, d.motor, {1000, 1, 32}).refusal.field, "rate");
+}
+
+}  // namespace
+}  // namespace qvxandroidtest
+
+namespace qvxandroidtest {
+namespace {
+
+using namespace qvx_android;
+
+TEST(CompositionText, ReadsItemsDelaysAndDefaultScalesAndWritesThemBack) {
+    const auto c = parseComposition(" click 1.0; delay 50;QUICK_RISE 0.5 ; delay 10; delay 5; LOW_TICK;");
+    ASSERT_TRUE(c.ok()) << c.refusal.message;
+    ASSERT_EQ(c.value->size(), 3u);
+    EXPECT_EQ((*c.value)[0].primitive, CompositePrimitive::CLICK);
+    EXPECT_EQ((*c.value)[1].delayMs, 50);
+    EXPECT_EQ((*c.value)[1].scale, 0.5f);
+    EXPECT_EQ((*c.value)[2].delayMs, 15);
+    EXPECT_EQ((*c.value)[2].scale, 1.0f);
+    EXPECT_EQ(compositionText(*c.value), "CLICK 1; delay 50; QUICK_RISE 0.5; delay 15; LOW_TICK 1");
+    // A delay at the end is silence after the last primitive.
+    const auto trailing = parseComposition("CLICK, delay 30");
+    ASSERT_TRUE(trailing.ok());
+    EXPECT_EQ(trailing.value->back().primitive, CompositePrimitive::NOOP);
+    EXPECT_EQ(trailing.value->back().delayMs, 30);
+    EXPECT_EQ(compositionText(*trailing.value), "CLICK 1; delay 30; NOOP");
+}
+
+TEST(CompositionText, RefusesNamingTheItem) {
+    const struct {
+        const char *text, *field, *says;
+    } cases[] = {
+        {"", "item 1", "empty"},
+        {"CLICK;; SPIN", "item 2", "empty item"},
+        {"CLICK; BOOM 1", "item 2", "no such primitive"},
+        {"SPIN 1.5", "item 1", "outside 0 to 1"},
+        {"SPIN nan", "item 1", "a scale from 0 to 1"},
+        {"SPIN 0.5 0.5", "item 1", "a scale from 0 to 1"},
+        {"delay -4; CLICK", "item 1", "whole ms"},
+        {"delay 2.5", "item 1", "whole ms"},
+    };
+    for (const auto &c : cases) {
+        const auto r = parseComposition(c.text);
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.refusal.field, c.field) << c.text;
+        EXPECT_NE(r.refusal.message.find(c.says), std::string::npos) << c.text << ": " << r.refusal.message;
+    }
 }
 
 }  // namespace
