@@ -43,7 +43,12 @@ qvx_bringup::MotorDatasheet XAxis240() {
 }
 
 Device make(const std::string &name, const LmpPara &motor, std::shared_ptr<DevPara> profile) {
-    qvx_android::Outcome<qvx_android::Vibrator> v = qvx_android::makeVibrator(*profile, motor);
+    // A map every 2 % of sharpness: half the measuring, and the claims at
+    // frequencies between its entries still hold.
+    qvx_android::VibratorOptions options;
+    options.mapStepPercent = 2;
+    qvx_android::Outcome<qvx_android::Vibrator> v =
+        qvx_android::makeVibrator(*profile, motor, options);
     if (!v.ok()) throw std::runtime_error(name + ": " + v.refusal.message);
     return {name, motor, std::move(profile), *v.value};
 }
@@ -84,10 +89,13 @@ const Device &DeviceNamed(const std::string &name) {
     throw std::runtime_error("no device " + name);
 }
 
-Played Play(const Device &d, const qvx_android::Clip &clip) {
+Played Play(const Device &d, const qvx_android::Clip &clip, int32_t untilMs) {
     Played p;
     p.rate = clip.rate;
     p.drive = qvx_android::renderClip(clip, *d.profile, d.motor);
+    if (untilMs > 0) {
+        p.drive.resize(std::min(p.drive.size(), static_cast<std::size_t>(untilMs) * clip.rate / 1000));
+    }
     p.simulation = qvx_sim::simulate(p.drive, clip.rate, d.motor, {}, {0});
     p.envelopeG = qvx_sim::hilbertEnvelope(p.simulation.trace.deviceAccelerationG);
     return p;

@@ -35,7 +35,8 @@ struct Played {
     std::vector<double> envelopeG;  // Hilbert envelope of the device acceleration
     double rate = 0;
 };
-Played Play(const Device &d, const qvx_android::Clip &clip);
+// `untilMs` > 0 simulates only the drive's first untilMs.
+Played Play(const Device &d, const qvx_android::Clip &clip, int32_t untilMs = 0);
 
 // Frequency of the device acceleration where its envelope stays above half
 // its peak, from the zero crossings there.

@@ -87,9 +87,17 @@ TEST_P(OnEveryDevice, CompositionScaleRunsFromClearlyFeltToStrongest) {
 TEST_P(OnEveryDevice, StrengthsOrderForEveryEffect) {
     for (int32_t i = 0; i < kEffectCount; ++i) {
         const auto e = static_cast<Effect>(i);
-        const double light = peakG(play(perform(vibrator(), e, EffectStrength::LIGHT)));
-        const double medium = peakG(play(perform(vibrator(), e, EffectStrength::MEDIUM)));
-        const double strong = peakG(play(perform(vibrator(), e, EffectStrength::STRONG)));
+        // A ringtone's buzzes are one envelope repeated: its first holds the peak.
+        auto peakOf = [&](EffectStrength s) {
+            const Outcome<Clip> c = perform(vibrator(), e, s);
+            EXPECT_TRUE(c.ok()) << c.refusal.message;
+            const ClipEvent &first = c.value->events.front();
+            const bool ringtone = e >= Effect::RINGTONE_1 && e <= Effect::RINGTONE_15;
+            return peakG(Play(device(), *c.value, ringtone ? first.startMs + first.durationMs + 50 : 0));
+        };
+        const double light = peakOf(EffectStrength::LIGHT);
+        const double medium = peakOf(EffectStrength::MEDIUM);
+        const double strong = peakOf(EffectStrength::STRONG);
         EXPECT_LT(light, medium) << effectName(e);
         EXPECT_LT(medium, strong) << effectName(e);
     }
