@@ -96,8 +96,12 @@ or one the device cannot play.)");
         R"(A composition written as text, e.g. "CLICK 1.0; delay 50; QUICK_RISE 0.5", as a Clip.)");
     m.def(
         "android_info",
-        [](py::handle profile, py::handle motor, std::optional<int32_t> rate) {
-            const qvx_android::Vibrator v = vibratorOf(profile, motor, rate);
+        // The rate as an object: GCC 12 warns falsely about an optional
+        // that ends this argument list.
+        [](py::handle profile, py::handle motor, py::object rate) {
+            const qvx_android::Vibrator v = vibratorOf(
+                profile, motor,
+                rate.is_none() ? std::nullopt : std::optional<int32_t>(rate.cast<int32_t>()));
             return py::module_::import("json").attr("loads")(
                 qvx_toolkit::androidInfoJson(v).dump());
         },

@@ -134,22 +134,60 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
         const double intensity = std::min(1.0, std::abs(e.intensity) / 100.0);
         const double sharpness = std::min(1.0, std::abs(e.sharpness) / 100.0);
         if (isContinuousType(e.type)) {
+            // The event sampled where its curves change, each sample the
+            // level the library gives that intensity as a share of the full
+            // level at that sharpness (the map's), at that frequency.
+            const int64_t from = e.start, to = int64_t{e.start} + std::max(1, e.duration);
+            std::vector<int64_t> times{from};
+            for (const auto *curves : {&clip.intensityCurves, &clip.sharpnessCurves}) {
+                for (const Curve &c : *curves) {
+                    for (const CurvePoint &p : c) {
+                        if (p.time > from && p.time < to) times.push_back(p.time);
+                    }
+                }
+            }
+            times.push_back(to);
+            std::sort(times.begin(), times.end());
+            times.erase(std::unique(times.begin(), times.end()), times.end());
+            auto valueAt = [](const std::vector<Curve> &curves, int64_t t, double own, bool factor) {
+                double v = own;
+                for (const Curve &c : curves) {  // the last curve holding t decides
+                    if (c.size() < 2 || !(c.front().time < t && t < c.back().time)) continue;
+                    for (std::size_t k = 1; k < c.size(); ++k) {
+                        if (t <= c[k].time) {
+                            const double r = double(t - c[k - 1].time) / (c[k].time - c[k - 1].time);
+                            const double x = (c[k - 1].value + r * (c[k].value - c[k - 1].value)) / 100.0;
+                            v = factor ? own * x : own + x;
+                            break;
+                        }
+                    }
+                }
+                return std::clamp(v, -1.0, 1.0);
+            };
+            auto pointAt = [&](int64_t t) {
+                const double i = std::fabs(valueAt(clip.intensityCurves, t, e.intensity / 100.0, true));
+                const double sh = std::fabs(valueAt(clip.sharpnessCurves, t, e.sharpness / 100.0, false));
+                const std::size_t pct = static_cast<std::size_t>(std::lround(sh * 100));
+                const double full = v.fullLevelShape[pct] > 0 ? v.fullLevelShape[pct] : 1.0;
+                const double amplitude =
+                    std::min(1.0, amplitudeShape(mappedIntensityOf(v.continuousLaw, i)) / full);
+                const double hz =
+                    std::round(frequencyOfSharpness(v.continuousLaw, pct / 100.0) * 100.0) / 100.0;
+                return std::pair{amplitude, hz};
+            };
             if (!clip.intensityCurves.empty() || !clip.sharpnessCurves.empty()) ++curved;
-            // The level the library gives this intensity, as a share of the
-            // full level at this sharpness (the map's).
-            const int32_t pct = static_cast<int32_t>(std::lround(sharpness * 100));
-            const double shape =
-                amplitudeShape(mappedIntensityOf(v.continuousLaw, intensity));
-            const double full = v.fullLevelShape[static_cast<std::size_t>(pct)] > 0
-                                    ? v.fullLevelShape[static_cast<std::size_t>(pct)]
-                                    : 1.0;
-            const double amplitude = std::min(1.0, shape / full);
-            const double hz =
-                std::round(frequencyOfSharpness(v.continuousLaw, pct / 100.0) * 100.0) / 100.0;
             h.part.kind = PartKind::envelope;
-            h.part.envelope.initial = hz;
-            h.part.envelope.points = {{amplitude, hz, std::max(1, e.duration), 0}};
-            previousEnd = int64_t{e.start} + std::max(1, e.duration);
+            const auto [a0, f0] = pointAt(from + 1);  // curves act strictly inside their span
+            h.part.envelope.initial = f0;
+            // Envelopes start from rest: reach the first level in 1 ms (the
+            // library fades every continuous event in over 20 ms anyway).
+            h.part.envelope.points.push_back({a0, f0, 1, 0});
+            for (std::size_t k = 1; k < times.size(); ++k) {
+                const auto [a, f] = pointAt(times[k] == to ? to - 1 : times[k]);
+                const int64_t d = times[k] - times[k - 1] - (k == 1 ? 1 : 0);
+                if (d > 0) h.part.envelope.points.push_back({a, f, d, 0});
+            }
+            previousEnd = to;
         } else {
             PrimitiveEntry p;
             p.primitive = sharpness < 0.34   ? CompositePrimitive::LOW_TICK
@@ -177,8 +215,8 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     }
     if (curved) {
         report.notes.push_back(std::to_string(curved) +
-                               " continuous event(s) written at their own intensity and "
-                               "sharpness: the clip's curves are not carried");
+                               " continuous event(s) under curves written as envelopes through "
+                               "the curves' points");
     }
     return writeVibrationXml(d);
 }

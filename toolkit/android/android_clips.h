@@ -36,10 +36,10 @@ Clip androidCompositionClip(const std::string &text, const qvx_android::Vibrator
 std::string androidFileAsXml(const std::string &path);
 
 // A clip as the version 2 haptic file: continuous events become advanced
-// envelopes (amplitude the share of the map's level, frequency in Hz),
-// transients the preset nearest in sharpness, scaled by intensity. What does
-// not carry over (negative intensities, transient sharpness between the
-// presets, overlapping events) goes to the report's notes.
+// envelopes through their curves' points (amplitude the share of the map's
+// level, frequency in Hz), transients the preset nearest in sharpness,
+// scaled by intensity. What does not carry over (polarity, transient
+// sharpness between the presets, overlapping events) goes to the notes.
 std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                                ImportReport &report);
 
