@@ -64,6 +64,9 @@ const std::vector<Device> &Devices() {
 #endif
         for (const auto &[name, sheet] :
              {std::pair{"z_axis_150", ZAxis150()}, std::pair{"x_axis_240", XAxis240()}}) {
+#ifdef QVX_ANDROID_TEST_ONE_MOTOR
+            if (std::string(name) != "z_axis_150") continue;
+#endif
             const LmpPara motor = qvx_bringup::makeMotor(sheet).record;
             d.push_back(make(name, motor, qvx_bringup::makeProfile(motor)));
         }
@@ -78,7 +81,9 @@ std::vector<std::string> DeviceNames() {
     names.push_back("default_actuator");
 #endif
     names.push_back("z_axis_150");
+#ifndef QVX_ANDROID_TEST_ONE_MOTOR
     names.push_back("x_axis_240");
+#endif
     return names;
 }
 
