@@ -29,7 +29,7 @@ qvx_android::Vibrator vibratorOf(const DevPara &p, const LmpPara &m, std::option
 }
 
 qvx_android::Vibrator vibratorOf(py::handle profile, py::handle motor, std::optional<int32_t> rate) {
-    return vibratorOf(*profileArgument(profile), motorArgument(motor), rate);
+    return vibratorOf(*profileArgument(profile).record, motorArgument(motor).record, rate);
 }
 
 qvx_toolkit::ClipOptions options(std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
@@ -55,7 +55,7 @@ Clip androidClipFor(py::handle path, const DevPara &profile, const LmpPara &moto
                     std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
     const qvx_android::Vibrator v = vibratorOf(profile, motor, rate);
     Clip clip;
-    clip.source = py::str(path);
+    clip.source = clip.file = py::str(path);
     clip.clip = qvx_toolkit::loadAndroidClip(clip.source, v, options(rate, durationMs), clip.report);
     return clip;
 }
@@ -67,7 +67,7 @@ void bindAndroid(py::module_ &m) {
            std::optional<int32_t> duration) {
             const qvx_android::Vibrator v = vibratorOf(profile, motor, rate);
             Clip clip;
-            clip.source = py::str(path);
+            clip.source = clip.file = py::str(path);
             clip.clip = qvx_toolkit::loadAndroidClip(clip.source, v, options(rate, duration),
                                                      clip.report);
             return clip;

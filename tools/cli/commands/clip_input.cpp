@@ -29,7 +29,8 @@ void printExplain(const ImportReport &report, const Clip &clip, std::FILE *notes
 
 }  // namespace
 
-Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes) {
+Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes,
+                 const Device *device) {
     ClipOptions options;
     if (a.rate) options.rate = *a.rate;
     if (a.duration) options.durationMs = *a.duration;
@@ -39,9 +40,10 @@ Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes) {
     }
     Clip clip;
     if (isAndroidInput(a)) {
-        const Device device = loadDevice(a.profile, a.motor);
+        const Device loaded = device ? Device{} : loadDevice(a.device.profile, a.device.motor);
+        const Device &d = device ? *device : loaded;
         const qvx_android::Vibrator v =
-            vibratorFor(*device.profile, device.motor, a.rate ? *a.rate : kDefaultRate);
+            vibratorFor(*d.profile, d.motor, a.rate ? *a.rate : kDefaultRate);
         clip = a.android.empty() ? loadAndroidClip(a.clip, v, options, report)
                                  : androidCompositionClip(a.android, v, options, report);
     } else {
@@ -53,7 +55,9 @@ Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes) {
 }
 
 bool isAndroidInput(const ClipArgs &a) {
-    return !a.android.empty() || isAndroidVibrationFile(a.clip, readFileBytes(a.clip));
+    // Standard input is read once, by the clip's own loader.
+    if (!a.android.empty()) return true;
+    return a.clip != "-" && isAndroidVibrationFile(a.clip, readFileBytes(a.clip));
 }
 
 void addAndroidOption(CLI::App &command, ClipArgs &a) {

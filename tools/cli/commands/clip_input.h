@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clip/clip.h"
+#include "commands/common_options.h"
 #include "commands/toolkit_names.h"
 
 namespace qvx_cli {
@@ -15,15 +16,17 @@ namespace qvx_cli {
 struct ClipArgs {
     std::string clip;
     std::string android;          // --android: a composition in place of the file
-    std::string profile, motor;   // the device; empty: the built-in one
+    DeviceArgs device;            // -p/-m: the device; empty: the built-in one
     std::optional<int> rate, duration;
     bool explain = false;
 };
 
 // `notes` takes what --explain prints: standard error when standard output
 // carries an output file. The clip file, or the --android composition, on
-// the device (Android files and compositions play through its Vibrator).
-Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes);
+// the device (Android files and compositions play through its Vibrator):
+// `device` when the command has loaded it, else a.device.
+Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes,
+                 const Device *device = nullptr);
 
 // The clip's name for messages and plots: its file, or "--android".
 inline std::string clipName(const ClipArgs &a) { return a.clip.empty() ? "--android" : a.clip; }

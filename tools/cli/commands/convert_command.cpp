@@ -7,6 +7,7 @@
 #include "commands/clip_input.h"
 #include "android/android_clips.h"
 #include "clip/file_names.h"
+#include "commands/common_options.h"
 #include "device/device_files.h"
 #include "formats/project_clip.h"
 #include "output/output_files.h"
@@ -20,7 +21,7 @@ struct ConvertArgs : ClipArgs {
 };
 
 int runConvert(const ConvertArgs &a) {
-    checkOutputs({a.output}, {a.clip});
+    checkOutputs({a.output}, {a.clip, a.device.profile, a.device.motor});
     ImportReport report;
     Clip clip = loadClipFor(a, report, textStreamFor({a.output}));
     StagedOutputs outputs({a.clip});
@@ -32,7 +33,7 @@ int runConvert(const ConvertArgs &a) {
         if (a.android.empty() && isAndroidInput(a)) {
             xml = androidFileAsXml(a.clip);
         } else {
-            const Device device = loadDevice(a.profile, a.motor);
+            const Device device = loadDevice(a.device.profile, a.device.motor);
             xml = clipAsHapticFileV2(clip, vibratorFor(*device.profile, device.motor, clip.fs),
                                      written);
         }
@@ -56,17 +57,18 @@ Command addConvertCommand(CLI::App &app) {
     auto a = std::make_shared<ConvertArgs>();
     auto *convert = app.add_subcommand(
         "convert", "convert a clip to the project's clip JSON, as the library receives it");
-    convert->add_option("CLIP", a->clip, "clip file (also Android vibration XML)");
+    convert->add_option("CLIP", a->clip,
+                        "clip file, also Android vibration XML (- for standard input)");
     addAndroidOption(*convert, *a);
     convert->add_option("-o,--output", a->output,
-                        "project clip JSON, or .xml: the Android haptic file")
+                        "project clip JSON, or .xml: the Android haptic file (- for standard "
+                        "output: JSON)")
         ->required();
-    convert->add_option("-p,--profile", a->profile,
-                        "device profile for Android input or output (default: built-in)");
-    convert->add_option("-m,--motor", a->motor,
-                        "motor record for Android input or output (default: built-in)");
-    convert->add_option("--rate", a->rate, "output rate in Hz");
-    convert->add_option("--duration", a->duration, "clip length in ms");
+    addDeviceOptions(*convert, a->device);
+    addRangedOption(*convert, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz",
+                    "the clip's, else 24000");
+    addRangedOption(*convert, "--duration", a->duration, "clip length", 1, kMaxClipMs, "ms",
+                    "the last event's end");
     convert->add_flag("--explain", a->explain, "say how the clip was converted");
     return {convert, [a] { return runConvert(*a); }};
 }
