@@ -47,11 +47,12 @@ std::vector<float> samplesVector(const Render &r) {
 }
 
 Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
-                          std::optional<int32_t> rate, std::optional<int32_t> duration) {
+                          std::optional<int32_t> rate, std::optional<int32_t> duration,
+                          bool keepOrder) {
     // In the tool's order: profile, motor, then the clip.
     qvx_toolkit::ProfilePtr profile = profileArgument(profileArg);
     const LmpPara motor = motorArgument(motorArg);
-    Clip clip = clipArgument(clipArg, rate, duration);
+    Clip clip = clipArgument(clipArg, rate, duration, keepOrder);
 
     struct Outcome {
         qvx_toolkit::RenderResult result;
@@ -273,13 +274,13 @@ objects as the call left them.)");
 
     m.def("render", &renderClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
           py::arg("motor") = py::none(), py::arg("rate") = py::none(),
-          py::arg("duration") = py::none(),
+          py::arg("duration") = py::none(), py::arg("keep_order") = false,
           R"(Renders a clip as ``quorvantelix render`` does and returns a Render.
 
 ``clip`` is a path (project clip JSON, AHAP, ``.haptic``) or a Clip;
 ``profile`` and ``motor`` are paths or Profile/Motor objects, the built-in
-default actuator's when None. ``rate`` (Hz) and ``duration`` (ms) act as
-the tool's --rate and --duration. Profiles and motors must keep the
+default actuator's when None. ``rate`` (Hz), ``duration`` (ms) and
+``keep_order`` act as the tool's --rate, --duration and --keep-order. Profiles and motors must keep the
 records' contract. Raises ValueError for bad input (the tool's message),
 OSError for a file that cannot be read, RefusedError when the library
 refuses the call. Serialised with every other call; the GIL is released

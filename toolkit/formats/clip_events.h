@@ -1,6 +1,6 @@
 // The events of an imported clip made ready for the library, which renders
 // them in stored order and ends its walk at the first that does not fit the
-// clip: sorted by start, cut to a shorter length the user asks for, and
+// clip: ordered so that overlapping events mix as written, cut to a shorter length the user asks for, and
 // refused when nothing is left to render.
 #pragma once
 
@@ -10,10 +10,20 @@
 
 namespace qvx_toolkit {
 
-// Stable sort by start time; a fixed-wave first event stays first, since
-// only there does its type code choose the fixed-wave path. Notes how many
-// events moved.
-void sortEventsByStart(Clip &clip, ImportReport &report);
+// The stored order in which overlapping events combine closest to their sum.
+// The library normalises each event's span of the output in place, scaling
+// whatever earlier events left there with it: a transient stored after the
+// continuous event beneath it rescales that event's drive by its own level
+// (a weak click silences the buzz under it), while a continuous event
+// stored after a transient divides the click only by the motor's drive
+// limit. So transients come first, then continuous events, each in start
+// order, equal starts in file order; a fixed-wave first event stays first,
+// since only there does its type code choose the fixed-wave path. Events
+// that do not fit the settled clip length come last, in start order: the
+// library ends its walk at the first of them. Notes how many events moved. Measured on the sample clips against start order and
+// against folding weak clicks into the continuous event's curve, this order
+// loses the least felt level under clicks.
+void orderEventsForMixing(Clip &clip, ImportReport &report);
 
 // Fits the events into `lengthMs`: a continuous event running past the end
 // is shortened to end there, a transient that does not fit and any event

@@ -56,7 +56,6 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
                 ImportReport &report) {
     splitAll(clip.intensityCurves, "intensity", report);
     splitAll(clip.sharpnessCurves, "sharpness", report);
-    sortEventsByStart(clip, report);
     requireSomethingToRender(clip, path, report);
     dropZeroLengthEvents(clip, path, report);
 
@@ -90,6 +89,13 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
         clip.fs = *options.rate;
     } else if (clip.fs == 0) {
         clip.fs = kDefaultRate;
+    }
+    if (options.keepOrder) {
+        report.notes.push_back(
+            "events kept in the order given (--keep-order): the library renders them in that "
+            "order and ends its walk at the first that does not fit");
+    } else {
+        orderEventsForMixing(clip, report);
     }
 }
 

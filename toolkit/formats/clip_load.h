@@ -19,13 +19,15 @@ ClipFormat detectClipFormat(const std::string &path, const json &doc);
 struct ClipOptions {
     std::optional<int32_t> durationMs;  // --duration
     std::optional<int32_t> rate;        // --rate
+    bool keepOrder = false;             // --keep-order: events in the order given
 };
 
 // Imports a parsed document in the format detectClipFormat finds.
 Clip importClip(const json &doc, const std::string &path, ImportReport &report);
 
 // Reads, imports and finishes a clip: curves split to 64-point pieces,
-// curves of fewer than two points dropped, clip length and rate settled and
+// curves of fewer than two points dropped, events ordered for mixing
+// (unless `keepOrder`), clip length and rate settled and
 // checked. Every refusal is an InputError.
 Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report);
 

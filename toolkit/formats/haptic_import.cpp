@@ -183,8 +183,7 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
     report.notes.push_back(
         std::to_string(transients.size()) +
         " emphasis point(s) -> transient(s) with intensity sqrt(amplitude), "
-        "sharpness sqrt(frequency)" +
-        (spans && !transients.empty() ? ", rendered after the continuous event" : ""));
+        "sharpness sqrt(frequency)");
     noteCurveConversion(conversion, "breakpoint", report);
     if (!skipped.empty()) report.warnings.push_back(skipped.warning(path));
     if (!clamped.empty()) report.warnings.push_back(clamped.warning(path));

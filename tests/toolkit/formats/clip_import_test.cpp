@@ -12,10 +12,14 @@ struct Imported {
     ImportReport report;
 };
 
+// Finished in the importer's own order: the order for mixing is the clip
+// builder's business, tested with it.
 Imported importText(const std::string& name, const std::string& text) {
     Imported r;
     r.clip = importClip(parseJsonText(text, name), name, r.report);
-    finishClip(r.clip, name, {}, r.report);
+    ClipOptions options;
+    options.keepOrder = true;
+    finishClip(r.clip, name, options, r.report);
     return r;
 }
 

@@ -38,6 +38,9 @@ Command addConvertCommand(CLI::App &app) {
     convert->add_option("--rate", a->rate, "output rate in Hz");
     convert->add_option("--duration", a->duration, "clip length in ms");
     convert->add_flag("--explain", a->explain, "say how the clip was converted");
+    convert->add_flag("--keep-order", a->keepOrder,
+                   "keep the events in the file's order (by default transients are stored "
+                   "before continuous events, so overlapping events mix as written)");
     return {convert, [a] { return runConvert(*a); }};
 }
 

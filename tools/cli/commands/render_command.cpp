@@ -158,6 +158,9 @@ Command addRenderCommand(CLI::App &app) {
                        "displacement and device acceleration)");
     render->add_flag("--log", a->log, "pass the library's log lines to stderr");
     render->add_flag("--explain", a->explain, "say how the clip was converted");
+    render->add_flag("--keep-order", a->keepOrder,
+                   "keep the events in the file's order (by default transients are stored "
+                   "before continuous events, so overlapping events mix as written)");
     auto *simulate = render->add_flag(
         "--simulate", a->simulate,
         "simulate the actuator on a test jig: acceleration, displacement, current, power, and "
