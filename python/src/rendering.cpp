@@ -12,6 +12,7 @@
 #include "output/wav_writer.h"
 #include "log/log_capture.h"
 #include "session/render.h"
+#include "session/silence_check.h"
 #include "sim/lab/lab_clip.h"
 
 namespace py = pybind11;
@@ -68,6 +69,11 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
         raiseRefused(
             clip.source + ": the library refused the call: " + outcome.result.walk.endReason,
             outcome.result.walk.endReason, outcome.result.log);
+    }
+    // Warned as the tool warns: a clip of zeros plays nothing.
+    if (const std::string silent = qvx_toolkit::silenceWarning(clip.source, clip.clip, outcome.result);
+        !silent.empty() && PyErr_WarnEx(PyExc_UserWarning, silent.c_str(), 1) != 0) {
+        throw py::error_already_set();
     }
     Render r;
     r.samples = adoptVector(std::move(outcome.result.samples));

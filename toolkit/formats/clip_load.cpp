@@ -10,6 +10,7 @@
 #include "formats/curve_split.h"
 #include "formats/haptic_import.h"
 #include "formats/project_clip.h"
+#include "formats/unsupported_keys.h"
 
 namespace qvx_toolkit {
 
@@ -114,7 +115,10 @@ Clip importClip(const json &doc, const std::string &path, ImportReport &report) 
 Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report) {
     std::string text = readFileBytes(path);
     const std::size_t commas = blankTrailingCommas(text);
-    Clip clip = importClip(parseJsonText(text, path), path, report);
+    const json doc = parseJsonText(text, path);
+    warnDuplicateKeys(text, path, report);
+    warnUnsupportedKeys(doc, path, report);
+    Clip clip = importClip(doc, path, report);
     if (commas > 0) {
         report.notes.push_back(std::to_string(commas) +
                                " trailing comma(s) before a closing bracket ignored");

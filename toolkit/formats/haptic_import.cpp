@@ -40,6 +40,8 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
         if (major != 1)
             report.warnings.push_back(path + ": version " + std::to_string(major) +
                                       " is not 1; read as version 1");
+    } else {
+        report.warnings.push_back(path + ": no version; read as version 1");
     }
     const json &signals = requireObject(requireMember(doc, "signals", where), where + "signals");
     for (auto it = signals.begin(); it != signals.end(); ++it) {

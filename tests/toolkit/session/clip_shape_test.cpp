@@ -194,7 +194,7 @@ TEST(ClipShape, AcceptsTrailingCommasAndClampsValuesOutsideTheirRange) {
 
     ImportReport haptic;
     const Clip h =
-        importClip(parseJsonText(R"({"signals": {"continuous": {"envelopes": {"amplitude": [
+        importClip(parseJsonText(R"({"version": {"major": 1}, "signals": {"continuous": {"envelopes": {"amplitude": [
       {"time": 0, "amplitude": 1.5}, {"time": 0.1, "amplitude": -0.5}]}}}})",
                                  "a.haptic"),
                    "a.haptic", haptic);

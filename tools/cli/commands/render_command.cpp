@@ -21,6 +21,7 @@
 #include "device/device_files.h"
 #include "session/clip_simulation.h"
 #include "session/render.h"
+#include "session/silence_check.h"
 
 namespace qvx_cli {
 
@@ -85,6 +86,9 @@ int runRender(const RenderArgs &a) {
     RenderResult r = renderClip(clip, *device.profile, motor, a.log);
     if (r.walk.refused) {
         throw InputError(a.clip + ": the library refused the call: " + r.walk.endReason);
+    }
+    if (const std::string silent = silenceWarning(a.clip, clip, r); !silent.empty()) {
+        std::fprintf(stderr, "quorvantelix: warning: %s\n", silent.c_str());
     }
 
     std::optional<ClipSimulation> sim;
