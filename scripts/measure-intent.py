@@ -57,17 +57,29 @@ def add_span(level, times, start, end, values):
 def ahap_controls(pattern, end_s):
     """Per kind, a list of (start, function of time) in start order."""
     controls = {"HapticIntensityControl": [], "HapticSharpnessControl": []}
+
+    def points_of(c):
+        return [(float(p["Time"]), float(p["ParameterValue"]))
+                for p in c.get("ParameterCurveControlPoints", [])]
+
+    # Some exporters write control points at clip times: once one curve
+    # plainly does (its points, read relative, run past the clip), every
+    # curve whose first point is at or after its Time is read so.
+    curves = [e["ParameterCurve"] for e in pattern if "ParameterCurve" in e]
+    absolute_times = any(
+        float(c.get("Time", 0)) > 0 and pts and pts[0][0] >= float(c.get("Time", 0))
+        and float(c.get("Time", 0)) + pts[-1][0] > end_s + 1e-9
+        for c in curves for pts in [points_of(c)])
     for entry in pattern:
         if "ParameterCurve" in entry:
             c = entry["ParameterCurve"]
             if c.get("ParameterID") not in controls:
                 continue
             t0 = float(c.get("Time", 0))
-            pts = [(float(p["Time"]), float(p["ParameterValue"]))
-                   for p in c.get("ParameterCurveControlPoints", [])]
+            pts = points_of(c)
             if not pts:
                 continue
-            absolute = t0 > 0 and pts[0][0] >= t0 and t0 + pts[-1][0] > end_s + 1e-9
+            absolute = absolute_times and pts[0][0] >= t0
             xs = np.array([p[0] if absolute else t0 + p[0] for p in pts])
             ys = np.array([p[1] for p in pts])
             controls[c["ParameterID"]].append(
