@@ -8,7 +8,8 @@ device acceleration that the simulator computes for the rendered drive, both
 in 5 ms frames. The figure per clip is their correlation; the summary gives
 the median and the number of clips below 0.7.
 
-    scripts/measure-intent.py [--build build/release] [--keep-order] [CLIP|FOLDER ...]
+    scripts/measure-intent.py [--build build/release] [--keep-order]
+                              [--haptic-emphasis max|sum] [CLIP|FOLDER ...]
 
 Without paths it measures tests/cli/samples and examples. It runs with
 Debian's /usr/bin/python3 and the package built in BUILD/python.
@@ -21,7 +22,9 @@ The intent read from each format:
   click lasts 10-20 ms). Overlapping events add, up to full intensity.
 - .haptic: the square root of the amplitude envelope (how the envelope's
   values relate to felt intensity), and at each emphasis the larger of that
-  and the square root of the emphasis amplitude for 10 ms.
+  and the square root of the emphasis amplitude for 10 ms (the emphasis is
+  the level at that point; --haptic-emphasis sum adds it instead, as the
+  emphasis becomes a transient over the continuous event).
 - project clips: the library's own rules (curves act on continuous events
   strictly inside their span); events add, up to full intensity.
 """
@@ -30,8 +33,10 @@ import argparse
 import json
 import math
 import os
+import re
 import statistics
 import sys
+import warnings
 
 import numpy as np
 
@@ -40,6 +45,7 @@ CLICK_S = 0.010
 TAIL_S = 0.020  # silence after the last event, so a steady clip still has contrast
 THRESHOLD = 0.7
 CLIP_SUFFIXES = (".json", ".ahap", ".haptic")
+MAX_CLIP_S = 40.1
 
 
 def frame_times(end_s):
@@ -128,7 +134,7 @@ def ahap_intent(doc):
 
 # --- .haptic ----------------------------------------------------------------
 
-def haptic_intent(doc):
+def haptic_intent(doc, emphasis="max"):
     amp = doc["signals"]["continuous"]["envelopes"]["amplitude"]
     xs = np.array([float(b["time"]) for b in amp])
     ys = np.sqrt(np.clip([float(b["amplitude"]) for b in amp], 0, 1))
@@ -139,7 +145,10 @@ def haptic_intent(doc):
             t = float(b["time"])
             e = math.sqrt(min(max(float(b["emphasis"]["amplitude"]), 0), 1))
             inside = (times >= t) & (times < t + CLICK_S)
-            level[inside] = np.maximum(level[inside], e)
+            if emphasis == "max":
+                level[inside] = np.maximum(level[inside], e)
+            else:
+                level[inside] = np.minimum(level[inside] + e, 1.0)
     return times, level
 
 
@@ -182,16 +191,15 @@ def project_intent(doc):
     return times, np.minimum(level, 1.0)
 
 
-def intent(path):
+def intent(path, haptic_emphasis="max"):
     with open(path, encoding="utf-8") as f:
         text = f.read()
     # Authoring tools' trailing commas, as the tool accepts them.
-    import re
     doc = json.loads(re.sub(r",(\s*[\]}])", r"\1", text))
     if path.endswith(".ahap") or "Pattern" in doc:
         return ahap_intent(doc)
     if path.endswith(".haptic") or "signals" in doc:
-        return haptic_intent(doc)
+        return haptic_intent(doc, haptic_emphasis)
     return project_intent(doc)
 
 
@@ -211,61 +219,62 @@ def envelope(signal):
     return np.abs(np.fft.ifft(spectrum * h))
 
 
-def felt(qvx, path, times, keep_order):
-    kwargs = {"keep_order": True} if keep_order else {}
-    sim = qvx.simulate(qvx.render(path, **kwargs))
-    env = envelope(np.asarray(sim.device_acceleration_g, dtype=float))
-    t = np.asarray(sim.time_s, dtype=float)
-    frame = np.floor(t / FRAME_S).astype(int)
-    out = np.zeros_like(times)
-    keep = frame < len(times)
-    sums = np.bincount(frame[keep], weights=env[keep], minlength=len(times))
-    counts = np.bincount(frame[keep], minlength=len(times))
-    np.divide(sums, counts, out=out, where=counts > 0)
-    return out
-
-
 def frame_means(sim, times):
+    """The device acceleration's envelope, averaged over each frame."""
     env = envelope(np.asarray(sim.device_acceleration_g, dtype=float))
-    t = np.asarray(sim.time_s, dtype=float)
-    frame = np.floor(t / FRAME_S).astype(int)
+    frame = np.floor(np.asarray(sim.time_s, dtype=float) / FRAME_S).astype(int)
     keep = frame < len(times)
     sums = np.bincount(frame[keep], weights=env[keep], minlength=len(times))
     counts = np.bincount(frame[keep], minlength=len(times))
     return np.divide(sums, counts, out=np.zeros_like(times), where=counts > 0)
 
 
-def mixing_losses(qvx, path, keep_order):
+def window_mean(sim, start_s, length_s):
+    env = envelope(np.asarray(sim.device_acceleration_g, dtype=float))
+    t = np.asarray(sim.time_s, dtype=float)
+    return env[(t >= start_s) & (t < start_s + length_s)].mean(), env.max()
+
+
+def mixing_losses(qvx, clip, sim, options):
     """Per transient lying on a continuous event: how far the felt level in
     its first 10 ms falls below that of the same clip without its
     transients, in points of the latter's peak. A click should only add."""
-    clip = qvx.Clip.load(path, duration=None)
     ev = clip.events
     continuous = (ev[:, 1] > 0) & (ev[:, 1] < 2)
     on = [i for i in range(len(ev)) if not continuous[i] and any(
         ev[j, 0] <= ev[i, 0] < ev[j, 0] + ev[j, 2] for j in np.flatnonzero(continuous))]
     if not on:
         return []
-    kwargs = {"keep_order": True} if keep_order else {}
-    bare = qvx.Clip(ev[continuous], clip.intensity_curves, clip.sharpness_curves,
+    def within(curves):  # a clip cut to the longest length keeps curves past it
+        cut = [c[c[:, 0] <= clip.total_time] for c in curves]
+        return [c for c in cut if len(c) >= 2]
+
+    bare = qvx.Clip(ev[continuous], within(clip.intensity_curves), within(clip.sharpness_curves),
                     clip.total_time, clip.fs)
-    with_all = qvx.simulate(qvx.render(path, **kwargs))
-    without = qvx.simulate(qvx.render(bare, **kwargs))
-
-    def windowed(sim):
-        env = envelope(np.asarray(sim.device_acceleration_g, dtype=float))
-        return env, np.asarray(sim.time_s, dtype=float)
-
-    ea, ta = windowed(with_all)
-    eb, tb = windowed(without)
-    peak = eb.max()
+    without = qvx.simulate(qvx.render(bare, **options))
     losses = []
     for i in on:
         t0 = ev[i, 0] / 1000.0
-        a = ea[(ta >= t0) & (ta < t0 + CLICK_S)].mean()
-        b = eb[(tb >= t0) & (tb < t0 + CLICK_S)].mean()
+        a, _ = window_mean(sim, t0, CLICK_S)
+        b, peak = window_mean(without, t0, CLICK_S)
         losses.append(100.0 * (b - a) / peak)
     return losses
+
+
+def measure(qvx, path, haptic_emphasis, keep_order):
+    """(correlation, mixing losses) of one clip."""
+    options = {"keep_order": True} if keep_order else {}
+    times, wanted = intent(path, haptic_emphasis)
+    if times[-1] > MAX_CLIP_S:
+        # The longest clip the library renders; the rest is cut, as by --duration.
+        options["duration"] = int(MAX_CLIP_S * 1000)
+        keep = times < MAX_CLIP_S
+        times, wanted = times[keep], wanted[keep]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # the importers' warnings are the tool's business
+        clip = qvx.Clip.load(path, **options)
+    sim = qvx.simulate(qvx.render(clip, **{k: v for k, v in options.items() if k == "keep_order"}))
+    return correlation(wanted, frame_means(sim, times)), mixing_losses(qvx, clip, sim, options)
 
 
 def correlation(a, b):
@@ -293,6 +302,8 @@ def main():
     ap.add_argument("--build", default=os.path.join(here, "build/release"),
                     help="build directory holding the Python package (python/)")
     ap.add_argument("--keep-order", action="store_true", help="render in the stored order")
+    ap.add_argument("--haptic-emphasis", choices=("max", "sum"), default="max",
+                    help="how a .haptic emphasis combines with the envelope in the intent")
     a = ap.parse_args()
     sys.path.insert(0, os.path.join(a.build, "python"))
     import quorvantelix as qvx
@@ -301,14 +312,11 @@ def main():
     losses = []
     for path in clips(a.paths):
         try:
-            times, wanted = intent(path)
-            got = felt(qvx, path, times, a.keep_order)
+            r, lost = measure(qvx, path, a.haptic_emphasis, a.keep_order)
         except (ValueError, KeyError) as e:
             print(f"{path}: skipped: {e}", file=sys.stderr)
             continue
-        r = correlation(wanted, got)
         figures.append(r)
-        lost = mixing_losses(qvx, path, a.keep_order)
         losses += lost
         worst = f"{max(lost):6.1f}" if lost else "     -"
         print(f"{r:7.3f} {worst}  {os.path.relpath(path, here)}")
