@@ -1,7 +1,7 @@
 // The events of an imported clip made ready for the library, which renders
 // them in stored order and ends its walk at the first that does not fit the
-// clip: ordered so that overlapping events mix as written, cut to a shorter length the user asks for, and
-// refused when nothing is left to render.
+// clip: ordered so that overlapping events mix as written, cut to a shorter
+// length the user asks for, and refused when nothing is left to render.
 #pragma once
 
 #include <string>
@@ -20,8 +20,11 @@ namespace qvx_toolkit {
 // order, equal starts in file order; a fixed-wave first event stays first,
 // since only there does its type code choose the fixed-wave path. Events
 // that do not fit the settled clip length come last, in start order: the
-// library ends its walk at the first of them. Notes how many events moved. Measured on the sample clips against start order and
-// against folding weak clicks into the continuous event's curve, this order
+// library ends its walk at the first of them. Notes how many events moved.
+// Measured with the simulator on the sample clips (scripts/measure-intent.py)
+// against start order, a click before or after the buzz by their levels,
+// folding clicks into the buzz's curve and splitting the buzz at each click,
+// this order keeps the clips' envelopes as well as the best of them and
 // loses the least felt level under clicks.
 void orderEventsForMixing(Clip &clip, ImportReport &report);
 
