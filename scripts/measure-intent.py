@@ -288,7 +288,8 @@ def clips(paths):
         if os.path.isdir(p):
             for root, _, files in sorted(os.walk(p)):
                 for name in sorted(files):
-                    if name.endswith(CLIP_SUFFIXES) and not name.endswith(("_motor.json", "_profile.json")):
+                    device_file = name.startswith("default_") or name.endswith("_motor.json")
+                    if name.endswith(CLIP_SUFFIXES) and not device_file:
                         yield os.path.join(root, name)
         else:
             yield p
@@ -297,8 +298,8 @@ def clips(paths):
 def main():
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("paths", nargs="*",
-                    default=[os.path.join(here, "tests/cli/samples"), os.path.join(here, "examples")])
+    ap.add_argument("paths", nargs="*", default=[os.path.join(here, "tests/cli/samples"),
+                                                 os.path.join(here, "examples")])
     ap.add_argument("--build", default=os.path.join(here, "build/release"),
                     help="build directory holding the Python package (python/)")
     ap.add_argument("--keep-order", action="store_true", help="render in the stored order")

@@ -71,8 +71,8 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
             outcome.result.walk.endReason, outcome.result.log);
     }
     // Warned as the tool warns: a clip of zeros plays nothing.
-    if (const std::string silent = qvx_toolkit::silenceWarning(clip.source, clip.clip, outcome.result);
-        !silent.empty() && PyErr_WarnEx(PyExc_UserWarning, silent.c_str(), 1) != 0) {
+    const std::string silent = qvx_toolkit::silenceWarning(clip.source, clip.clip, outcome.result);
+    if (!silent.empty() && PyErr_WarnEx(PyExc_UserWarning, silent.c_str(), 1) != 0) {
         throw py::error_already_set();
     }
     Render r;
@@ -286,8 +286,8 @@ objects as the call left them.)");
 ``clip`` is a path (project clip JSON, AHAP, ``.haptic``) or a Clip;
 ``profile`` and ``motor`` are paths or Profile/Motor objects, the built-in
 default actuator's when None. ``rate`` (Hz), ``duration`` (ms) and
-``keep_order`` act as the tool's --rate, --duration and --keep-order. Profiles and motors must keep the
-records' contract. Raises ValueError for bad input (the tool's message),
+``keep_order`` act as the tool's --rate, --duration and --keep-order.
+Profiles and motors must keep the records' contract. Raises ValueError for bad input (the tool's message),
 OSError for a file that cannot be read, RefusedError when the library
 refuses the call. Serialised with every other call; the GIL is released
 while the library renders.)");

@@ -12,7 +12,8 @@ from conftest import CLI_DATA, EXAMPLES, read_float_wav, run_cli
 @pytest.mark.parametrize("keep_order", [False, True], ids=["mixed", "kept"])
 def test_order_matches_the_tool_bit_for_bit(clip, keep_order, tmp_path):
     wav = tmp_path / "tool.wav"
-    status, _, stderr = run_cli("render", clip, "-o", wav, *(["--keep-order"] if keep_order else []))
+    options = ["--keep-order"] if keep_order else []
+    status, _, stderr = run_cli("render", clip, "-o", wav, *options)
     assert status == 0, stderr
     samples, _ = read_float_wav(wav)
     assert qvx.render(clip, keep_order=keep_order).samples.tobytes() == samples.tobytes()
