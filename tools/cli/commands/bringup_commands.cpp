@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,9 @@
 #include "bringup/profile_make.h"
 #include "clip/input_error.h"
 #include "output/output_files.h"
+#include "output/simulation_report.h"
+#include "plot/felt_plot.h"
+#include "plot/plot_file.h"
 #include "device/bringup_report_output.h"
 #include "device/device_files.h"
 #include "device/profile_check.h"
@@ -29,13 +33,28 @@ bool endsWith(const std::string &s, const std::string &suffix) {
 
 struct MotorMakeArgs {
     qvx_bringup::MotorDatasheet sheet;
+    // Datasheets quote a sine's rms as often as its peak; the record takes peaks.
+    double ratedVoltageRmsV = qvx_bringup::kNotGiven;
+    double ratedAccelerationRmsG = qvx_bringup::kNotGiven;
     std::string output;
+    std::function<bool()> voltageGiven;
 };
 
-int runMotorMake(const MotorMakeArgs &a) {
+// The peak of a sine of `rms`, for figures a datasheet gives as rms.
+double sinePeakOfRms(double rms) { return rms * std::sqrt(2.0); }
+
+int runMotorMake(MotorMakeArgs a) {
     if (!endsWith(a.output, ".json")) {
         throw InputError(a.output +
                          ": unknown motor format; valid: .json (it keeps the displacement limit)");
+    }
+    if (!a.voltageGiven()) {
+        throw InputError("motor make: the rated voltage is needed: --rated-voltage V peak or "
+                         "--rated-voltage-rms V rms");
+    }
+    if (!std::isnan(a.ratedVoltageRmsV)) a.sheet.ratedVoltageV = sinePeakOfRms(a.ratedVoltageRmsV);
+    if (!std::isnan(a.ratedAccelerationRmsG)) {
+        a.sheet.ratedAccelerationG = sinePeakOfRms(a.ratedAccelerationRmsG);
     }
     checkOutputs({a.output}, {});
     std::FILE *text = textStreamFor({a.output});
@@ -47,7 +66,7 @@ int runMotorMake(const MotorMakeArgs &a) {
     }
     std::fprintf(text, "%s", motorSummary(made.record).c_str());
     if (made.forceFactorSolved) {
-        std::fprintf(text, "  force factor solved from %s g on a %s g jig at %s V: %s N/A\n",
+        std::fprintf(text, "  force factor solved from %s g peak on a %s g jig at %s V peak: %s N/A\n",
                      formatNumber(a.sheet.ratedAccelerationG).c_str(),
                      formatNumber(a.sheet.jigMassG).c_str(),
                      formatNumber(a.sheet.ratedVoltageV).c_str(),
@@ -62,7 +81,8 @@ int runMotorMake(const MotorMakeArgs &a) {
 }
 
 struct ProfileMakeArgs {
-    std::string motor, output, report, mode = "frequency";
+    std::string motor, output, report, plot, mode = "frequency";
+    std::string intensityLaw = "linear-acceleration", sharpnessLaw = "full-drive";
     qvx_bringup::ProfileOptions options;
     double displacementLimitMm = qvx_bringup::kNotGiven;
 };
@@ -75,11 +95,18 @@ int runProfileMake(ProfileMakeArgs a) {
     if (!a.report.empty() && !endsWith(a.report, ".json")) {
         throw InputError(a.report + ": unknown report format; valid: .json");
     }
-    checkOutputs({a.output, a.report}, {a.motor});
+    if (!a.plot.empty()) checkPlotTarget(a.plot);
+    checkOutputs({a.output, a.report, a.plot}, {a.motor});
     const LmpPara motor = loadCheckedMotor(a.motor);
     if (std::isnan(a.displacementLimitMm)) a.displacementLimitMm = displacementLimitOf(a.motor);
     a.options.mode =
         a.mode == "bank" ? qvx_bringup::TransientMode::bank : qvx_bringup::TransientMode::frequency;
+    a.options.intensityLaw = a.intensityLaw == "quarter-cosine"
+                                 ? qvx_bringup::IntensityLaw::quarterCosine
+                                 : qvx_bringup::IntensityLaw::linearAcceleration;
+    a.options.sharpnessLaw = a.sharpnessLaw == "equal-sensation"
+                                 ? qvx_bringup::SharpnessLaw::equalSensation
+                                 : qvx_bringup::SharpnessLaw::fullDrive;
 
     ProfilePtr profile;
     qvx_bringup::BringUpReport report;
@@ -96,9 +123,11 @@ int runProfileMake(ProfileMakeArgs a) {
         throw std::logic_error("the made profile breaks the contract: " + breaches.front());
     }
 
-    std::fprintf(textStreamFor({a.output, a.report}), "profile for %s\n%s  contract: holds\n%s",
-                 a.motor.c_str(), profileSummary(*profile).c_str(),
-                 bringUpReportText(report).c_str());
+    const std::string laws =
+        "intensity law " + a.intensityLaw + ", sharpness law " + a.sharpnessLaw;
+    std::fprintf(textStreamFor({a.output, a.report, a.plot}),
+                 "profile for %s\n%s  %s\n  contract: holds\n%s", a.motor.c_str(),
+                 profileSummary(*profile).c_str(), laws.c_str(), bringUpReportText(report).c_str());
     StagedOutputs outputs({a.motor});
     outputs.add(a.output, [&](OutputSink &out) {
         if (asJson) {
@@ -112,6 +141,13 @@ int runProfileMake(ProfileMakeArgs a) {
             out.write(bringUpReportToJson(report).dump(2) + "\n");
         });
     }
+    if (!a.plot.empty()) {
+        outputs.add(a.plot, [&](OutputSink &out) {
+            writeScene(feltStrengthPlot("felt strength: " + fileTitle(a.motor),
+                                        laws + "; " + simulationAssumptions(0.1), report.felt),
+                       out, a.plot);
+        });
+    }
     outputs.commit();
     return 0;
 }
@@ -123,22 +159,36 @@ Command addMotorMakeCommand(CLI::App &motor) {
     qvx_bringup::MotorDatasheet &d = a->sheet;
     auto *make = motor.add_subcommand("make", "a motor record from datasheet figures");
     make->add_option("--resonance", d.resonanceHz, "resonance frequency, Hz")->required();
-    auto *q = make->add_option("--q", d.mechanicalQ, "mechanical Q");
+    auto *q = make->add_option(
+        "--q", d.mechanicalQ,
+        "mechanical Q, positive. With none on the datasheet: from the free ring-down with the "
+        "coil open, Q = pi f0 t / ln 10 for the time t to fall to 10 %; or from a sweep at a low "
+        "voltage, the total Qt = f0 / (f_high - f_low) of its -3 dB points, then "
+        "1/Q = 1/Qt - Bl^2 / (2 pi f0 m Re); phone LRAs lie near 5 to 20 (README: bring-up)");
     make->add_option("--damping", d.dampingNsPerM, "mechanical damping, N s/m (instead of --q)")
         ->excludes(q);
     make->add_option("--mass", d.movingMassG, "moving mass, g")->required();
     make->add_option("--resistance", d.coilResistanceOhm, "coil resistance, ohm")->required();
     auto *bl = make->add_option("--force-factor", d.forceFactorNPerA, "force factor Bl, N/A");
-    make->add_option(
-            "--rated-acceleration", d.ratedAccelerationG,
-            "acceleration at resonance and the rated voltage on the jig, g peak (instead of "
-            "--force-factor: the force factor is solved from it)")
-        ->excludes(bl);
+    auto *acceleration =
+        make->add_option(
+                "--rated-acceleration", d.ratedAccelerationG,
+                "acceleration at resonance and the rated voltage on the jig, g peak (instead of "
+                "--force-factor: the force factor is solved from it)")
+            ->excludes(bl);
+    make->add_option("--rated-acceleration-rms", a->ratedAccelerationRmsG,
+                     "the same acceleration as g rms of the sine (peak = rms x 1.414)")
+        ->excludes(bl)
+        ->excludes(acceleration);
     make->add_option("--jig-mass", d.jigMassG,
                      "mass of the jig the acceleration is quoted on, g (default 100)");
-    make->add_option("--rated-voltage", d.ratedVoltageV,
-                     "rated drive voltage, V peak (becomes Umax)")
-        ->required();
+    auto *voltage = make->add_option("--rated-voltage", d.ratedVoltageV,
+                                     "rated drive voltage, V peak (becomes Umax)");
+    auto *voltageRms = make->add_option("--rated-voltage-rms", a->ratedVoltageRmsV,
+                                        "rated drive voltage as V rms of the sine (instead of "
+                                        "--rated-voltage; Umax = rms x 1.414)")
+                           ->excludes(voltage);
+    a->voltageGiven = [voltage, voltageRms] { return voltage->count() + voltageRms->count() > 0; };
     make->add_option("--displacement-limit", d.displacementLimitMm, "peak excursion limit, mm")
         ->required();
     make->add_option("-o,--output", a->output, "motor JSON")->required();
@@ -155,6 +205,16 @@ Command addProfileMakeCommand(CLI::App &profile) {
                      "transient mode: frequency (stretched to the mapped frequency) or bank (one "
                      "entry per sharpness bin)")
         ->check(CLI::IsMember({"frequency", "bank"}));
+    make->add_option("--intensity-law", a->intensityLaw,
+                     "linear-acceleration (default: felt acceleration proportional to intensity, "
+                     "transients and continuous events alike) or quarter-cosine (the library's "
+                     "curve: continuous events near intensity^1.7)")
+        ->check(CLI::IsMember({"linear-acceleration", "quarter-cosine"}));
+    make->add_option("--sharpness-law", a->sharpnessLaw,
+                     "full-drive (default: every sharpness at the full level, the strongest the "
+                     "motor gives there) or equal-sensation (one sensation level across sharpness "
+                     "for an intensity, the weakest sharpness's, at the cost of the peak)")
+        ->check(CLI::IsMember({"full-drive", "equal-sensation"}));
     make->add_option("--entries", a->options.bankEntries, "bank entries (default 11)");
     make->add_option("--bank-from", a->options.bankFromHz,
                      "lowest bank frequency, Hz (default 0.75 x F0)");
@@ -163,6 +223,8 @@ Command addProfileMakeCommand(CLI::App &profile) {
     make->add_option("--displacement-limit", a->displacementLimitMm,
                      "peak excursion limit, mm, for the report (default: the motor JSON's)");
     make->add_option("--report", a->report, "write the report as JSON");
+    make->add_option("--plot", a->plot,
+                     "plot of felt acceleration against intensity and sharpness, .svg or .png");
     return {make, [a] { return runProfileMake(*a); }};
 }
 
