@@ -22,10 +22,10 @@ namespace qvx_toolkit {
 // that do not fit the settled clip length come last, in start order: the
 // library ends its walk at the first of them. Notes how many events moved.
 // Measured with the simulator on the sample clips (scripts/measure-intent.py)
-// against start order, a click before or after the buzz by their levels,
-// folding clicks into the buzz's curve and splitting the buzz at each click,
-// this order keeps the clips' envelopes as well as the best of them and
-// loses the least felt level under clicks.
+// against start order, a click before or after the buzz by their levels and
+// splitting the buzz at each click, this order keeps the clips' envelopes
+// best and loses the least felt level under clicks; only folding the clicks
+// into the buzz's intensity curve scores higher, by deleting them.
 void orderEventsForMixing(Clip &clip, ImportReport &report);
 
 // Fits the events into `lengthMs`: a continuous event running past the end
