@@ -62,7 +62,7 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
 
     if (options.durationMs) {
         if (*options.durationMs < 1 || *options.durationMs > kMaxClipMs) {
-            throw InputError("--duration: " + std::to_string(*options.durationMs) +
+            throw InputError(options.durationName + ": " + std::to_string(*options.durationMs) +
                              " is out of range; valid range 1 to " + std::to_string(kMaxClipMs) +
                              " (ms)");
         }
@@ -83,7 +83,7 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
     }
     if (options.rate) {
         if (*options.rate < kMinRate || *options.rate > kMaxRate) {
-            throw InputError("--rate: " + std::to_string(*options.rate) +
+            throw InputError(options.rateName + ": " + std::to_string(*options.rate) +
                              " is out of range; valid range " + std::to_string(kMinRate) + " to " +
                              std::to_string(kMaxRate) + " (Hz)");
         }

@@ -20,6 +20,10 @@ struct ClipOptions {
     std::optional<int32_t> durationMs;  // --duration
     std::optional<int32_t> rate;        // --rate
     bool keepOrder = false;             // --keep-order: events in the order given
+    // What the user calls them, for messages: the tool's options, or the
+    // arguments of another front end.
+    std::string durationName = "--duration";
+    std::string rateName = "--rate";
 };
 
 // Imports a parsed document in the format detectClipFormat finds.

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "commands/assess_command.h"
@@ -29,6 +30,17 @@ int main(int argc, char **argv) {
     commands.push_back(addAssessCommand(app));
     for (auto &c : addProfileCommands(app)) commands.push_back(std::move(c));
     for (auto &c : addMotorCommands(app)) commands.push_back(std::move(c));
+    // One rule for every output, shown under every command's --help.
+    const std::string outputsRule =
+        "Outputs: every file option (-o, --csv, --plot, --json, --metrics, --report) takes - "
+        "for standard output, and the command's own text then goes to standard error. Where the "
+        "name chooses between formats (profile make -o, --plot), - takes the text one: JSON, "
+        "SVG.";
+    app.footer(outputsRule);
+    for (CLI::App *group : app.get_subcommands({})) {
+        group->footer(outputsRule);
+        for (CLI::App *command : group->get_subcommands({})) command->footer(outputsRule);
+    }
 
     try {
         app.parse(argc, argv);

@@ -26,11 +26,6 @@ namespace qvx_cli {
 
 namespace {
 
-bool endsWith(const std::string &s, const std::string &suffix) {
-    return s.size() >= suffix.size() &&
-           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 struct MotorMakeArgs {
     qvx_bringup::MotorDatasheet sheet;
     // Datasheets quote a sine's rms as often as its peak; the record takes peaks.
@@ -44,7 +39,7 @@ struct MotorMakeArgs {
 double sinePeakOfRms(double rms) { return rms * std::sqrt(2.0); }
 
 int runMotorMake(MotorMakeArgs a) {
-    if (!endsWith(a.output, ".json")) {
+    if (outputFormat(a.output, ".json") != ".json") {
         throw InputError(a.output +
                          ": unknown motor format; valid: .json (it keeps the displacement limit)");
     }
@@ -88,11 +83,13 @@ struct ProfileMakeArgs {
 };
 
 int runProfileMake(ProfileMakeArgs a) {
-    const bool asJson = endsWith(a.output, ".json");
-    if (!asJson && !endsWith(a.output, ".bin")) {
+    // On a stream the profile goes as JSON unless a name asks for the block.
+    const std::string format = outputFormat(a.output, ".json");
+    const bool asJson = format == ".json";
+    if (!asJson && format != ".bin") {
         throw InputError(a.output + ": unknown profile format; valid: .json or .bin");
     }
-    if (!a.report.empty() && !endsWith(a.report, ".json")) {
+    if (!a.report.empty() && outputFormat(a.report, ".json") != ".json") {
         throw InputError(a.report + ": unknown report format; valid: .json");
     }
     if (!a.plot.empty()) checkPlotTarget(a.plot);
