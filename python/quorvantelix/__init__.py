@@ -11,6 +11,7 @@ command-line tool, so the samples are identical to the C entry point's::
 
 ``render`` takes a clip file (project JSON, AHAP, ``.haptic``) or a
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.
+``clip_from_audio`` makes a clip from a sound (a numpy array or a file).
 ``Clip``, ``Profile`` and ``Motor`` load and save every format the tool
 reads and writes, with its validation and its messages.
 
@@ -49,6 +50,7 @@ try:
         RefusedError,
         Render,
         Simulation,
+        clip_from_audio,
         render,
         render_raw,
         simulate,
@@ -69,6 +71,7 @@ __all__ = [
     "RefusedError",
     "Render",
     "Simulation",
+    "clip_from_audio",
     "render",
     "render_raw",
     "simulate",

@@ -44,6 +44,14 @@ Motor motorOf(const LmpPara &record) {
     return mo;
 }
 
+// The built-in motor with its datasheet's excursion limit, as the tool
+// simulates it without -m.
+Motor defaultMotorOf() {
+    Motor mo = motorOf(qvx_toolkit::defaultMotor());
+    mo.displacementLimitMm = qvx_toolkit::defaultMotorDisplacementLimitMm();
+    return mo;
+}
+
 double limitOrNaN(const std::optional<double> &mm) {
     return mm ? qvx_toolkit::checkedDisplacementLimit(*mm, "displacementLimitMm")
               : std::numeric_limits<double>::quiet_NaN();
@@ -313,7 +321,7 @@ readable JSON form.)");
         "A motor record with the given fields (keywords), every other word 0; "
         "``displacementLimitMm`` is the datasheet's excursion limit, mm.");
     c.def_static(
-        "default", [] { return motorOf(qvx_toolkit::defaultMotor()); },
+        "default", [] { return defaultMotorOf(); },
         "The built-in default actuator's motor, as the tool uses without -m.");
     c.def_static(
         "load",
@@ -647,7 +655,7 @@ Profile profileArgument(py::handle arg) {
 }
 
 Motor motorArgument(py::handle arg) {
-    if (arg.is_none()) return motorOf(qvx_toolkit::defaultMotor());
+    if (arg.is_none()) return defaultMotorOf();
     if (isPath(arg)) {
         Motor mo;
         mo.file = pathString(arg);

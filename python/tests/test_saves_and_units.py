@@ -60,7 +60,8 @@ def test_a_save_never_replaces_its_own_input(case, tmp_path):
 def test_motor_keeps_its_displacement_limit(tmp_path):
     source = tmp_path / "made.json"
     motor = qvx.Motor.load(EXAMPLES / "default_motor.json")
-    assert motor.displacementLimitMm is None
+    assert motor.displacementLimitMm == 0.8  # the built-in motor's datasheet limit
+    assert qvx.Motor.default().displacementLimitMm == 0.8
     motor.displacementLimitMm = 0.4
     motor.save(source)
     assert '"displacementLimitMm": 0.4' in source.read_text()

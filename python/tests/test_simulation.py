@@ -24,7 +24,12 @@ def test_simulation_of_a_render():
 
 
 def test_peak_displacement_is_measured_against_the_limit_given():
-    r = qvx.render(EXAMPLES / "clicks.json")
+    from conftest import CLI_DATA
+
+    built_in = qvx.simulate(qvx.render(EXAMPLES / "clicks.json"), settle=False).summary
+    assert built_in["displacement_limit_mm"] == 0.8  # the built-in motor's datasheet limit
+    # A motor file without a limit: nothing to measure against unless one is given.
+    r = qvx.render(EXAMPLES / "clicks.json", motor=CLI_DATA / "motor_80hz.json")
     unmeasured = qvx.simulate(r, settle=False).summary
     assert unmeasured["displacement_limit_mm"] is None and unmeasured["displacement_share_of_limit"] is None
     measured = qvx.simulate(r, settle=False, displacement_limit_mm=0.5).summary

@@ -17,15 +17,15 @@ qvx_cli_command(motor_make_help 0 "--rated-acceleration-rms.*--rated-voltage-rms
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/capped_motor.json
   "{\"mass\": 2.5, \"F0\": 170, \"dampF\": 463.888, \"Re\": 8, \"X_limit\": 1.5, \"Bl\": 0.77, \"blX0\": 0, \"blK\": 0, \"Umax\": 2}\n")
 qvx_cli_command(profile_make_capped 0 "transients capped by the motor's X_limit of 1\\.5 V: full-intensity clicks are tuned to reach 0\\.750 of Umax" "" "" "${OUT}/profile_make_capped/p.bin"
-  profile make ${CMAKE_CURRENT_BINARY_DIR}/capped_motor.json -o ${OUT}/profile_make_capped/p.bin)
+  profile make -m ${CMAKE_CURRENT_BINARY_DIR}/capped_motor.json -o ${OUT}/profile_make_capped/p.bin)
 
 # The laws of a made profile, said in its summary, written into the report
 # and drawn; a law that does not exist is refused naming the option.
 qvx_cli_command(profile_make_laws 0 "intensity law quarter-cosine, sharpness law equal-sensation|felt strength on the jig" "" ""
   "${OUT}/profile_make_laws/p.json|${OUT}/profile_make_laws/felt.svg|${OUT}/profile_make_laws/r.json"
-  profile make ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_laws/p.json --intensity-law quarter-cosine
-  --sharpness-law equal-sensation --plot ${OUT}/profile_make_laws/felt.svg --report ${OUT}/profile_make_laws/r.json)
+  profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_laws/p.json --intensity-law quarter-cosine
+  --sharpness-law equal-sensation --plot ${OUT}/profile_make_laws/felt.svg --json ${OUT}/profile_make_laws/r.json)
 qvx_cli_command(profile_make_bad_law 2 "" "--sharpness-law: equal not in" "${OUT}/profile_make_bad_law/p.json" ""
-  profile make ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_bad_law/p.json --sharpness-law equal)
+  profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_bad_law/p.json --sharpness-law equal)
 qvx_cli_command(profile_make_plot_format 2 "" "unknown plot format" "${OUT}/profile_make_plot_format/p.json" ""
-  profile make ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_plot_format/p.json --plot ${OUT}/profile_make_plot_format/f.pdf)
+  profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_plot_format/p.json --plot ${OUT}/profile_make_plot_format/f.pdf)

@@ -6,7 +6,7 @@ foreach(case
     "zero_intensity;zero_intensity.json;zero_intensity\\.json: renders silence"
     "fixed_wave_silence;fixed_wave.json;renders silence: .*fixed-wave path"
     "looping_keys;looping.ahap;ignored, no equivalent in this library: Loop \\(looping: the clip plays once\\), LoopCount \\(looping: the clip plays once\\), Pattern\\[0\\]\\.Event\\.EventLoopEnabled \\(looping: the clip plays once\\), Pattern\\[1\\]\\.Event\\.EventWaveformPath \\(an audio file: not played\\)"
-    "duplicate_keys;duplicate_keys.json;duplicate_keys\\.json: 2 key\\(s\\) written twice in one object, the last value used: events\\[0\\]\\.intensity, fs"
+    "duplicate_keys;duplicate_keys.json;duplicate_keys\\.json: 2 keys written twice in one object, the last value used: events\\[0\\]\\.intensity, fs"
     "no_version;no_version.haptic;no_version\\.haptic: no version; read as version 1")
   list(GET case 0 name)
   list(GET case 1 file)

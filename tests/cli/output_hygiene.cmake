@@ -7,10 +7,10 @@ qvx_cli_case(stdout_motor_make RC 0
        --rated-voltage 2 --displacement-limit 0.4 -o -)
 qvx_cli_case(stdout_profile_make RC 0
   STDOUT "^{\n  \"transFreqLo\": [0-9]+," STDERR "^profile for .*contract: holds"
-  ARGS profile make ${EXAMPLES}/default_motor.json -o -)
+  ARGS profile make -m ${EXAMPLES}/default_motor.json -o -)
 qvx_cli_case(stdout_profile_make_report RC 0 PRESENT ${OUT}/stdout_profile_make_report/p.bin
   STDOUT "^{\n  \"frequencyMap\": " STDERR "^profile for "
-  ARGS profile make ${EXAMPLES}/default_motor.json -o p.bin --report -)
+  ARGS profile make -m ${EXAMPLES}/default_motor.json -o p.bin --json -)
 qvx_cli_case(stdout_plot RC 0 STDOUT "^<\\?xml .*<svg " STDERR "events rendered: 8 of 8"
   ARGS render ${EXAMPLES}/clicks.json --plot -)
 qvx_cli_case(stdout_rule_in_help RC 0

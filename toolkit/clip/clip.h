@@ -6,6 +6,7 @@
 #include <quorvantelix.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct ImportReport {
     // conversion kept can be measured against it.
     std::vector<SourceCurve> sourceCurves;
     std::size_t eventsSkipped = 0;  // events of a type without an equivalent
+    // Events a shorter --duration left out, so that a plot can still show them.
+    std::vector<ClipEvent> droppedByDuration;
 };
 
 bool isContinuousType(int32_t type);
@@ -83,5 +86,9 @@ int64_t clipLengthForEvents(const Clip &clip);
 
 // Output samples the library writes for this clip at its rate.
 int64_t outputSampleCount(const Clip &clip);
+
+// What curves of one kind give at `ms` as the renderer reads them: the last
+// curve whose open span holds it, interpolated; none when no curve does.
+std::optional<double> curveValueAt(const std::vector<Curve> &curves, double ms);
 
 }  // namespace qvx_toolkit

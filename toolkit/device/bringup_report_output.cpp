@@ -17,12 +17,13 @@ std::string format(const char *fmt, double a, double b = 0, double c = 0, double
 
 json envelopeToJson(const qvx_sim::EnvelopeMetrics &e) {
     json j = json::object();
-    j["riseTimeS"] = e.riseTimeS;
-    j["effectiveDurationS"] = e.effectiveDurationS;
-    j["ringDownS"] = e.ringDownS;
+    // Times in ms and accelerations in g, with the same keys as the simulator's own reports.
+    j["riseTimeMs"] = e.riseTimeS * 1000.0;
+    j["effectiveDurationMs"] = e.effectiveDurationS * 1000.0;
+    j["ringDownMs"] = e.ringDownS * 1000.0;
     // JSON has no infinity: an effect with nothing after its drive rings not at all.
     j["ringingRatioDb"] = std::isfinite(e.ringingRatioDb) ? json(e.ringingRatioDb) : json(nullptr);
-    j["truncated"] = e.truncated;
+    j["stillRingingAtWindowEnd"] = e.truncated;
     return j;
 }
 
@@ -53,9 +54,7 @@ std::string bringUpReportText(const qvx_bringup::BringUpReport &r) {
     s += std::isnan(r.displacementLimitMm)
              ? std::string(", displacement limit not given\n")
              : format(", %.0f %% of the %.3g mm limit\n",
-                      100.0 * r.peakDisplacementMm / r.displacementLimitMm, r.displacementLimitMm) +
-                   (r.peakDisplacementMm > r.displacementLimitMm ? "  warning: beyond the limit\n"
-                                                                 : "");
+                      100.0 * r.peakDisplacementMm / r.displacementLimitMm, r.displacementLimitMm);
     s += "felt strength on the jig (peak g; sensation level, dB above the detection threshold "
          "at the played frequency)\n"
          "  intensity  click    continuous  (at 50 % sharpness)\n";
@@ -87,8 +86,8 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
         json point = json::object();
         point["sharpnessPercent"] = p.sharpnessPercent;
         point["frequencyHz"] = p.frequencyHz;
-        point["maxOutputAccelerationG"] = p.maxOutputAccelerationG;
-        point["motorAtUmaxG"] = p.motorAtUmaxG;
+        point["maxOutputAccelerationGs"] = p.maxOutputAccelerationG;
+        point["motorAtUmaxGs"] = p.motorAtUmaxG;
         map.push_back(point);
     }
     j["frequencyMap"] = map;
@@ -97,13 +96,13 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
         json effect = json::object();
         effect["name"] = e.name;
         effect["description"] = e.description;
-        effect["peakDeviceAccelerationG"] = e.peakDeviceAccelerationG;
+        effect["peakDeviceAccelerationGs"] = e.peakDeviceAccelerationG;
         effect["envelope"] = envelopeToJson(e.envelope);
         effects.push_back(effect);
     }
     j["effects"] = effects;
     json peak = json::object();
-    peak["mm"] = r.peakDisplacementMm;
+    peak["displacementMm"] = r.peakDisplacementMm;
     peak["event"] = r.peakDisplacementEvent;
     peak["sharpnessPercent"] = r.peakDisplacementSharpnessPercent;
     peak["limitMm"] =
@@ -116,7 +115,7 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
             o["intensityPercent"] = p.intensityPercent;
             o["sharpnessPercent"] = p.sharpnessPercent;
             o["frequencyHz"] = p.frequencyHz;
-            o["peakDeviceAccelerationG"] = p.peakG;
+            o["peakDeviceAccelerationGs"] = p.peakG;
             o["sensationLevelDb"] = p.sensationLevelDb;
             a.push_back(o);
         }
@@ -133,7 +132,7 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
     transients["cappedByXLimit"] = r.transientLevel < qvx_bringup::kFullDriveLevel;
     transients["xLimitV"] = r.transientCapV;
     j["transientDrive"] = transients;
-    j["freeRingDownS"] = r.freeRingDownS;
+    j["freeRingDownMs"] = r.freeRingDownS * 1000.0;
     return j;
 }
 

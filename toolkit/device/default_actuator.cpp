@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "device/built_in/default_motor_record.h"
 #include "device/built_in/embedded_actuator.h"
 
 namespace qvx_toolkit {
@@ -11,6 +12,8 @@ LmpPara defaultMotor() {
     std::memcpy(&m, kEmbeddedMotor, sizeof m);
     return m;
 }
+
+double defaultMotorDisplacementLimitMm() { return defaultMotorDatasheet().displacementLimitMm; }
 
 ProfilePtr defaultProfile() {
     ProfilePtr p = makeZeroProfile();

@@ -8,6 +8,9 @@
 namespace qvx_toolkit {
 
 LmpPara defaultMotor();
+// The built-in motor's datasheet excursion limit, mm: simulations without a
+// motor file are checked against it as those with one are against its JSON's.
+double defaultMotorDisplacementLimitMm();
 // A fresh copy of the embedded profile, which the caller may change.
 ProfilePtr defaultProfile();
 

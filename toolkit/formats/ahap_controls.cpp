@@ -28,8 +28,9 @@ double controlValueAt(const std::vector<AhapControl> &controls, double ms, doubl
 }
 
 void sortControls(std::vector<AhapControl> &controls) {
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const AhapControl &a, const AhapControl &b) { return a.startMs < b.startMs; });
+    std::stable_sort(controls.begin(), controls.end(), [](const AhapControl &a, const AhapControl &b) {
+        return a.startMs < b.startMs || (a.startMs == b.startMs && a.entry < b.entry);
+    });
 }
 
 }  // namespace qvx_toolkit

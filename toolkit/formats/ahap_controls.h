@@ -16,6 +16,7 @@ struct AhapControl {
     double startMs = 0;
     SourceCurve points;
     bool parameter = false;  // a dynamic parameter: one point, at startMs
+    std::size_t entry = 0;   // its place in the file, which orders equal starts
 };
 
 // The value of the controls of one kind at `ms`: that of the last one (in
@@ -23,7 +24,8 @@ struct AhapControl {
 // flat beyond its points; `neutral` before any.
 double controlValueAt(const std::vector<AhapControl> &controls, double ms, double neutral);
 
-// In start order, equal starts in file order, as controlValueAt expects.
+// In start order, equal starts in file order (`entry`), as controlValueAt
+// expects.
 void sortControls(std::vector<AhapControl> &controls);
 
 }  // namespace qvx_toolkit

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clip/counted.h"
 #include "formats/ahap_controls.h"
 #include "formats/ahap_pattern.h"
 #include "formats/curve_split.h"
@@ -44,7 +45,9 @@ double patternEnd(const std::vector<AhapEvent> &events) {
 // Time, and read as relative the points run past the clip.
 struct Controls {
     std::vector<AhapControl> intensity, sharpness;
-    std::vector<AhapControl> &of(bool intensityKind) { return intensityKind ? intensity : sharpness; }
+    std::vector<AhapControl> &of(bool intensityKind) {
+        return intensityKind ? intensity : sharpness;
+    }
 };
 
 Controls readControls(const AhapPattern &pattern, double clipEnd, const std::string &path,
@@ -69,7 +72,7 @@ Controls readControls(const AhapPattern &pattern, double clipEnd, const std::str
     for (const auto &c : pattern.curves) {
         const bool absolute =
             absoluteTimes && !c.points.empty() && c.points.front().first >= c.time;
-        AhapControl control{c.time * 1000.0, {}};
+        AhapControl control{c.time * 1000.0, {}, false, c.entry};
         for (const auto &[t, v] : c.points) {
             control.points.push_back({(absolute ? t : c.time + t) * 1000.0, v * 100.0});
         }
@@ -77,7 +80,7 @@ Controls readControls(const AhapPattern &pattern, double clipEnd, const std::str
     }
     for (const auto &p : pattern.parameters) {
         controls.of(p.intensity)
-            .push_back({p.time * 1000.0, {{p.time * 1000.0, p.value * 100.0}}, true});
+            .push_back({p.time * 1000.0, {{p.time * 1000.0, p.value * 100.0}}, true, p.entry});
     }
     sortControls(controls.intensity);
     sortControls(controls.sharpness);
@@ -138,7 +141,8 @@ std::vector<SourceCurve> clipCurves(const std::vector<AhapControl> &controls, do
 // the transient's time multiplies its intensity, the sharpness control's
 // adds to its sharpness. The library applies curves to continuous events
 // only, so the transients carry the result. Returns how many changed.
-std::size_t applyControlsToTransients(const std::vector<AhapEvent> &events, const Controls &controls,
+std::size_t applyControlsToTransients(const std::vector<AhapEvent> &events,
+                                      const Controls &controls,
                                       std::vector<ClipEvent> &clipEvents) {
     std::size_t changed = 0;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -186,33 +190,34 @@ Clip importAhap(const json &doc, const std::string &path, ImportReport &report) 
     const auto defaultsUsed = std::count_if(pattern.events.begin(), pattern.events.end(),
                                             [](const AhapEvent &e) { return e.defaultsUsed; });
     if (defaultsUsed > 0) {
-        report.notes.push_back(std::to_string(defaultsUsed) +
-                               " event(s) lack HapticIntensity or HapticSharpness: intensity 1 "
+        report.notes.push_back(counted(defaultsUsed, "event") +
+                               (defaultsUsed == 1 ? " lacks" : " lack") +
+                               " HapticIntensity or HapticSharpness: intensity 1 "
                                "and sharpness 0.5 assumed");
     }
     if (counts.parameters > 0) {
-        report.notes.push_back(std::to_string(counts.parameters) +
-                               " dynamic parameter(s) became " + std::to_string(counts.flats) +
-                               " flat curve(s), each holding its value until the next of its kind "
-                               "or the clip's end");
+        report.notes.push_back(
+            counted(static_cast<long long>(counts.parameters), "dynamic parameter") + " became " +
+            counted(static_cast<long long>(counts.flats), "flat curve") +
+            ", each holding its value until the next of its kind or the clip's end");
     }
     noteCurveConversion(counts.conversion, "curve point", report);
     if (counts.joined > 0) {
-        report.notes.push_back(std::to_string(counts.joined) +
-                               " curve(s) starting where the curve of their kind before them ends "
-                               "were joined to it, so no instant falls between them (a change of "
+        report.notes.push_back(counted(static_cast<long long>(counts.joined), "curve") +
+                               " starting where the curve of their kind before them ends "
+                               "joined to it, so no instant falls between them (a change of "
                                "value at the shared instant stays a step 1 ms wide)");
     }
     if (counts.held > 0) {
-        report.notes.push_back(std::to_string(counts.held) +
-                               " curve(s) ending before the clip does hold their last value to its "
-                               "end, unless a control started later takes over");
+        report.notes.push_back(counted(static_cast<long long>(counts.held), "curve") +
+                               " ending early held at the last value to the clip's end, unless "
+                               "a control started later takes over");
     }
     if (transientsChanged > 0) {
-        report.notes.push_back(std::to_string(transientsChanged) +
-                               " transient(s) under a control carry its value at their time "
-                               "(intensity multiplied, sharpness offset): this library applies "
-                               "curves to continuous events only");
+        report.notes.push_back(counted(static_cast<long long>(transientsChanged), "transient") +
+                               " under a control: the control's value at the transient's time "
+                               "multiplies its intensity and offsets its sharpness (this library "
+                               "applies curves to continuous events only)");
     }
     report.eventsSkipped = pattern.eventsSkipped;
     if (!pattern.skipped.empty()) report.warnings.push_back(pattern.skipped.warning(path));

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "clip/counted.h"
 #include "clip/file_names.h"
 #include "clip/input_error.h"
 #include "formats/ahap_import.h"
@@ -47,8 +48,9 @@ static void splitAll(std::vector<Curve> &curves, const char *kind, ImportReport 
         out.insert(out.end(), pieces.begin(), pieces.end());
     }
     if (dropped > 0) {
-        report.notes.push_back(std::to_string(dropped) + " " + kind +
-                               " curve(s) of fewer than two points dropped: they cannot act");
+        report.notes.push_back(
+            counted(static_cast<long long>(dropped), std::string(kind) + " curve") +
+            " of fewer than two points dropped: they cannot act");
     }
     curves.swap(out);
 }
@@ -120,8 +122,8 @@ Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport 
     warnUnsupportedKeys(doc, path, report);
     Clip clip = importClip(doc, path, report);
     if (commas > 0) {
-        report.notes.push_back(std::to_string(commas) +
-                               " trailing comma(s) before a closing bracket ignored");
+        report.notes.push_back(counted(static_cast<long long>(commas), "trailing comma") +
+                               " before a closing bracket ignored");
     }
     finishClip(clip, path, options, report);
     return clip;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "clip/counted.h"
 #include "clip/json_value_path.h"
 
 namespace qvx_toolkit {
@@ -59,8 +60,8 @@ void warnDuplicateKeys(const std::string &text, const std::string &path, ImportR
     const std::string prefix = path + ": ";
     const std::vector<std::string> duplicates = findDuplicateKeys(text, prefix);
     if (duplicates.empty()) return;
-    report.warnings.push_back(prefix + std::to_string(duplicates.size()) +
-                              " key(s) written twice in one object, the last value used: " +
+    report.warnings.push_back(prefix + counted(static_cast<long long>(duplicates.size()), "key") +
+                              " written twice in one object, the last value used: " +
                               listed(duplicates, prefix));
 }
 

@@ -13,7 +13,7 @@ json finite(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
 }  // namespace
 
 json clipSummaryJson(const qvx_sim::ClipSummary &s) {
-    return {{"peakDeviceAccelerationG", s.peakDeviceAccelerationG},
+    return {{"peakDeviceAccelerationGs", s.peakDeviceAccelerationG},
             {"peakDisplacementMm", s.peakDisplacementMm},
             {"displacementLimitMm", finite(s.displacementLimitMm)},
             {"displacementShareOfLimit", finite(s.displacementShareOfLimit)},
@@ -29,8 +29,8 @@ json eventMetricsJson(const qvx_sim::EventMetrics &m) {
     return {{"startMs", m.startS * 1000.0},
             {"driveEndMs", m.driveEndS * 1000.0},
             {"windowEndMs", m.endS * 1000.0},
-            {"peakDeviceAccelerationG", m.peakDeviceAccelerationG},
-            {"envelopePeakG", e.peak},
+            {"peakDeviceAccelerationGs", m.peakDeviceAccelerationG},
+            {"envelopePeakGs", e.peak},
             {"riseTimeMs", e.riseTimeS * 1000.0},
             {"effectiveDurationMs", e.effectiveDurationS * 1000.0},
             {"ringDownMs", e.ringDownS * 1000.0},
@@ -39,7 +39,8 @@ json eventMetricsJson(const qvx_sim::EventMetrics &m) {
 }
 
 json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
-                        double deviceMassKg) {
+                        double deviceMassKg, const std::string &profileName,
+                        const std::string &motorName) {
     json events = json::array();
     for (std::size_t i = 0; i < s.events.size(); ++i) {
         json e = {{"index", i},
@@ -48,8 +49,10 @@ json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx
         events.push_back(e);
     }
     return {{"clip", clipName},
+            {"profile", profileName},
+            {"motor", motorName},
             {"rateHz", clip.fs},
-            {"deviceMassG", deviceMassKg * 1000.0},
+            {"deviceMassGrams", deviceMassKg * 1000.0},
             {"model", simulationAssumptions(deviceMassKg)},
             {"summary", clipSummaryJson(s.summary)},
             {"events", events}};
@@ -66,7 +69,7 @@ json assessmentJson(const std::string &profileName, const std::string &motorName
     }
     return {{"profile", profileName},
             {"motor", motorName},
-            {"deviceMassG", deviceMassKg * 1000.0},
+            {"deviceMassGrams", deviceMassKg * 1000.0},
             {"model", simulationAssumptions(deviceMassKg)},
             {"effects", list}};
 }

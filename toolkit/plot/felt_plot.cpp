@@ -65,16 +65,53 @@ void drawEqualSensation(PlotScene &s, const Frame &f, const Curve &c, Rgba color
 }  // namespace
 
 PlotScene feltStrengthPlot(const std::string &title, const std::string &subtitle,
-                           const qvx_bringup::FeltCurves &felt) {
+                           const qvx_bringup::FeltCurves &felt, const PlotView &view) {
     PlotScene s;
+    s.width = view.width > 0 ? view.width : s.width;
+    s.height = view.height > 0 ? view.height : s.height;
     s.items.push_back(rect(0, 0, s.width, s.height, {1, 1, 1}));
+    // Header and legend first, wrapped to the page: the panels go below them.
+    const double textWidth = s.width - 90;
+    double y = wrappedText(s, 80, 24, title, 15, textWidth, 19);
+    y = wrappedText(s, 80, y + 1, subtitle, 11, textWidth, 15);
+    // Side by side where each panel gets 250 px and its axis label; one above
+    // the other on a narrower page.
+    const bool stacked = s.width < 80 + 2 * 250 + 110 + 70;
+    LegendFlow legend{80, s.width - 10, 80, y + 9};
+    struct Key {
+        std::string label;
+        Rgba color;
+        bool dashed;
+    };
+    const Key keys[] = {{"click (0 ms transient)", kClick, false},
+                        {"continuous event, 200 ms", kContinuous, false},
+                        {std::string(stacked ? "upper" : "left") + ": proportional to intensity",
+                         kReference, true},
+                        {std::string(stacked ? "lower" : "right") +
+                             ": level of the weakest sharpness",
+                         kReference, true}};
+    for (const auto &[label, color, dashed] : keys) {
+        const double lx = legend.place(24 + labelWidth(label, 11) + 20);
+        if (dashed) {
+            s.items.push_back(line({lx, legend.y - 4, lx + 16, legend.y - 4}, color, 1.0, true));
+        } else {
+            s.items.push_back(rect(lx, legend.y - 9, 12, 10, color));
+        }
+        s.items.push_back(text(lx + 20, legend.y, label, 11));
+    }
+    const double top = legend.y + 28;
+    // The page grows where a smaller one would squeeze the panels flat.
+    s.height = std::max(s.height, top + (stacked ? 2 * 150 + 80 : 150) + 70);
+    s.items.front().xy[3] = s.height;  // the background
     const double peak = std::max(1e-3, peakOf({&felt.clickVsIntensity, &felt.continuousVsIntensity,
                                                &felt.clickVsSharpness, &felt.continuousVsSharpness}));
-    const double yStep = niceStep(peak, 5);
+    const double width = stacked ? s.width - 80 - 70 : (s.width - 80 - 110 - 70) / 2;
+    const double height = stacked ? (s.height - top - 70 - 80) / 2 : s.height - top - 70;
+    const double yStep = tickStep(peak, height, 5);
     const double yMax = std::max(yStep, std::ceil(peak * 1.05 / yStep) * yStep);
-    const double top = 96, height = s.height - 166, width = 470;
     const Frame left{80, top, width, height, 0, 100, 0, yMax};
-    const Frame right{80 + width + 110, top, width, height, 0, 100, 0, yMax};
+    const Frame right = stacked ? Frame{80, top + height + 80, width, height, 0, 100, 0, yMax}
+                                : Frame{80 + width + 110, top, width, height, 0, 100, 0, yMax};
     axes(s, left, "intensity (%), at 50 % sharpness", "peak device acceleration (g)", yStep);
     axes(s, right, "sharpness (%), at full intensity", "peak device acceleration (g)", yStep);
 
@@ -92,27 +129,6 @@ PlotScene feltStrengthPlot(const std::string &title, const std::string &subtitle
     drawCurve(s, right, felt.continuousVsSharpness, &qvx_bringup::FeltPoint::sharpnessPercent,
               kContinuous, false);
 
-    s.items.push_back(text(left.left, 24, title, 15, -1));
-    s.items.push_back(text(left.left, 44, subtitle, 11, -1));
-    double lx = left.left;
-    struct Key {
-        const char *label;
-        Rgba color;
-        bool dashed;
-    };
-    const Key keys[] = {{"click (0 ms transient)", kClick, false},
-                        {"continuous event, 200 ms", kContinuous, false},
-                        {"left: proportional to intensity", kReference, true},
-                        {"right: level of the weakest sharpness", kReference, true}};
-    for (const auto &[label, color, dashed] : keys) {
-        if (dashed) {
-            s.items.push_back(line({lx, 64, lx + 16, 64}, color, 1.0, true));
-        } else {
-            s.items.push_back(rect(lx, 59, 12, 10, color));
-        }
-        s.items.push_back(text(lx + 20, 68, label, 11));
-        lx += 24 + labelWidth(label, 11) + 20;
-    }
     return s;
 }
 

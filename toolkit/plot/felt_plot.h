@@ -10,7 +10,8 @@
 
 namespace qvx_toolkit {
 
+// The view's size applies; its time range does not (the axes are percent).
 PlotScene feltStrengthPlot(const std::string &title, const std::string &subtitle,
-                           const qvx_bringup::FeltCurves &felt);
+                           const qvx_bringup::FeltCurves &felt, const PlotView &view = {});
 
 }  // namespace qvx_toolkit

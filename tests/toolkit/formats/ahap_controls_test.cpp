@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/ahap_controls.h"
+#include "formats/clip_export.h"
 #include "formats/clip_load.h"
 
 namespace qvx_toolkit {
@@ -54,7 +55,7 @@ TEST(AhapControls, ActOnTransientsAtTheirTime) {
     }
     std::string notes;
     for (const auto &n : report.notes) notes += n + "\n";
-    EXPECT_NE(notes.find("3 transient(s) under a control carry its value"), std::string::npos)
+    EXPECT_NE(notes.find("3 transients under a control: the control's value"), std::string::npos)
         << notes;
 }
 
@@ -86,6 +87,49 @@ TEST(AhapControls, ValueOfTheControlStartedLastHeldBeyondItsPoints) {
     } cases[] = {{-5, 100}, {0, 20}, {100, 60}, {250, 100}, {300, 80}, {350, 70}, {450, 60}, {500, 10}, {900, 10}};
     for (const auto &c : cases) EXPECT_DOUBLE_EQ(controlValueAt(controls, c.ms, 100), c.value) << c.ms;
     EXPECT_DOUBLE_EQ(controlValueAt({}, 10, 100), 100);
+}
+
+}  // namespace
+}  // namespace qvx_toolkit
+
+namespace qvx_toolkit {
+namespace {
+
+// Written to AHAP, a transient under a curve is divided by the control's
+// value there, so that AHAP's control, which acts on it, gives back its own
+// level; a curve ends with a return to neutral, so that it does not hold
+// over later events. Where the control is too low for the transient's
+// level, the note says so.
+TEST(AhapControls, ExportedTransientsUnderCurvesReadBackAtTheirOwnLevel) {
+    Clip clip;
+    clip.events = {{0, kTypeContinuous, 600, 100, 20},
+                   {100, kTypeTransient, 0, 40, 70},   // under 80 % and +20: written 50 %, 50
+                   {300, kTypeTransient, 0, 60, 50},   // under 20 %: cannot reach 60 %
+                   {500, kTypeTransient, 0, 70, 30}};  // past the curves' end
+    clip.intensityCurves = {{{0, 80}, {200, 80}, {250, 20}, {400, 20}}};
+    clip.sharpnessCurves = {{{0, 20}, {400, 20}}};
+    std::vector<std::string> notes;
+    const json doc = exportAhap(clip, notes);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("1 transient under a curve cannot keep its own level"),
+              std::string::npos)
+        << notes[0];
+    ImportReport report;
+    const Clip read = importClip(json::parse(doc.dump()), "x.ahap", report);
+    ASSERT_EQ(read.events.size(), 4u);
+    EXPECT_EQ(read.events[1].intensity, 40);
+    EXPECT_EQ(read.events[1].sharpness, 70);
+    EXPECT_EQ(read.events[2].intensity, 20);  // as near as the control allows
+    EXPECT_EQ(read.events[3].intensity, 70);
+    EXPECT_EQ(read.events[3].sharpness, 30);
+    // Past the curves' end the continuous event plays its own values again.
+    for (const auto *curves : {&read.intensityCurves, &read.sharpnessCurves}) {
+        for (const Curve &c : *curves) {
+            if (c.back().time > 401) {
+                EXPECT_EQ(c.back().value, curves == &read.intensityCurves ? 100 : 0);
+            }
+        }
+    }
 }
 
 }  // namespace

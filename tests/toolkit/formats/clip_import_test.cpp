@@ -94,7 +94,7 @@ TEST(AhapImport, JoinsCurvesThatStartWhereTheOneBeforeEnds) {
     // The last value holds from 500 ms to the clip's end.
     EXPECT_EQ(joined, (Curve{{0, 20}, {300, 40}, {301, 50}, {500, 90}, {1000, 90}}));
     EXPECT_EQ(r.clip.intensityCurves[1].front().time, 700);  // a gap before it: kept apart
-    EXPECT_NE(allText(r.report.notes).find("1 curve(s) starting where"), std::string::npos);
+    EXPECT_NE(allText(r.report.notes).find("1 curve starting where"), std::string::npos);
 }
 
 TEST(AhapImport, NamesEverythingSkippedInOneWarningAndNotesControlsOnTransients) {
@@ -113,7 +113,7 @@ TEST(AhapImport, NamesEverythingSkippedInOneWarningAndNotesControlsOnTransients)
     for (const char* name : {"AudioCustom event", "AudioContinuous event", "AttackTime parameter", "HapticReleaseTimeControl curve"}) {
         EXPECT_NE(w.find(name), std::string::npos) << name << " in: " << w;
     }
-    EXPECT_NE(allText(r.report.notes).find("1 transient(s) under a control carry its value"),
+    EXPECT_NE(allText(r.report.notes).find("1 transient under a control: the control's value"),
               std::string::npos);
 }
 
