@@ -11,6 +11,7 @@ command-line tool, so the samples are identical to the C entry point's::
 
 ``render`` takes a clip file (project JSON, AHAP, ``.haptic``) or a
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.
+``clip_from_audio`` makes a clip from a sound (a numpy array or a file).
 ``Clip``, ``Profile`` and ``Motor`` load and save every format the tool
 reads and writes, with its validation and its messages. ``load_android``
 and ``android_composition`` read Android vibration files and compositions
@@ -54,6 +55,7 @@ try:
         android_composition,
         android_info,
         load_android,
+        clip_from_audio,
         render,
         render_raw,
         simulate,
@@ -77,6 +79,7 @@ __all__ = [
     "android_composition",
     "android_info",
     "load_android",
+    "clip_from_audio",
     "render",
     "render_raw",
     "simulate",

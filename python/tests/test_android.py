@@ -12,7 +12,7 @@ DATA = os.path.join(SOURCE, "tests", "android", "data")
 def test_a_vibration_file_renders_as_the_tool_reads_it():
     clip = qvx.load_android(os.path.join(DATA, "every_v2_element.xml"))
     assert clip.format == "Android haptic file v2"
-    assert [e[0] for e in clip.events] == [0, 80, 300, 400, 700]
+    assert sorted(e[0] for e in clip.events) == [0, 80, 300, 400, 700]
     assert any("played once" in n for n in clip.notes)
     assert qvx.render(clip).events_rendered == 5
 

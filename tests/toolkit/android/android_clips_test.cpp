@@ -32,7 +32,10 @@ TEST(HapticFileV2, ContinuousEventsAndTransientsComeBackAsTheyWere) {
                    {500, kTypeContinuous, 200, 50, 0},
                    {800, kTypeTransient, 0, 60, 10}};
     ImportReport written;
-    const Clip back = PlayBack(clipAsHapticFileV2(clip, Device(), written), "plain.xml");
+    Clip back = PlayBack(clipAsHapticFileV2(clip, Device(), written), "plain.xml");
+    // Finishing may store events in another order than their starts.
+    std::stable_sort(back.events.begin(), back.events.end(),
+                     [](const ClipEvent &a, const ClipEvent &b) { return a.start < b.start; });
     ASSERT_EQ(back.events.size(), clip.events.size());
     for (std::size_t i = 0; i < clip.events.size(); ++i) {
         const ClipEvent &a = clip.events[i], &b = back.events[i];

@@ -34,6 +34,7 @@ Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes,
     ClipOptions options;
     if (a.rate) options.rate = *a.rate;
     if (a.duration) options.durationMs = *a.duration;
+    options.keepOrder = a.keepOrder;
     if (a.clip.empty() == a.android.empty()) {
         throw InputError(a.clip.empty() ? "give a clip file or --android (see --help)"
                                         : "give a clip file or --android, not both");

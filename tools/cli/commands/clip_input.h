@@ -19,6 +19,7 @@ struct ClipArgs {
     DeviceArgs device;            // -p/-m: the device; empty: the built-in one
     std::optional<int> rate, duration;
     bool explain = false;
+    bool keepOrder = false;
 };
 
 // `notes` takes what --explain prints: standard error when standard output
