@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "sim/metrics/crossings.h"
 #include "sim/metrics/envelope.h"
 
 namespace qvx_sim {
@@ -13,28 +14,6 @@ namespace {
 // A drive sample below this share of the window's drive peak counts as the
 // drive having ended: the library's smoothing leaves tails far below it.
 constexpr double kDriveEndLevel = 1e-3;
-
-// Fractional index at which the envelope first reaches `level`.
-double firstReaching(const std::vector<double> &e, double level) {
-    for (std::size_t j = 0; j < e.size(); ++j) {
-        if (e[j] >= level) return j == 0 ? 0.0 : (j - 1) + (level - e[j - 1]) / (e[j] - e[j - 1]);
-    }
-    return static_cast<double>(e.size() - 1);
-}
-
-// Fractional index at which the envelope last falls below `level`; the last
-// index, with `truncated` set, when it never does.
-double lastFallingBelow(const std::vector<double> &e, double level, bool &truncated) {
-    for (std::size_t j = e.size(); j-- > 0;) {
-        if (e[j] < level) continue;
-        if (j + 1 == e.size()) {
-            truncated = true;
-            return static_cast<double>(j);
-        }
-        return j + (e[j] - level) / (e[j] - e[j + 1]);
-    }
-    return 0.0;
-}
 
 // Trapezoidal integral of the envelope squared over [from, to], in samples.
 double energy(const std::vector<double> &e, std::size_t from, std::size_t to) {
