@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libsndfile1-dev
   libcairo2-dev
   libboost-dev libfftw3-dev
+  chromium
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-matplotlib
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
 )

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/assess_command.h"
+#include "commands/check_command.h"
 #include "commands/command.h"
 #include "commands/convert_command.h"
 #include "commands/profile_commands.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv) {
     commands.push_back(addRenderCommand(app));
     commands.push_back(addConvertCommand(app));
     commands.push_back(addAssessCommand(app));
+    commands.push_back(addCheckCommand(app));
     for (auto &c : addProfileCommands(app)) commands.push_back(std::move(c));
     for (auto &c : addMotorCommands(app)) commands.push_back(std::move(c));
 
