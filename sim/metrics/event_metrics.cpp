@@ -52,13 +52,15 @@ EnvelopeMetrics measureEnvelope(const std::vector<double> &envelope, double rate
 }
 
 std::vector<EventMetrics> measureEvents(const Trace &trace,
-                                        const std::vector<std::size_t> &eventStarts) {
+                                        const std::vector<std::size_t> &eventStarts,
+                                        const std::vector<std::size_t> &intendedEnds) {
     std::vector<EventMetrics> result;
     if (eventStarts.empty()) return result;
     std::vector<std::size_t> starts(eventStarts);
     std::sort(starts.begin(), starts.end());
 
-    for (std::size_t begin : eventStarts) {
+    for (std::size_t k = 0; k < eventStarts.size(); ++k) {
+        std::size_t begin = eventStarts[k];
         EventMetrics m;
         begin = std::min(begin, trace.size());
         const auto next = std::upper_bound(starts.begin(), starts.end(), begin);
@@ -82,13 +84,20 @@ std::vector<EventMetrics> measureEvents(const Trace &trace,
                 }
             }
             m.driveEndS = driveEnd / trace.rate;
+            const std::size_t intended = k < intendedEnds.size() && intendedEnds[k] != kNoIntendedEnd
+                                             ? std::max(intendedEnds[k], begin)
+                                             : driveEnd;
+            m.intendedEndS = intended / trace.rate;
             // Each window's envelope comes from its own samples alone: the
             // transform is not causal, and a later event's onset would
             // otherwise lift the end of this one's ring-down.
             const std::vector<float> acceleration(trace.deviceAccelerationG.begin() + begin,
                                                   trace.deviceAccelerationG.begin() + end);
-            m.envelope =
-                measureEnvelope(hilbertEnvelope(acceleration), trace.rate, driveEnd - begin);
+            const std::vector<double> envelope = hilbertEnvelope(acceleration);
+            m.envelope = measureEnvelope(envelope, trace.rate, intended - begin);
+            m.figures = measureResponse(acceleration, envelope, trace.rate, 0, intended - begin);
+        } else {
+            m.intendedEndS = m.startS;
         }
         result.push_back(m);
     }

@@ -30,7 +30,8 @@ constexpr ThresholdPoint kThreshold[] = {
 
 double detectionThresholdDb(double frequencyHz) {
     const ThresholdPoint *first = std::begin(kThreshold), *last = std::end(kThreshold) - 1;
-    if (!(frequencyHz > first->hz)) return first->db;  // a not-a-number frequency too
+    if (std::isnan(frequencyHz)) return frequencyHz;
+    if (frequencyHz <= first->hz) return first->db;
     if (frequencyHz >= last->hz) return last->db;
     const ThresholdPoint *above = std::upper_bound(
         first, last + 1, frequencyHz,

@@ -7,11 +7,13 @@
 
 namespace qvx_sim {
 
-// Acceleration just detectable at `frequencyHz`, dB re 1 g peak.
+// Acceleration just detectable at `frequencyHz`, dB re 1 g peak; not a
+// number for a frequency that is not one.
 double detectionThresholdDb(double frequencyHz);
 
 // dB above the detection threshold of a peak acceleration in g at a
-// frequency; minus infinity for no acceleration.
+// frequency; minus infinity for no acceleration, not a number when the
+// frequency is not one.
 double sensationLevelDb(double peakG, double frequencyHz);
 
 }  // namespace qvx_sim

@@ -68,8 +68,13 @@ ResponseFigures measureResponse(const std::vector<float> &a, const std::vector<d
                                       static_cast<std::size_t>(std::ceil(mainTo)));
     r.sensationLevelDb = sensationLevelDb(r.peakG, r.dominantFrequencyHz);
 
+    // The residual from one carrier period past the intended end: an
+    // envelope cannot resolve a change within a cycle, and the primary's
+    // own last cycle is not ringing.
+    const double period = std::isfinite(r.dominantFrequencyHz) ? rate / r.dominantFrequencyHz : 0.0;
+    const std::size_t residualFrom = intendedEnd + static_cast<std::size_t>(std::lround(period));
     double residual = 0;
-    for (std::size_t n = std::min(intendedEnd, e.size()); n < e.size(); ++n)
+    for (std::size_t n = std::min(residualFrom, e.size()); n < e.size(); ++n)
         residual = std::max(residual, e[n]);
     r.primaryToResidualDb = residual > 0.0 ? 20.0 * std::log10(r.envelopePeakG / residual)
                                            : std::numeric_limits<double>::infinity();

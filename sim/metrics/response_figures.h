@@ -29,7 +29,8 @@ struct ResponseFigures {
     // below it, the span within 20 dB of the peak.
     double peakDurationS = 0;
     // Primary-to-residual ratio: the envelope peak over the largest envelope
-    // value from the intended end on, dB; infinite when nothing follows it.
+    // value from one carrier period past the intended end on, dB; infinite
+    // when nothing follows.
     double primaryToResidualDb = 0;
     // Figure of merit for sharpness: PRR / peak duration, dB per ms.
     double figureOfMeritDbPerMs = 0;

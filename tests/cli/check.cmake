@@ -18,3 +18,11 @@ qvx_cli_case(check_help RC 0 STDOUT "--strict.*exit with status 1 when any warni
 add_test(NAME cli.check.report
   COMMAND ${CMAKE_COMMAND} -DQVX_CLI=${QVX_CLI} -DCLIPS=${CHECK_DATA} -DWORKDIR=${OUT}/check_report
           -P ${CMAKE_CURRENT_SOURCE_DIR}/check_report.cmake)
+
+# One set of definitions: assess and render --simulate give the same
+# figures; the two-level waveform's ratio of its halves and its step time.
+qvx_cli_case(assess_two_level RC 0
+  STDOUT "SL dB +PRR dB +FOMS dB/ms|second half / first half: [0-9.]+ \\([0-9.]+ g / [0-9.]+ g; asked 255/128 = 1\\.99\\); step to 90 % of the second level: [0-9.]+ ms"
+  ARGS assess)
+qvx_cli_case(render_simulate_figures RC 0 STDOUT "ringing dB +SL dB +PRR dB +FOMS dB/ms"
+  ARGS render ${CHECK_DATA}/clean.json --simulate)

@@ -13,20 +13,6 @@ json finite(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
 
 }  // namespace
 
-json responseFiguresJson(const qvx_sim::ResponseFigures &f) {
-    return {{"peakG", f.peakG},
-            {"envelopePeakG", f.envelopePeakG},
-            {"dominantFrequencyHz", finite(f.dominantFrequencyHz)},
-            {"sensationLevelDb", finite(f.sensationLevelDb)},
-            {"onsetMs", f.onsetS * 1000.0},
-            {"peakDurationMs", f.peakDurationS * 1000.0},
-            {"primaryToResidualDb", finite(f.primaryToResidualDb)},
-            {"figureOfMeritDbPerMs", finite(f.figureOfMeritDbPerMs)},
-            {"intendedEndMs", f.intendedEndS * 1000.0},
-            {"ringDownMs", f.ringDownS * 1000.0},
-            {"stillRingingAtEnd", f.truncated}};
-}
-
 json warningJson(const Warning &w) {
     return {{"rule", ruleName(w.rule)},
             {"event", w.event},

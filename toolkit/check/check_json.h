@@ -7,7 +7,6 @@
 
 namespace qvx_toolkit {
 
-json responseFiguresJson(const qvx_sim::ResponseFigures &f);
 json warningJson(const Warning &w);
 json clipCheckJson(const ClipCheck &c);
 

@@ -5,12 +5,9 @@
 #include <cstdio>
 
 #include "check/event_isolation.h"
-#include "core/design.h"
 #include "clip/input_error.h"
 #include "session/clip_simulation.h"
-#include "sim/lab/lab_clip.h"
 #include "sim/metrics/envelope.h"
-#include "sim/metrics/perception.h"
 #include "sim/simulation.h"
 
 namespace qvx_toolkit {
@@ -216,58 +213,29 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     qvx_sim::SimulationOptions sim;
     sim.deviceMassKg = options.deviceMassKg;
     sim.displacementLimitMm = c.displacementLimitMm;
-    qvx_sim::LabClip starts;
-    starts.rate = clip.fs;
-    for (int i = 0; i < c.eventsRendered; ++i)
-        starts.events.push_back({clip.events[static_cast<std::size_t>(i)].start});
-    const std::vector<std::size_t> startSamples = qvx_sim::eventStartSamples(starts);
-
     simulatorCall(device.motorName, [&] {
         const qvx_sim::Trace trace = qvx_sim::simulateDrive(full.samples, clip.fs, device.motor, sim);
         c.summary = qvx_sim::summarise(trace, device.motor, c.displacementLimitMm);
-        const std::vector<OwnResponse> own = isolateEvents(clip, *device.profile, device.motor, full,
-                                                           trace, sim, c.eventsRendered);
-        for (int i = 0; i < c.eventsRendered; ++i) {
-            const std::size_t at = static_cast<std::size_t>(i);
+        const std::vector<OwnEvent> own =
+            measureOwnEvents(clip, *device.profile, device.motor, full, trace, sim);
+        for (std::size_t at = 0; at < own.size(); ++at) {
             const ClipEvent &e = clip.events[at];
-            const OwnResponse &o = own[at];
             EventCheck ec;
-            ec.index = i;
+            ec.index = static_cast<int>(at);
             ec.continuous = isContinuousType(e.type);
             ec.startMs = e.start;
             ec.durationMs = ec.continuous ? e.duration : 0;
             ec.requestedLevel = requestedLevel(clip, e);
-            // A continuous event is meant to end where its duration does; a
-            // transient, where its own drive does.
-            const std::size_t start = startSamples[at];
-            std::size_t intendedEnd = o.from + o.accelerationG.size();
-            if (ec.continuous) {
-                intendedEnd = start + static_cast<std::size_t>(
-                                          std::llround(e.duration / 1000.0 * clip.fs));
-            } else if (!o.accelerationG.empty()) {
-                // The drive's end within the event's own span: a later event
-                // that the removal rescales changes samples past it.
-                const std::size_t spanEnd =
-                    start + static_cast<std::size_t>(qvx::kTransientScratchLen) * clip.fs /
-                                static_cast<std::size_t>(qvx::kBankRate);
-                intendedEnd = std::min(o.driveLast + 1, spanEnd);
-            }
-            const std::size_t origin = std::max(start, o.from);
-            const std::vector<double> envelope = qvx_sim::hilbertEnvelope(o.accelerationG);
-            ec.figures = qvx_sim::measureResponse(o.accelerationG, envelope, clip.fs,
-                                                  origin - o.from,
-                                                  std::max(intendedEnd, origin) - o.from);
-            ec.figures.onsetS += (static_cast<double>(origin) - start) / clip.fs;
-            if (std::isnan(ec.figures.sensationLevelDb) && ec.figures.peakG > 0.0) {
-                // Too few cycles to count: the motor's resonance stands in.
-                ec.figures.sensationLevelDb = qvx_sim::sensationLevelDb(ec.figures.peakG, device.motor.F0);
-            }
-            const std::size_t windowEnd =
-                at + 1 < startSamples.size() ? startSamples[at + 1] : trace.size();
+            ec.figures = own[at].metrics.figures;
+            const std::size_t start = own[at].startSample;
+            const std::size_t windowEnd = at + 1 < own.size() ? own[at + 1].startSample : trace.size();
             for (std::size_t n = start; n < std::min(windowEnd, trace.size()); ++n)
                 ec.peakDisplacementMm =
                     std::max(ec.peakDisplacementMm, std::fabs(double{trace.displacementMm[n]}));
-            if (ec.continuous) ec.shapeCorrelation = shapeCorrelation(clip, e, o, envelope, clip.fs);
+            if (ec.continuous) {
+                ec.shapeCorrelation =
+                    shapeCorrelation(clip, e, own[at].response, own[at].envelope, clip.fs);
+            }
             c.events.push_back(ec);
         }
         addPictures(c, clip, trace);

@@ -1,7 +1,13 @@
 #include "check/event_isolation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
+
+#include "core/design.h"
+#include "sim/lab/lab_clip.h"
+#include "sim/metrics/envelope.h"
+#include "sim/metrics/perception.h"
 
 namespace qvx_toolkit {
 
@@ -65,6 +71,60 @@ std::vector<OwnResponse> isolateEvents(const Clip &clip, const DevPara &profile,
     for (int i = 0; i < count; ++i) {
         result.push_back(
             isolate(clip, static_cast<std::size_t>(i), profile, motor, full, trace, options));
+    }
+    return result;
+}
+
+std::vector<OwnEvent> measureOwnEvents(const Clip &clip, const DevPara &profile,
+                                       const LmpPara &motor, const RenderResult &full,
+                                       const qvx_sim::Trace &trace,
+                                       const qvx_sim::SimulationOptions &options) {
+    const int count = full.walk.fixedWave ? 0 : full.walk.eventsRendered;
+    qvx_sim::LabClip starts;  // only the starts matter here
+    starts.rate = clip.fs;
+    for (int i = 0; i < count; ++i) starts.events.push_back({clip.events[static_cast<std::size_t>(i)].start});
+    const std::vector<std::size_t> startSamples = qvx_sim::eventStartSamples(starts);
+    std::vector<OwnEvent> result;
+    for (OwnResponse &o : isolateEvents(clip, profile, motor, full, trace, options, count)) {
+        const std::size_t at = result.size();
+        const ClipEvent &e = clip.events[at];
+        OwnEvent ev;
+        ev.startSample = startSamples[at];
+        const std::size_t start = ev.startSample, end = o.from + o.accelerationG.size();
+        std::size_t intended = end;
+        if (isContinuousType(e.type)) {
+            intended = start + static_cast<std::size_t>(std::llround(e.duration / 1000.0 * clip.fs));
+        } else if (!o.accelerationG.empty()) {
+            // A later event that the removal rescales changes samples past
+            // the transient's own span: its drive ends within the span.
+            const std::size_t spanEnd =
+                start + static_cast<std::size_t>(qvx::kTransientScratchLen) *
+                            static_cast<std::size_t>(clip.fs) / static_cast<std::size_t>(qvx::kBankRate);
+            intended = std::min(o.driveLast + 1, spanEnd);
+        }
+        const std::size_t origin = std::max(start, o.from);
+        intended = std::max(intended, origin);
+        ev.envelope = qvx_sim::hilbertEnvelope(o.accelerationG);
+        qvx_sim::EventMetrics &m = ev.metrics;
+        m.startS = start / trace.rate;
+        m.driveEndS = (o.accelerationG.empty() ? start : o.driveLast) / trace.rate;
+        m.intendedEndS = intended / trace.rate;
+        m.endS = std::max(end, start) / trace.rate;
+        m.figures = qvx_sim::measureResponse(o.accelerationG, ev.envelope, trace.rate,
+                                             origin - o.from, intended - o.from);
+        m.figures.onsetS += (static_cast<double>(origin) - start) / trace.rate;
+        if (std::isnan(m.figures.sensationLevelDb) && m.figures.peakG > 0.0) {
+            // Too few cycles to count: the motor's resonance stands in.
+            m.figures.sensationLevelDb = qvx_sim::sensationLevelDb(m.figures.peakG, motor.F0);
+        }
+        m.peakDeviceAccelerationG = m.figures.peakG;
+        if (!ev.envelope.empty()) {
+            const std::vector<double> fromOrigin(ev.envelope.begin() + static_cast<std::ptrdiff_t>(origin - o.from),
+                                                 ev.envelope.end());
+            m.envelope = qvx_sim::measureEnvelope(fromOrigin, trace.rate, intended - origin);
+        }
+        ev.response = std::move(o);
+        result.push_back(std::move(ev));
     }
     return result;
 }

@@ -13,6 +13,7 @@
 
 #include "clip/clip.h"
 #include "session/render.h"
+#include "sim/metrics/event_metrics.h"
 #include "sim/model/forward_simulation.h"
 
 namespace qvx_toolkit {
@@ -29,6 +30,24 @@ std::vector<OwnResponse> isolateEvents(const Clip &clip, const DevPara &profile,
                                        const LmpPara &motor, const RenderResult &full,
                                        const qvx_sim::Trace &trace,
                                        const qvx_sim::SimulationOptions &options, int count);
+
+// An event's figures on its own contribution, the same wherever they are
+// shown (check, render --simulate): metrics.envelope and metrics.figures
+// measured from the event's start, ring-down and residual from its intended
+// end (a continuous event's start plus its duration; a transient's drive's
+// end within its 40 ms span).
+struct OwnEvent {
+    std::size_t startSample = 0;
+    OwnResponse response;
+    std::vector<double> envelope;  // of response.accelerationG
+    qvx_sim::EventMetrics metrics;
+};
+
+// One per rendered event, in the clip's order.
+std::vector<OwnEvent> measureOwnEvents(const Clip &clip, const DevPara &profile,
+                                       const LmpPara &motor, const RenderResult &full,
+                                       const qvx_sim::Trace &trace,
+                                       const qvx_sim::SimulationOptions &options);
 
 // renderClip, quiet, under the one lock every render in the process takes:
 // the library's working state and its log capture are process-wide.

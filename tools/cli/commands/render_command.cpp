@@ -21,6 +21,7 @@
 #include "device/device_files.h"
 #include "session/clip_simulation.h"
 #include "session/render.h"
+#include "check/event_isolation.h"
 
 namespace qvx_cli {
 
@@ -92,6 +93,17 @@ int runRender(const RenderArgs &a) {
         sim =
             simulateRender(clip, r, motor, device.motorName, deviceMassKg,
                            displacementLimitFor(a.displacementLimitMm, device.displacementLimitMm));
+        // Each event on its own contribution, as check measures it: events
+        // overlap, and a window between starts would measure them together.
+        qvx_sim::SimulationOptions options;
+        options.deviceMassKg = deviceMassKg;
+        std::vector<qvx_sim::EventMetrics> events;
+        simulatorCall(device.motorName, [&] {
+            for (OwnEvent &e : measureOwnEvents(clip, *device.profile, motor, r, sim->simulation.trace, options))
+                events.push_back(e.metrics);
+            return 0;
+        });
+        sim->simulation.events = std::move(events);
     }
 
     StagedOutputs outputs(inputPaths);
