@@ -16,6 +16,7 @@ packages=(
   libboost-dev libfftw3-dev
   chromium
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-matplotlib
+  python3-distributed python3-dask
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
 )
 

@@ -12,7 +12,10 @@ command-line tool, so the samples are identical to the C entry point's::
 ``render`` takes a clip file (project JSON, AHAP, ``.haptic``) or a
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.
 ``Clip``, ``Profile`` and ``Motor`` load and save every format the tool
-reads and writes, with its validation and its messages.
+reads and writes, with its validation and its messages. ``check`` says
+whether a clip will be felt, and felt as meant, on a device;
+``check_many`` checks many clips on many devices, on a Dask cluster or on
+local processes.
 
 Errors: ``ValueError`` for bad input (the tool's message), ``OSError`` for
 a file that cannot be read or written, ``RefusedError`` (a ``ValueError``)
@@ -32,10 +35,12 @@ from ._core import (
     RefusedError,
     Render,
     Simulation,
+    check,
     render,
     render_raw,
     simulate,
 )
+from .batch import check_many
 
 __all__ = [
     "Clip",
@@ -44,6 +49,8 @@ __all__ = [
     "RefusedError",
     "Render",
     "Simulation",
+    "check",
+    "check_many",
     "render",
     "render_raw",
     "simulate",

@@ -2,6 +2,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "check.h"
 #include "errors.h"
 #include "records.h"
 #include "rendering.h"
@@ -18,4 +19,5 @@ PYBIND11_MODULE(_core, m) {
     qvx_python::bindRecords(m);
     qvx_python::bindRendering(m);
     qvx_python::bindSimulation(m);
+    qvx_python::bindCheck(m);
 }

@@ -1,0 +1,77 @@
+#include "check.h"
+
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "check/check_json.h"
+#include "check/clip_check.h"
+#include "device/device_files.h"
+#include "library_lock.h"
+#include "records.h"
+#include "session/clip_simulation.h"
+
+namespace py = pybind11;
+
+namespace qvx_python {
+
+namespace {
+
+std::string nameOf(py::handle arg, const char *builtIn, const char *object) {
+    if (arg.is_none()) return builtIn;
+    return isPath(arg) ? py::str(py::module_::import("os").attr("fspath")(arg)).cast<std::string>()
+                       : object;
+}
+
+// The figures as the tool's --json gives them, as Python objects.
+py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
+                             const std::string &deviceName, double deviceMassKg,
+                             std::optional<double> displacementLimitMm) {
+    qvx_toolkit::CheckOptions options;
+    options.deviceMassKg = deviceMassKg;
+    if (displacementLimitMm) {
+        options.displacementLimitMm = qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm);
+    }
+    qvx_toolkit::Device device;
+    device.profile = profileArgument(profileArg);
+    device.motor = motorArgument(motorArg);
+    device.profileName = nameOf(profileArg, "built-in profile", "profile object");
+    device.motorName = nameOf(motorArg, "built-in motor", "motor object");
+    // A motor JSON carries the datasheet's excursion limit beside the record.
+    device.displacementLimitMm = isPath(motorArg)
+                                     ? qvx_toolkit::displacementLimitOf(device.motorName)
+                                     : std::numeric_limits<double>::quiet_NaN();
+    const Clip clip = clipArgument(clipArg, std::nullopt, std::nullopt);
+    const std::string text = withEngine([&] {
+        return qvx_toolkit::clipCheckJson(
+                   qvx_toolkit::checkClip(clip.clip, clip.source, device, deviceName, options))
+            .dump();
+    });
+    return py::module_::import("json").attr("loads")(text);
+}
+
+}  // namespace
+
+void bindCheck(py::module_ &m) {
+    m.def("check", &checkClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
+          py::arg("motor") = py::none(), py::arg("device") = "device",
+          py::arg("device_mass") = qvx_sim::kTestJigMassKg,
+          py::arg("displacement_limit_mm") = py::none(),
+          R"(Will the clip be felt, and felt as meant, on this device?
+
+Renders the clip (a path or a ``Clip``) with the profile and motor (paths,
+objects, or None for the built-in actuator's), simulates it on a device of
+``device_mass`` kg and measures every rendered event on its own
+contribution. Returns what ``quorvantelix check --json`` prints, as a dict:
+per event ``peakG``, ``dominantFrequencyHz``, ``sensationLevelDb``,
+``peakDurationMs``, ``primaryToResidualDb``, ``figureOfMeritDbPerMs``,
+``ringDownMs`` and more; ``warnings``, each with its ``rule``, ``event``,
+``figure``, ``threshold`` and ``message``; ``worst`` (None without
+warnings). ``device`` names the device in the result. ValueError for a clip
+that cannot be checked, OSError for a file that cannot be read.)");
+}
+
+}  // namespace qvx_python
