@@ -14,10 +14,6 @@ namespace qvx_toolkit {
 
 namespace {
 
-// The shape is compared over the event and as long again after it, up to
-// this much: a response that lingers past the event is part of its shape.
-constexpr int32_t kShapeTailMaxMs = 50;
-
 std::string format(const char *pattern, double a, double b = 0, double c = 0) {
     char text[256];
     std::snprintf(text, sizeof text, pattern, a, b, c);
@@ -67,19 +63,23 @@ double correlation(const std::vector<double> &x, const std::vector<double> &y) {
 }
 
 // The requested envelope against the event's own simulated envelope, one
-// point per millisecond over the event and its tail.
+// point per millisecond over the event's duration. A request that does not
+// vary there has no shape to lose (not a number): its only edges are the
+// library's own fades, which the rule is not about.
 double shapeCorrelation(const Clip &clip, const ClipEvent &e, const OwnResponse &own,
                         const std::vector<double> &envelope, double rate) {
-    const int32_t tail = std::min(kShapeTailMaxMs, std::max(e.duration, 1));
     std::vector<double> requested, simulated;
-    for (int32_t k = 0; k < e.duration + tail; ++k) {
+    for (int32_t k = 0; k < e.duration; ++k) {
         const double t = e.start + k + 0.5;
-        requested.push_back(k < e.duration ? requestedAt(clip, e, t) : 0.0);
+        requested.push_back(requestedAt(clip, e, t));
         const double sample = std::floor(t / 1000.0 * rate) - static_cast<double>(own.from);
         simulated.push_back(sample >= 0 && sample < static_cast<double>(envelope.size())
                                 ? envelope[static_cast<std::size_t>(sample)]
                                 : 0.0);
     }
+    const auto [low, high] = std::minmax_element(requested.begin(), requested.end());
+    // Percent steps are 0.0001 at the finest (1 % of 1 %): anything less is rounding.
+    if (requested.empty() || *high - *low < 1e-6) return std::numeric_limits<double>::quiet_NaN();
     return correlation(requested, simulated);
 }
 

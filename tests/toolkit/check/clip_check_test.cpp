@@ -88,9 +88,12 @@ struct Case {
     int event;  // the event the warning names
 };
 
+// Full and silent by turns every 4 ms: a modulation at 125 Hz, faster than
+// any phone actuator's envelope can follow (its bandwidth is its resonance
+// over its Q, some tens of Hz).
 Curve tremolo(int32_t from, int points) {
     Curve c;
-    for (int k = 0; k < points; ++k) c.push_back({from + k, k % 2 == 0 ? 100 : 0});
+    for (int k = 0; k < points; ++k) c.push_back({from + 4 * k, k % 2 == 0 ? 100 : 0});
     return c;
 }
 
@@ -106,7 +109,7 @@ TEST(ClipCheck, EachFixtureBreaksExactlyItsRule) {
     cases.push_back({"indistinct", clipOf({transient(0, 100), transient(300, 60)}), flatIntensityLaw,
                      noLimit, {"indistinct"}, 1});
     cases.push_back({"displacement", clipOf({transient(0)}), builtIn, 1e-4, {"displacement"}, 0});
-    cases.push_back({"shape lost", clipOf({continuous(100, 63)}, {tremolo(100, 64)}), builtIn,
+    cases.push_back({"shape lost", clipOf({continuous(100, 252)}, {tremolo(100, 64)}), builtIn,
                      noLimit, {"shape-lost"}, 0});
     // A click on a background too faint to feel: the background alone is
     // weak, the click measured on its own contribution is a clean click.
