@@ -115,8 +115,7 @@ void IsolateEvents(benchmark::State &state, const Prepared &p) {
     }
 }
 
-// The metrics alone: envelopes and figures of every own contribution, and
-// the whole trace's envelope that the pictures show.
+// The metrics alone: envelopes and figures of every own contribution.
 void Metrics(benchmark::State &state, const Prepared &p) {
     for (auto _ : state) {
         for (const tk::OwnResponse &o : p.own) {
@@ -125,8 +124,6 @@ void Metrics(benchmark::State &state, const Prepared &p) {
                 qvx_sim::measureResponse(o.accelerationG, e, p.clip.fs, 0, o.driveLast - o.from + 1);
             benchmark::DoNotOptimize(f.peakG);
         }
-        std::vector<double> whole = qvx_sim::hilbertEnvelope(p.trace.deviceAccelerationG);
-        benchmark::DoNotOptimize(whole.data());
     }
 }
 

@@ -7,7 +7,6 @@
 #include "check/event_isolation.h"
 #include "clip/input_error.h"
 #include "session/clip_simulation.h"
-#include "sim/metrics/envelope.h"
 #include "sim/simulation.h"
 
 namespace qvx_toolkit {
@@ -94,12 +93,20 @@ void addPictures(ClipCheck &c, const Clip &clip, const qvx_sim::Trace &trace) {
             r = std::max(r, static_cast<float>(requestedAt(clip, e, t + 0.5)));
         }
     }
-    const std::vector<double> envelope = qvx_sim::hilbertEnvelope(trace.deviceAccelerationG);
+    // For the picture, the largest |acceleration| within the slowest carrier
+    // period around each millisecond: an envelope without the carrier's
+    // ripple, for a fraction of a whole trace's Hilbert transform.
     const std::size_t perMs = std::max<std::size_t>(1, static_cast<std::size_t>(trace.rate / 1000));
-    c.accelerationEnvelopePerMsG.assign((envelope.size() + perMs - 1) / perMs, 0.0f);
-    for (std::size_t n = 0; n < envelope.size(); ++n) {
-        float &v = c.accelerationEnvelopePerMsG[n / perMs];
-        v = std::max(v, static_cast<float>(envelope[n]));
+    const std::size_t bins = (trace.size() + perMs - 1) / perMs;
+    std::vector<float> peaks(bins, 0.0f);
+    for (std::size_t n = 0; n < trace.size(); ++n)
+        peaks[n / perMs] = std::max(peaks[n / perMs], std::fabs(trace.deviceAccelerationG[n]));
+    constexpr std::size_t kHalfPeriodMs = 5;  // a 100 Hz carrier's period, either side
+    c.accelerationEnvelopePerMsG.assign(bins, 0.0f);
+    for (std::size_t b = 0; b < bins; ++b) {
+        const std::size_t from = b >= kHalfPeriodMs ? b - kHalfPeriodMs : 0;
+        const std::size_t to = std::min(bins, b + kHalfPeriodMs + 1);
+        c.accelerationEnvelopePerMsG[b] = *std::max_element(peaks.begin() + from, peaks.begin() + to);
     }
 }
 

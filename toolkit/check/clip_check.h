@@ -50,7 +50,7 @@ struct ClipCheck {
     std::vector<Warning> warnings;   // by event, then by rule
     // One value per millisecond of the clip, for pictures: the requested
     // intensity (0..1) and the simulated device acceleration's envelope (g,
-    // the largest value in each millisecond, through the ring-down).
+    // the largest |acceleration| within 5 ms either side, through the ring-down).
     std::vector<float> requestedPerMs, accelerationEnvelopePerMsG;
 };
 

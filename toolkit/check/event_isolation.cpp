@@ -36,11 +36,16 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
     std::size_t last = drive.size() - 1;
     while (drive[last] == other[last]) --last;
     own.driveLast = last;
+    // The state at a sample already leans toward the next drive sample (the
+    // drive is interpolated between samples): the runs start one sample
+    // before the first that differs, where both states are still the same.
+    if (first > 0) --first;
+    own.from = first;
 
-    // Both runs start from the full run's state at the first differing
-    // sample: up to there the drives, and so the motions, are the same. Past
-    // the span both hold 0 V while the difference rings out; what both
-    // drives still share there would move both runs alike.
+    // Both runs start from the full run's state there: up to there the
+    // drives, and so the motions, are the same. Past the span both hold 0 V
+    // while the difference rings out; what both drives still share there
+    // would move both runs alike.
     options.settle = true;
     options.initialDisplacementMm = trace.displacementMm[first];
     options.initialVelocityMPerS = trace.velocityMPerS[first];
@@ -49,10 +54,18 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
                                   d.begin() + static_cast<std::ptrdiff_t>(last + 1));
     };
     const qvx_sim::Trace with = qvx_sim::simulateDrive(span(drive), trace.rate, motor, options);
+    own.accelerationG = with.deviceAccelerationG;
+    // A mass at rest under no drive stays exactly at rest: without the event
+    // the span would be silence, and the second run is not needed.
+    const bool otherSilent = std::all_of(other.begin() + static_cast<std::ptrdiff_t>(first),
+                                         other.begin() + static_cast<std::ptrdiff_t>(last + 1),
+                                         [](float v) { return v == 0.0f; });
+    if (otherSilent && options.initialDisplacementMm == 0.0 && options.initialVelocityMPerS == 0.0) {
+        return own;
+    }
     const qvx_sim::Trace rest = qvx_sim::simulateDrive(span(other), trace.rate, motor, options);
-    own.accelerationG.resize(with.size());
     for (std::size_t n = 0; n < with.size(); ++n)
-        own.accelerationG[n] = with.deviceAccelerationG[n] - rest.deviceAccelerationG[n];
+        own.accelerationG[n] -= rest.deviceAccelerationG[n];
     return own;
 }
 
