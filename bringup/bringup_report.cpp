@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "bringup/drive_level.h"
+#include "bringup/felt_strength.h"
 #include "sim/lab/assessment.h"
 #include "sim/model/actuator_model.h"
 #include "sim/simulation.h"
@@ -47,7 +49,19 @@ BringUpReport bringUpReport(const DevPara &profile, const LmpPara &motor,
             }
         }
     }
+    for (bool continuous : {false, true}) {
+        auto point = [&](int intensity, int sharpness) {
+            const FeltReading r = feltStrength(profile, motor, continuous, intensity, sharpness);
+            return FeltPoint{intensity, sharpness, r.frequencyHz, r.peakG, r.sensationLevelDb};
+        };
+        auto &byIntensity = continuous ? report.felt.continuousVsIntensity : report.felt.clickVsIntensity;
+        auto &bySharpness = continuous ? report.felt.continuousVsSharpness : report.felt.clickVsSharpness;
+        for (int i = 10; i <= 100; i += 10) byIntensity.push_back(point(i, 50));
+        for (int k = 0; k <= 100; k += kSharpnessStepPercent) bySharpness.push_back(point(100, k));
+    }
     report.displacementLimitMm = displacementLimitMm;
+    report.transientLevel = transientLevel(motor);
+    report.transientCapV = motor.X_limit;
     report.freeRingDownS = std::log(10.0) / qvx_sim::freeDecayRate(qvx_sim::modelOf(motor));
     return report;
 }

@@ -21,6 +21,19 @@ struct EffectReport {
     qvx_sim::EnvelopeMetrics envelope;  // of the device acceleration, in g
 };
 
+// One event's felt strength in the report's curves.
+struct FeltPoint {
+    int intensityPercent = 0, sharpnessPercent = 0;
+    double frequencyHz = 0, peakG = 0, sensationLevelDb = 0;
+};
+
+struct FeltCurves {
+    // At 50 % sharpness, intensity 10 to 100 % in steps of 10.
+    std::vector<FeltPoint> clickVsIntensity, continuousVsIntensity;
+    // At full intensity, sharpness 0 to 100 % in steps of 10.
+    std::vector<FeltPoint> clickVsSharpness, continuousVsSharpness;
+};
+
 struct BringUpReport {
     // Largest steady device acceleration against frequency, at 24 kHz.
     std::vector<qvx_sim::FrequencyMapPoint> frequencyMap;
@@ -31,6 +44,14 @@ struct BringUpReport {
     std::string peakDisplacementEvent;  // "click" or "continuous"
     int peakDisplacementSharpnessPercent = 0;
     double displacementLimitMm = kNotGiven;  // NaN when not known
+    // The drive level (of Umax) full-intensity transients are tuned to: 0.95,
+    // or X_limit / Umax for a record whose X_limit caps them lower.
+    double transientLevel = 0;
+    double transientCapV = 0;  // the record's X_limit
+    // Felt strength (bringup/felt_strength.h) of a click and of a 200 ms
+    // continuous event against intensity and against sharpness: what the
+    // profile's intensity and sharpness laws give.
+    FeltCurves felt;
     // How long the motor rings down to 10 % on its own, coil at 0 V: what a
     // click's ring-down compares with.
     double freeRingDownS = 0;

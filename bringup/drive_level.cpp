@@ -14,6 +14,13 @@ constexpr int32_t kTransientSpanMs = 40;
 
 }  // namespace
 
+double transientLevel(const LmpPara &motor) {
+    if (static_cast<double>(motor.X_limit) >= static_cast<double>(motor.Umax) * 0.95) {
+        return kFullDriveLevel;
+    }
+    return static_cast<double>(motor.X_limit) / static_cast<double>(motor.Umax);
+}
+
 DriveReading readDrive(const DevPara &profile, const LmpPara &motor, const qvx_sim::LabEvent &event,
                        int32_t rate) {
     qvx_sim::LabClip clip;

@@ -54,12 +54,6 @@ void requireMotorForProfile(const LmpPara &motor) {
             "motor record Bl, blX0, blK: the force factor at rest, Bl (1 - blK blX0^2) = " +
             number(atRest) + ", must be positive");
     }
-    if (static_cast<double>(motor.X_limit) < 0.95 * motor.Umax) {
-        throw std::invalid_argument("motor record X_limit = " + number(motor.X_limit) +
-                                    ": below 0.95 Umax = " + number(0.95 * motor.Umax) +
-                                    "; the library caps every transient's drive at X_limit, so no "
-                                    "full-intensity transient could reach the 0.95 level");
-    }
 }
 
 }  // namespace qvx_bringup

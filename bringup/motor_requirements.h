@@ -18,9 +18,9 @@ constexpr double kHighestResonanceHz = 400;
 
 // Throws std::invalid_argument naming the record field (mass, F0, dampF,
 // Re, Bl, X_limit, Umax) that is not a positive finite number, a resonance
-// outside the range above, a force factor that vanishes at rest, or an
-// X_limit below 0.95 Umax: the library caps every transient's drive at
-// X_limit, so below that no full-intensity transient reaches its level.
+// outside the range above, or a force factor that vanishes at rest. An
+// X_limit below 0.95 Umax is a motor whose transients are capped lower:
+// profile make tunes them to that cap.
 void requireMotorForProfile(const LmpPara &motor);
 
 }  // namespace qvx_bringup

@@ -18,12 +18,12 @@ namespace qvx_bringup {
 
 namespace {
 
-// Tables aim this far above the full drive level, so that what the
-// measurement cannot see (the renderer's single-precision interpolation of
-// the tables, which the cover works out in double) never drops an event
-// below it; the renderer scales the excess away.
+// Tables aim this far above the level an event is tuned to, so that what
+// the measurement cannot see (the renderer's single-precision interpolation
+// of the tables, which the cover works out in double) never drops an event
+// below it; the renderer scales (or, under a transient cap, clips) the
+// excess away.
 constexpr double kHeadroom = 1.04;
-constexpr double kTargetLevel = kFullDriveLevel * kHeadroom;
 // Table values while the tables are measured: small enough that no event
 // comes near the full level, so that the output is the drive peak over Umax
 // and the drive is linear in the value.
@@ -121,26 +121,33 @@ std::vector<std::pair<qvx_sim::LabEvent, int32_t>> eventsAt(int percent, int wav
     return events;
 }
 
+// The level full-intensity events of a kind are tuned to: the full drive
+// level, or for transients the motor's cap when it lies lower.
+double tunedLevel(const LmpPara &motor, bool continuous) {
+    return continuous ? kFullDriveLevel : transientLevel(motor);
+}
+
 // What the table value the event used must become for the event to reach
-// the target level: the drive is linear in it below the full level. Zero
-// for an event that already reaches it.
-double neededValue(const DriveReading &r, bool probing) {
-    if (!probing && r.reachesFullLevel()) return 0.0;
+// `level` with the headroom: the drive is linear in it below the level.
+// Zero for an event that already reaches it.
+double neededValue(const DriveReading &r, double level, bool probing) {
+    if (!probing && r.reaches(level)) return 0.0;
     if (!(r.outputPeak > 0.0)) {
         throw std::runtime_error("a full-intensity event gave no drive at all while tuning");
     }
-    return r.tableValue * kTargetLevel / r.outputPeak;
+    return r.tableValue * level * kHeadroom / r.outputPeak;
 }
 
 // A table read by interpolation over the sharpness grid: a limit row of
 // frequency mode or the continuous gains.
 void tuneGridTable(DevPara &p, const LmpPara &motor, float *table, int waveClass, bool continuous) {
+    const double level = tunedLevel(motor, continuous);
     auto neededAtEveryPercent = [&](bool probing) {
         PercentTable needed{};
         bool anyShort = false;
         for (int k = 0; k < kSharpnessPercents; ++k) {
             for (const auto &[event, rate] : eventsAt(k, waveClass, continuous)) {
-                const double v = neededValue(readDrive(p, motor, event, rate), probing);
+                const double v = neededValue(readDrive(p, motor, event, rate), level, probing);
                 needed[static_cast<std::size_t>(k)] =
                     std::max(needed[static_cast<std::size_t>(k)], v);
                 anyShort = anyShort || v > 0.0;
@@ -162,7 +169,7 @@ void tuneGridTable(DevPara &p, const LmpPara &motor, float *table, int waveClass
         raiseToCover(grid, needed);
     }
     throw std::runtime_error(
-        "tuning did not converge: some full-intensity events stay below the full level");
+        "tuning did not converge: some full-intensity events stay below their level");
 }
 
 // Bank mode's limit row: one value per entry, read where the sharpness bin
@@ -171,6 +178,7 @@ void tuneGridTable(DevPara &p, const LmpPara &motor, float *table, int waveClass
 void tuneBankRow(DevPara &p, const LmpPara &motor) {
     float *row = p.limitTable[1];
     const int n = p.WaveNum;
+    const double level = tunedLevel(motor, false);
     auto entryOf = [&](double used) {
         for (int i = 0; i < n; ++i) {
             if (static_cast<float>(used) == row[i]) return i;
@@ -184,7 +192,7 @@ void tuneBankRow(DevPara &p, const LmpPara &motor) {
                 const DriveReading r = readDrive(p, motor, event, rate);
                 const int i = entryOf(r.tableValue);
                 needed[static_cast<std::size_t>(i)] =
-                    std::max(needed[static_cast<std::size_t>(i)], neededValue(r, probing));
+                    std::max(needed[static_cast<std::size_t>(i)], neededValue(r, level, probing));
             }
         }
         return needed;
@@ -203,7 +211,7 @@ void tuneBankRow(DevPara &p, const LmpPara &motor) {
         }
     }
     throw std::runtime_error(
-        "tuning did not converge: some full-intensity transients stay below the full level");
+        "tuning did not converge: some full-intensity transients stay below their level");
 }
 
 }  // namespace
@@ -221,8 +229,7 @@ std::unique_ptr<DevPara> makeProfile(const LmpPara &motor, const ProfileOptions 
     p->contFreqLo = static_cast<int32_t>(std::lround(kContinuousFromShare * motor.F0));
     p->contFreqHi = static_cast<int32_t>(std::lround(kContinuousToShare * motor.F0));
     p->flags = bankMode ? 1 : 0;
-    // Sharpness maps onto the whole grid and intensity passes straight into
-    // the quarter-cosine amplitude law; the tables carry the motor.
+    // Sharpness maps onto the whole grid; the tables carry the motor.
     p->transSharpLo = 0.0f;
     p->transSharpHi = 1.0f;
     p->contSharpLo = 0.0f;
@@ -230,7 +237,10 @@ std::unique_ptr<DevPara> makeProfile(const LmpPara &motor, const ProfileOptions 
     p->transIntsyGain = 1.0f;
     p->transIntsyExp = 0.0f;
     p->contIntsyGain = 1.0f;
-    p->contIntsyExp = 0.0f;
+    // Transients come out linear in intensity as they are; continuous events
+    // pass through the amplitude law, which the exponent straightens.
+    p->contIntsyExp =
+        options.intensityLaw == IntensityLaw::linearAcceleration ? linearContinuousExponent() : 0.0f;
 
     fillBank(*p, motor, bankFrequencies(options.bankEntries, span.fromHz, span.toHz), bankMode);
     requireWavesFit(*p, bankMode);
@@ -242,6 +252,7 @@ std::unique_ptr<DevPara> makeProfile(const LmpPara &motor, const ProfileOptions 
             tuneGridTable(*p, motor, p->limitTable[c], c, false);
     }
     tuneGridTable(*p, motor, p->contGainTable, 0, true);
+    if (options.sharpnessLaw == SharpnessLaw::equalSensation) equaliseSensation(*p, motor);
     return p;
 }
 

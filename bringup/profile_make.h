@@ -1,7 +1,8 @@
 // A device profile tuned to one motor: a bank of that motor's own click
 // waves and mapping tables under which full intensity reaches the full
 // drive level at every sharpness and every output rate, measured by
-// rendering through the library.
+// rendering through the library. A motor record whose X_limit caps
+// transients below that level gets transients tuned to reach its cap.
 #ifndef QVX_BRINGUP_PROFILE_MAKE_H
 #define QVX_BRINGUP_PROFILE_MAKE_H
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "bringup/motor_make.h"
+#include "bringup/profile_laws.h"
 
 namespace qvx_bringup {
 
@@ -32,6 +34,12 @@ struct ProfileOptions {
     // NaN takes kTransientFromShare and kTransientToShare of the resonance.
     double bankFromHz = kNotGiven;
     double bankToHz = kNotGiven;
+    // Chosen by measurement on the motors of the tests and the built-in one
+    // (README: bring-up): intensity proportional to felt acceleration costs
+    // nothing at full intensity; equal sensation across sharpness costs the
+    // peak near resonance, so it is asked for, not given.
+    IntensityLaw intensityLaw = IntensityLaw::linearAcceleration;
+    SharpnessLaw sharpnessLaw = SharpnessLaw::fullDrive;
 };
 
 // Continuous events are tuned over this span of durations: the shortest a

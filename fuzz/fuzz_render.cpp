@@ -1,7 +1,10 @@
-// libFuzzer target: one whole Vib_MoveX_Algo call per input.
+// libFuzzer target: one whole Vib_MoveX_Algo call per input, once under each
+// kernel form this build and CPU run (scalar, then the vector forms), so that
+// every form is reached whichever one the CPU would pick.
 //
 // Checks, beyond what AddressSanitizer and UndefinedBehaviorSanitizer report
 // inside the library:
+//  - every kernel form writes the same bits as the scalar definition;
 //  - out is exactly as large as the call may write (the clip length in output
 //    samples, 36000 on the fixed-wave path, nothing for a call that must be
 //    refused) and sits between two guard regions. The guards are poisoned for
@@ -18,7 +21,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "call_codec.h"
+#include "core/simd/kernels.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -39,15 +45,13 @@ bool g_describe = false;
 constexpr size_t kGuard = 64;                // floats on each side of out
 constexpr uint32_t kCanary = 0x7F8ADEADu;    // a signalling NaN
 
-// One execution should take well under 100 ms. The library's work grows with
-// the clip length times the number of events (every event may filter and
-// scale a span as long as the clip), so the product is capped. Clip lengths
-// past 2^24 samples, where single-precision sample positions stop being
-// exact, need rates of several hundred kHz: there a clip of one or two events
-// may run up to 2^25 samples.
-constexpr int64_t kWorkBudget = int64_t{1} << 21;
-constexpr int64_t kLongClipSamples = int64_t{1} << 25;
-constexpr int32_t kLongClipMinRate = 500000;
+// Many short calls find more than a few huge ones: the library's work grows
+// with the clip length times the number of events (every event may filter and
+// scale a span as long as the clip), and the product is capped so that one
+// execution, every kernel form included, takes a few milliseconds. Clips past
+// 2^24 samples, where single-precision sample positions stop being exact,
+// take a second each; the unit tests render them instead.
+constexpr int64_t kWorkBudget = int64_t{1} << 18;
 
 [[noreturn]] void Fail(const char *what, long long where) {
     fprintf(stderr, "qvx_fuzz_render: %s (sample %lld)\n", what, where);
@@ -65,8 +69,7 @@ int64_t WritableSamples(const HapSlicePara &c) {
     // duration rather than the output rate.
     const int64_t work = (samples > c.totalTime * 24LL ? samples : c.totalTime * 24LL) *
                          (c.eventNum > 1 ? c.eventNum : 1);
-    const bool longClip = c.eventNum <= 2 && c.fs >= kLongClipMinRate && samples <= kLongClipSamples;
-    if (work > kWorkBudget && !longClip) return -1;
+    if (work > kWorkBudget) return -1;
     return samples;
 }
 
@@ -79,6 +82,29 @@ __attribute__((no_sanitize("address", "undefined", "coverage"))) size_t FirstNon
         if ((bits[i] & 0x7F800000u) == 0x7F800000u) return i;  // exponent all ones
     }
     return n;
+}
+
+// The forms in the order they run: the scalar definition first, as the
+// reference every other form must match bit for bit.
+constexpr qvx::simd::Target kForms[] = {qvx::simd::Target::kScalar, qvx::simd::Target::kSse2,
+                                        qvx::simd::Target::kAvx2, qvx::simd::Target::kNeon};
+
+std::vector<float> &ScalarOutput() {
+    static std::vector<float> v;
+    return v;
+}
+
+void CheckGuardsAndFinite(const float *buffer, size_t front, const float *out, size_t n) {
+    for (size_t i = 0; i < front; ++i) {
+        if (qvx_fuzz::BitsOfFloat(buffer[i]) != kCanary) {
+            Fail("guard before out changed", static_cast<long long>(i) - static_cast<long long>(front));
+        }
+    }
+    for (size_t i = 0; i < kGuard; ++i) {
+        if (qvx_fuzz::BitsOfFloat(out[n + i]) != kCanary) Fail("guard after out changed", static_cast<long long>(n + i));
+    }
+    const size_t bad = FirstNonFinite(out, n);
+    if (bad < n) Fail("non-finite sample in out", static_cast<long long>(bad));
 }
 
 void Describe(const qvx_fuzz::Call &call) {
@@ -166,30 +192,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // AddressSanitizer poisons in 8-byte granules: out is placed so that its
     // end falls on one, and the first byte past the last sample reports.
     const size_t front = kGuard + (n & 1);
-    // calloc: the long clips get fresh zero pages instead of a fill.
+    // calloc: zero pages instead of a fill.
     float *const buffer = static_cast<float *>(calloc(front + n + kGuard, sizeof(float)));
     if (!buffer) Fail("out of memory for out", static_cast<long long>(n));
     float *const out = buffer + front;
     const float canary = qvx_fuzz::FloatOfBits(kCanary);
-    for (size_t i = 0; i < front; ++i) buffer[i] = canary;
-    for (size_t i = 0; i < kGuard; ++i) out[n + i] = canary;
-    ASAN_POISON_MEMORY_REGION(buffer, front * sizeof(float));
-    ASAN_POISON_MEMORY_REGION(out + n, kGuard * sizeof(float));
 
-    Vib_MoveX_Algo(&call.clip, call.profile.get(), &call.motor, out);
+    std::vector<float> &scalarOut = ScalarOutput();
+    bool first = true;
+    for (qvx::simd::Target form : kForms) {
+        if (!qvx::simd::ForceTarget(form)) continue;  // not in this build or on this CPU
+        if (!first) memset(out, 0, n * sizeof(float));
+        for (size_t i = 0; i < front; ++i) buffer[i] = canary;
+        for (size_t i = 0; i < kGuard; ++i) out[n + i] = canary;
+        ASAN_POISON_MEMORY_REGION(buffer, front * sizeof(float));
+        ASAN_POISON_MEMORY_REGION(out + n, kGuard * sizeof(float));
 
-    ASAN_UNPOISON_MEMORY_REGION(buffer, front * sizeof(float));
-    ASAN_UNPOISON_MEMORY_REGION(out + n, kGuard * sizeof(float));
-    for (size_t i = 0; i < front; ++i) {
-        if (qvx_fuzz::BitsOfFloat(buffer[i]) != kCanary) {
-            Fail("guard before out changed", static_cast<long long>(i) - static_cast<long long>(front));
+        Vib_MoveX_Algo(&call.clip, call.profile.get(), &call.motor, out);
+
+        ASAN_UNPOISON_MEMORY_REGION(buffer, front * sizeof(float));
+        ASAN_UNPOISON_MEMORY_REGION(out + n, kGuard * sizeof(float));
+        CheckGuardsAndFinite(buffer, front, out, n);
+        if (first) {
+            scalarOut.assign(out, out + n);
+        } else if (n > 0 && memcmp(scalarOut.data(), out, n * sizeof(float)) != 0) {
+            size_t i = 0;
+            while (qvx_fuzz::BitsOfFloat(scalarOut[i]) == qvx_fuzz::BitsOfFloat(out[i])) ++i;
+            fprintf(stderr, "kernel form %s differs from scalar\n", qvx::simd::TargetName(form));
+            Fail("kernel forms disagree", static_cast<long long>(i));
         }
+        first = false;
     }
-    for (size_t i = 0; i < kGuard; ++i) {
-        if (qvx_fuzz::BitsOfFloat(out[n + i]) != kCanary) Fail("guard after out changed", static_cast<long long>(n + i));
-    }
-    const size_t bad = FirstNonFinite(out, n);
-    if (bad < n) Fail("non-finite sample in out", static_cast<long long>(bad));
+    qvx::simd::ClearForcedTarget();
     if (g_describe) {
         float peak = 0.0f;
         size_t nonzero = 0;

@@ -48,7 +48,7 @@ def main():
     for start in r.event_starts[: r.events_rendered]:
         for ax in axes:
             ax.axvline(start / r.rate, color="grey", lw=0.4, ls=":")
-    fig.suptitle(f"{pathlib.Path(args.clip).name}: {sim.device_mass_kg * 1000:.0f} g device")
+    fig.suptitle(f"{pathlib.Path(args.clip).name}: {sim.device_mass_g:.0f} g device")
     fig.tight_layout()
     fig.savefig(args.output, dpi=120)
     print(f"figure: {args.output}")

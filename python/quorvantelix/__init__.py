@@ -28,21 +28,47 @@ runs meanwhile, but renders do not run in parallel; use processes (e.g.
 ``concurrent.futures.ProcessPoolExecutor``) for that.
 """
 
-from ._core import (
-    Clip,
-    Motor,
-    Profile,
-    RefusedError,
-    Render,
-    Simulation,
-    check,
-    render,
-    render_raw,
-    simulate,
-)
+import sys as _sys
+
+from ._build import PYTHON as _BUILT_FOR, PYTHON_VERSION as _BUILT_FOR_VERSION, VERSION as __version__
+
+# The compiled part is built for one interpreter (Debian's /usr/bin/python3
+# unless the build named another); any other fails to load it with a message
+# that does not say why, so say it here.
+if _sys.version_info[:2] != _BUILT_FOR_VERSION:
+    raise ImportError(
+        "quorvantelix {v} is built for Python {b[0]}.{b[1]} ({exe}), but this is Python "
+        "{r[0]}.{r[1]} ({here}). Run it with {exe}, or build it for this interpreter: "
+        "cmake --preset release -DPython3_EXECUTABLE={here}".format(
+            v=__version__, b=_BUILT_FOR_VERSION, exe=_BUILT_FOR, r=_sys.version_info, here=_sys.executable
+        )
+    )
+
+try:
+    from ._core import (
+        Clip,
+        Motor,
+        Profile,
+        RefusedError,
+        Render,
+        Simulation,
+        check,
+        render,
+        render_raw,
+        simulate,
+    )
+except ImportError as _error:
+    raise ImportError(
+        "quorvantelix {v} cannot load its compiled part ({e}). It is built for {exe}, with "
+        "numpy from that interpreter's packages (Debian: python3-numpy); this is {here}.".format(
+            v=__version__, e=_error, exe=_BUILT_FOR, here=_sys.executable
+        )
+    ) from _error
+
 from .batch import check_many
 
 __all__ = [
+    "__version__",
     "Clip",
     "Motor",
     "Profile",

@@ -25,15 +25,15 @@ def expand_clips(clips):
 
 def check_task(task):
     """One pair: the check's dict, or the reason it could not be made."""
-    clip, device, profile, motor, device_mass, displacement_limit_mm = task
+    clip, device, profile, motor, device_mass_g, displacement_limit_mm = task
     try:
-        return check(clip, profile, motor, device=device, device_mass=device_mass,
+        return check(clip, profile, motor, device=device, device_mass_g=device_mass_g,
                      displacement_limit_mm=displacement_limit_mm)
     except (ValueError, OSError) as error:
         return {"clip": clip, "device": device, "error": str(error)}
 
 
-def check_many(clips, devices, scheduler=None, device_mass=0.1, displacement_limit_mm=None,
+def check_many(clips, devices, scheduler=None, device_mass_g=100, displacement_limit_mm=None,
                max_workers=None):
     """Checks every clip on every device; returns one dict per pair, clip by
     clip, each on every device in the order given.
@@ -47,7 +47,7 @@ def check_many(clips, devices, scheduler=None, device_mass=0.1, displacement_lim
     those of ``check`` and of ``quorvantelix check --json``.
     """
     tasks = [(clip, name, None if profile is None else os.fspath(profile),
-              None if motor is None else os.fspath(motor), device_mass, displacement_limit_mm)
+              None if motor is None else os.fspath(motor), device_mass_g, displacement_limit_mm)
              for clip in expand_clips(clips) for name, (profile, motor) in devices.items()]
     if not tasks:
         return []

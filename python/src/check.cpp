@@ -28,22 +28,23 @@ std::string nameOf(py::handle arg, const char *builtIn, const char *object) {
 
 // The figures as the tool's --json gives them, as Python objects.
 py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
-                             const std::string &deviceName, double deviceMassKg,
+                             const std::string &deviceName, double deviceMassG,
                              std::optional<double> displacementLimitMm) {
     qvx_toolkit::CheckOptions options;
-    options.deviceMassKg = deviceMassKg;
+    options.deviceMassKg = qvx_toolkit::deviceMassFromGrams(deviceMassG, "device_mass_g");
     if (displacementLimitMm) {
-        options.displacementLimitMm = qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm);
+        options.displacementLimitMm =
+            qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm, "displacement_limit_mm");
     }
+    Profile profile = profileArgument(profileArg);
+    const Motor motor = motorArgument(motorArg);
     qvx_toolkit::Device device;
-    device.profile = profileArgument(profileArg);
-    device.motor = motorArgument(motorArg);
+    device.profile = std::move(profile.record);
+    device.motor = motor.record;
+    // The motor's own excursion limit, as the tool takes the motor JSON's.
+    device.displacementLimitMm = motor.displacementLimitMm;
     device.profileName = nameOf(profileArg, "built-in profile", "profile object");
     device.motorName = nameOf(motorArg, "built-in motor", "motor object");
-    // A motor JSON carries the datasheet's excursion limit beside the record.
-    device.displacementLimitMm = isPath(motorArg)
-                                     ? qvx_toolkit::displacementLimitOf(device.motorName)
-                                     : std::numeric_limits<double>::quiet_NaN();
     const Clip clip = clipArgument(clipArg, std::nullopt, std::nullopt);
     const std::string text = withEngine([&] {
         return qvx_toolkit::clipCheckJson(
@@ -58,14 +59,15 @@ py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::hand
 void bindCheck(py::module_ &m) {
     m.def("check", &checkClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
           py::arg("motor") = py::none(), py::arg("device") = "device",
-          py::arg("device_mass") = qvx_sim::kTestJigMassKg,
+          py::arg("device_mass_g") = qvx_sim::kTestJigMassKg * 1000.0,
           py::arg("displacement_limit_mm") = py::none(),
           R"(Will the clip be felt, and felt as meant, on this device?
 
 Renders the clip (a path or a ``Clip``) with the profile and motor (paths,
-objects, or None for the built-in actuator's), simulates it on a device of
-``device_mass`` kg and measures every rendered event on its own
-contribution. Returns what ``quorvantelix check --json`` prints, as a dict:
+objects, or None for the built-in actuator's), simulates it on the device
+and measures every rendered event on its own contribution. ``device_mass_g`` and ``displacement_limit_mm`` act as the
+tool's --device-mass and --displacement-limit (by default the motor's own
+limit). Returns what ``quorvantelix check --json`` prints, as a dict:
 per event ``peakG``, ``dominantFrequencyHz``, ``sensationLevelDb``,
 ``peakDurationMs``, ``primaryToResidualDb``, ``figureOfMeritDbPerMs``,
 ``ringDownMs`` and more; ``warnings``, each with its ``rule``, ``event``,

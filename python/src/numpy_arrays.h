@@ -20,17 +20,22 @@ constexpr py::ssize_t kAnyLength = -1;
 std::string describeShape(const py::array &a);
 std::string describeDtype(py::handle obj);
 
+// `obj` converted to `target` when every value survives the conversion
+// exactly: a list, or an array of any integer or float dtype. ValueError
+// "name: ..." for anything else (bool, complex, text, objects, a value that
+// would be rounded, wrapped or saturated).
+py::array convertLosslessly(py::handle obj, const std::string &name, const py::dtype &target);
+
 // `obj` as a C-contiguous array of T with this shape (kAnyLength matches
-// any length of that axis); ValueError "name: ..." otherwise.
+// any length of that axis); ValueError "name: ..." otherwise. An array of T
+// itself is used in place when it is C-contiguous; other inputs are
+// converted when that loses nothing.
 template <class T>
 py::array_t<T, py::array::c_style> requireArray(py::handle obj, const std::string &name,
                                                 const std::vector<py::ssize_t> &shape) {
-    if (!py::isinstance<py::array_t<T>>(obj)) {
-        throw py::value_error(name + ": expected a numpy array of " +
-                              std::string(py::str(py::dtype::of<T>())) + ", got " +
-                              describeDtype(obj));
-    }
-    auto array = py::reinterpret_borrow<py::array>(obj);
+    auto array = py::isinstance<py::array_t<T>>(obj)
+                     ? py::reinterpret_borrow<py::array>(obj)
+                     : convertLosslessly(obj, name, py::dtype::of<T>());
     bool matches = array.ndim() == static_cast<py::ssize_t>(shape.size());
     for (std::size_t axis = 0; matches && axis < shape.size(); ++axis) {
         matches = shape[axis] == kAnyLength || array.shape(axis) == shape[axis];

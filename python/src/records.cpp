@@ -3,7 +3,9 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "clip/file_names.h"
 #include "clip/json_input.h"
@@ -12,7 +14,9 @@
 #include "library_lock.h"
 #include "numpy_arrays.h"
 #include "output/output_files.h"
+#include "session/clip_simulation.h"
 #include "device/default_actuator.h"
+#include "device/device_files.h"
 #include "device/profile_check.h"
 #include "device/profile_summary.h"
 
@@ -34,11 +38,40 @@ void emitWarnings(const qvx_toolkit::ImportReport &report) {
     }
 }
 
-// Writes through the tool's staged outputs: whole or not at all, with its messages.
-void saveFile(const std::string &path, qvx_toolkit::StagedOutputs::Writer write) {
-    qvx_toolkit::StagedOutputs outputs;
-    outputs.add(path, std::move(write));
-    outputs.commit();
+Motor motorOf(const LmpPara &record) {
+    Motor mo;
+    mo.record = record;
+    return mo;
+}
+
+// The built-in motor with its datasheet's excursion limit, as the tool
+// simulates it without -m.
+Motor defaultMotorOf() {
+    Motor mo = motorOf(qvx_toolkit::defaultMotor());
+    mo.displacementLimitMm = qvx_toolkit::defaultMotorDisplacementLimitMm();
+    return mo;
+}
+
+double limitOrNaN(const std::optional<double> &mm) {
+    return mm ? qvx_toolkit::checkedDisplacementLimit(*mm, "displacementLimitMm")
+              : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The motor JSON's own key beside the record's fields, checked as the tool
+// checks it in a file.
+double limitOfJson(const qvx_toolkit::json &doc, const std::string &name) {
+    auto it = doc.find(qvx_toolkit::kDisplacementLimitKey);
+    if (it == doc.end()) return std::numeric_limits<double>::quiet_NaN();
+    return qvx_toolkit::requireNumber(*it, name + ": " + qvx_toolkit::kDisplacementLimitKey, 1e-9,
+                                      1e9);
+}
+
+qvx_toolkit::json motorJson(const Motor &mo) {
+    qvx_toolkit::json doc = qvx_toolkit::motorToJson(mo.record);
+    if (!std::isnan(mo.displacementLimitMm)) {
+        doc[qvx_toolkit::kDisplacementLimitKey] = mo.displacementLimitMm;
+    }
+    return doc;
 }
 
 // ---- Profile -------------------------------------------------------------
@@ -57,8 +90,8 @@ const DevPara &defaultProfile() {
     return *profile;
 }
 
-Profile copyProfile(const DevPara &p) {
-    Profile out{qvx_toolkit::makeZeroProfile()};
+Profile copyProfile(const DevPara &p, const std::string &file = "") {
+    Profile out{qvx_toolkit::makeZeroProfile(), file};
     std::memcpy(out.record.get(), &p, sizeof p);
     return out;
 }
@@ -95,7 +128,7 @@ memory: ``limitTable`` (4, 11), ``contGainTable`` (11,), ``awaveBank``
 
 Files: the 176496-byte binary block a device loads, or the readable JSON
 form, both read and written as the command-line tool does.)");
-    c.def(py::init([] { return Profile{qvx_toolkit::makeZeroProfile()}; }),
+    c.def(py::init([] { return Profile{qvx_toolkit::makeZeroProfile(), ""}; }),
           "An all-zero profile (which does not keep the contract until filled in).");
     c.def_static(
         "default", [] { return copyProfile(defaultProfile()); },
@@ -104,7 +137,8 @@ form, both read and written as the command-line tool does.)");
         "load",
         [](py::handle path, bool check) {
             const std::string p = pathString(path);
-            return Profile{check ? qvx_toolkit::loadCheckedProfile(p) : qvx_toolkit::loadProfile(p)};
+            return Profile{check ? qvx_toolkit::loadCheckedProfile(p) : qvx_toolkit::loadProfile(p),
+                           p};
         },
         py::arg("path"), py::arg("check") = true,
         R"(Reads a profile file, binary or JSON (told apart by content).
@@ -115,14 +149,15 @@ Raises OSError for a file that cannot be read, ValueError for its content.)");
     c.def_static(
         "from_bytes",
         [](const py::bytes &data, const std::string &name) {
-            return Profile{qvx_toolkit::profileFromBytes(std::string(data), name)};
+            return Profile{qvx_toolkit::profileFromBytes(std::string(data), name), ""};
         },
         py::arg("data"), py::arg("name") = "profile",
         "The profile of a binary block; ``name`` stands for the file in messages.");
     c.def_static(
         "from_json",
         [](const std::string &text, const std::string &name) {
-            return Profile{qvx_toolkit::profileFromJson(qvx_toolkit::parseJsonText(text, name), name)};
+            return Profile{
+                qvx_toolkit::profileFromJson(qvx_toolkit::parseJsonText(text, name), name), ""};
         },
         py::arg("text"), py::arg("name") = "profile",
         "The profile of a JSON text; ``name`` stands for the file in messages.");
@@ -142,21 +177,21 @@ Raises OSError for a file that cannot be read, ValueError for its content.)");
         [](const Profile &p, py::handle path) {
             const std::string target = pathString(path);
             qvx_toolkit::requireProfileContract(*p.record, target);
-            if (savesAsJson(target)) {
-                saveFile(target, [&](qvx_toolkit::OutputSink &out) {
+            const bool asJson = savesAsJson(target);
+            saveOutput(target, {p.file}, [&](qvx_toolkit::OutputSink &out) {
+                if (asJson) {
                     out.write(qvx_toolkit::dumpReadable(qvx_toolkit::profileToJson(*p.record)));
-                });
-            } else {
-                saveFile(target, [&](qvx_toolkit::OutputSink &out) {
+                } else {
                     out.write(qvx_toolkit::profileToBytes(*p.record));
-                });
-            }
+                }
+            });
         },
         py::arg("path"),
         R"(Writes the JSON form to a ``.json`` path, the binary block to any other.
 
 A profile that breaks the contract is refused (ValueError) and nothing is
-written; the file appears whole or not at all.)");
+written; the file appears whole or not at all. The file the profile was
+loaded from is never replaced (ValueError): save elsewhere.)");
     c.def(
         "check", [](const Profile &p) { return qvx_toolkit::checkProfile(*p.record); },
         "One message per breach of the records' contract; empty when it holds.");
@@ -164,9 +199,11 @@ written; the file appears whole or not at all.)");
         "summary", [](const Profile &p) { return qvx_toolkit::profileSummary(*p.record); },
         "The summary ``quorvantelix profile show`` prints.");
     c.def(
-        "copy", [](const Profile &p) { return copyProfile(*p.record); }, "An independent copy.");
-    c.def("__copy__", [](const Profile &p) { return copyProfile(*p.record); });
-    c.def("__deepcopy__", [](const Profile &p, py::handle) { return copyProfile(*p.record); });
+        "copy", [](const Profile &p) { return copyProfile(*p.record, p.file); },
+        "An independent copy.");
+    c.def("__copy__", [](const Profile &p) { return copyProfile(*p.record, p.file); });
+    c.def("__deepcopy__",
+          [](const Profile &p, py::handle) { return copyProfile(*p.record, p.file); });
     c.def("__eq__", [](const Profile &a, const Profile &b) {
         return std::memcmp(a.record.get(), b.record.get(), sizeof(DevPara)) == 0;
     });
@@ -261,14 +298,19 @@ readable JSON form.)");
             Motor motor{};
             for (const auto &item : fields) {
                 const std::string key = py::str(item.first);
+                if (key == qvx_toolkit::kDisplacementLimitKey) {
+                    motor.displacementLimitMm =
+                        limitOrNaN(item.second.cast<std::optional<double>>());
+                    continue;
+                }
                 const MotorField *f = nullptr;
                 for (const auto &candidate : kMotorFields) {
                     if (key == candidate.name) f = &candidate;
                 }
                 if (!f) {
-                    std::string names;
+                    std::string names = qvx_toolkit::kDisplacementLimitKey;
                     for (const auto &candidate : kMotorFields) {
-                        names += (names.empty() ? "" : ", ") + std::string(candidate.name);
+                        names += ", " + std::string(candidate.name);
                     }
                     throw py::value_error("Motor: unknown field \"" + key + "\"; fields: " + names);
                 }
@@ -276,33 +318,45 @@ readable JSON form.)");
             }
             return motor;
         }),
-        "A motor record with the given fields (keywords), every other word 0.");
+        "A motor record with the given fields (keywords), every other word 0; "
+        "``displacementLimitMm`` is the datasheet's excursion limit, mm.");
     c.def_static(
-        "default", [] { return Motor{qvx_toolkit::defaultMotor()}; },
+        "default", [] { return defaultMotorOf(); },
         "The built-in default actuator's motor, as the tool uses without -m.");
     c.def_static(
         "load",
         [](py::handle path, bool check) {
             const std::string p = pathString(path);
-            return Motor{check ? qvx_toolkit::loadCheckedMotor(p) : qvx_toolkit::loadMotor(p)};
+            Motor mo;
+            mo.record = check ? qvx_toolkit::loadCheckedMotor(p) : qvx_toolkit::loadMotor(p);
+            mo.displacementLimitMm = qvx_toolkit::displacementLimitOf(p);
+            mo.file = p;
+            return mo;
         },
         py::arg("path"), py::arg("check") = true,
         R"(Reads a motor file, binary or JSON (told apart by content).
 
 With ``check`` (the default) a record that breaks the contract is refused
-with every breach, as ``quorvantelix render -m`` refuses it. Raises
-OSError for a file that cannot be read, ValueError for its content.)");
+with every breach, as ``quorvantelix render -m`` refuses it. A motor JSON's
+``displacementLimitMm`` is kept. Raises OSError for a file that cannot be
+read, ValueError for its content.)");
     c.def_static(
         "from_bytes",
         [](const py::bytes &data, const std::string &name) {
-            return Motor{qvx_toolkit::motorFromBytes(std::string(data), name)};
+            Motor mo;
+            mo.record = qvx_toolkit::motorFromBytes(std::string(data), name);
+            return mo;
         },
         py::arg("data"), py::arg("name") = "motor",
         "The motor of a 44-byte record; ``name`` stands for the file in messages.");
     c.def_static(
         "from_json",
         [](const std::string &text, const std::string &name) {
-            return Motor{qvx_toolkit::motorFromJson(qvx_toolkit::parseJsonText(text, name), name)};
+            const qvx_toolkit::json doc = qvx_toolkit::parseJsonText(text, name);
+            Motor mo;
+            mo.record = qvx_toolkit::motorFromJson(doc, name);
+            mo.displacementLimitMm = limitOfJson(doc, name);
+            return mo;
         },
         py::arg("text"), py::arg("name") = "motor",
         "The motor of a JSON text; ``name`` stands for the file in messages.");
@@ -315,28 +369,38 @@ OSError for a file that cannot be read, ValueError for its content.)");
         "The 44-byte little-endian record.");
     c.def(
         "to_json",
-        [](const Motor &mo) { return qvx_toolkit::dumpReadable(qvx_toolkit::motorToJson(mo.record)); },
-        "The readable JSON form; lossless.");
+        [](const Motor &mo) { return qvx_toolkit::dumpReadable(motorJson(mo)); },
+        "The readable JSON form, with ``displacementLimitMm`` when given; lossless.");
     c.def(
         "save",
         [](const Motor &mo, py::handle path) {
             const std::string target = pathString(path);
             qvx_toolkit::requireMotorContract(mo.record, target);
-            if (savesAsJson(target)) {
-                saveFile(target, [&](qvx_toolkit::OutputSink &out) {
-                    out.write(qvx_toolkit::dumpReadable(qvx_toolkit::motorToJson(mo.record)));
-                });
-            } else {
-                saveFile(target, [&](qvx_toolkit::OutputSink &out) {
-                    out.write(qvx_toolkit::motorToBytes(mo.record));
-                });
+            const bool asJson = savesAsJson(target);
+            if (!asJson && !std::isnan(mo.displacementLimitMm)) {
+                const std::string warning =
+                    target + ": the 44-byte record has no word for displacementLimitMm; it is "
+                             "left out (a .json file keeps it)";
+                if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) != 0) {
+                    throw py::error_already_set();
+                }
             }
+            saveOutput(target, {mo.file}, [&](qvx_toolkit::OutputSink &out) {
+                if (asJson) {
+                    out.write(qvx_toolkit::dumpReadable(motorJson(mo)));
+                } else {
+                    out.write(qvx_toolkit::motorToBytes(mo.record));
+                }
+            });
         },
         py::arg("path"),
         R"(Writes the JSON form to a ``.json`` path, the binary record to any other.
 
 A record that breaks the contract is refused (ValueError) and nothing is
-written; the file appears whole or not at all.)");
+written; the file appears whole or not at all. The JSON form keeps
+``displacementLimitMm``; the binary record has no word for it (a
+UserWarning says so). The file the motor was loaded from is never
+replaced (ValueError): save elsewhere.)");
     c.def(
         "check", [](const Motor &mo) { return qvx_toolkit::checkMotor(mo.record); },
         "One message per breach of the records' contract; empty when it holds.");
@@ -353,6 +417,8 @@ written; the file appears whole or not at all.)");
         "copy", [](const Motor &mo) { return mo; }, "An independent copy.");
     c.def("__copy__", [](const Motor &mo) { return mo; });
     c.def("__deepcopy__", [](const Motor &mo, py::handle) { return mo; });
+    // The record's words, as the library sees them; the displacement limit,
+    // which is no part of the record, does not count.
     c.def("__eq__", [](const Motor &a, const Motor &b) {
         return std::memcmp(&a.record, &b.record, sizeof(LmpPara)) == 0;
     });
@@ -360,8 +426,20 @@ written; the file appears whole or not at all.)");
         std::string s = "<quorvantelix.Motor";
         for (const auto &f : kMotorFields)
             s += std::string(" ") + f.name + "=" + qvx_toolkit::formatFloat(mo.record.*(f.field));
+        if (!std::isnan(mo.displacementLimitMm))
+            s += " displacementLimitMm=" + qvx_toolkit::formatNumber(mo.displacementLimitMm);
         return s + ">";
     });
+    c.def_property(
+        qvx_toolkit::kDisplacementLimitKey,
+        [](const Motor &mo) -> std::optional<double> {
+            if (std::isnan(mo.displacementLimitMm)) return std::nullopt;
+            return mo.displacementLimitMm;
+        },
+        [](Motor &mo, std::optional<double> mm) { mo.displacementLimitMm = limitOrNaN(mm); },
+        "The datasheet's peak excursion limit, mm, or None: it has no word in the record "
+        "(X_limit caps the transient drive, in volts). ``simulate`` measures the peak "
+        "displacement against it unless given another.");
     for (const auto &f : kMotorFields) {
         float LmpPara::*field = f.field;
         c.def_property(
@@ -441,6 +519,8 @@ qvx_toolkit::ClipOptions clipOptions(std::optional<int32_t> rate, std::optional<
     qvx_toolkit::ClipOptions options;
     options.rate = rate;
     options.durationMs = durationMs;
+    options.rateName = "rate";  // the arguments' names, not the tool's options
+    options.durationName = "duration";
     return options;
 }
 
@@ -471,7 +551,7 @@ A clip is immutable; build a new one to change it.)");
         "load",
         [](py::handle path, std::optional<int32_t> rate, std::optional<int32_t> duration) {
             Clip clip;
-            clip.source = pathString(path);
+            clip.source = clip.file = pathString(path);
             clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, duration), clip.report);
             emitWarnings(clip.report);
             return clip;
@@ -496,11 +576,13 @@ OSError for a file that cannot be read, ValueError for its content.)");
         "save",
         [](const Clip &clip, py::handle path) {
             const std::string target = pathString(path);
-            saveFile(target, [&](qvx_toolkit::OutputSink &out) {
+            saveOutput(target, {clip.file}, [&](qvx_toolkit::OutputSink &out) {
                 out.write(qvx_toolkit::dumpReadable(qvx_toolkit::exportProjectClip(clip.clip)));
             });
         },
-        py::arg("path"), "Writes the project clip JSON, whole or not at all.");
+        py::arg("path"),
+        "Writes the project clip JSON, whole or not at all; never over the file the clip was "
+        "loaded from (ValueError).");
     c.def_property_readonly(
         "events", [](const Clip &clip) { return eventsArray(clip.clip); },
         "int32 (n, 5): start ms, type, duration ms, intensity %, sharpness %.");
@@ -552,31 +634,47 @@ bool isPath(py::handle arg) {
            py::isinstance(arg, py::module_::import("os").attr("PathLike"));
 }
 
-qvx_toolkit::ProfilePtr profileArgument(py::handle arg) {
-    if (arg.is_none()) return copyProfile(defaultProfile()).record;
-    if (isPath(arg)) return qvx_toolkit::loadCheckedProfile(pathString(arg));
+Profile profileArgument(py::handle arg) {
+    if (arg.is_none()) return copyProfile(defaultProfile());
+    if (isPath(arg)) {
+        const std::string path = pathString(arg);
+        return Profile{qvx_toolkit::loadCheckedProfile(path), path};
+    }
     const Profile &p = recordArgument<Profile>(arg, "profile", "Profile");
     qvx_toolkit::requireProfileContract(*p.record, "profile");
-    return copyProfile(*p.record).record;
+    return copyProfile(*p.record, p.file);
 }
 
-LmpPara motorArgument(py::handle arg) {
-    if (arg.is_none()) return qvx_toolkit::defaultMotor();
-    if (isPath(arg)) return qvx_toolkit::loadCheckedMotor(pathString(arg));
+Motor motorArgument(py::handle arg) {
+    if (arg.is_none()) return defaultMotorOf();
+    if (isPath(arg)) {
+        Motor mo;
+        mo.file = pathString(arg);
+        mo.record = qvx_toolkit::loadCheckedMotor(mo.file);
+        mo.displacementLimitMm = qvx_toolkit::displacementLimitOf(mo.file);
+        return mo;
+    }
     const Motor &mo = recordArgument<Motor>(arg, "motor", "Motor");
     qvx_toolkit::requireMotorContract(mo.record, "motor");
-    return mo.record;
+    return mo;
 }
 
 Clip clipArgument(py::handle arg, std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
     if (isPath(arg)) {
         Clip clip;
-        clip.source = pathString(arg);
+        clip.source = clip.file = pathString(arg);
         clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, durationMs), clip.report);
         emitWarnings(clip.report);
         return clip;
     }
     return finishedCopy(recordArgument<Clip>(arg, "clip", "Clip"), rate, durationMs);
+}
+
+void saveOutput(const std::string &path, const std::vector<std::string> &inputs,
+                std::function<void(qvx_toolkit::OutputSink &)> write) {
+    qvx_toolkit::StagedOutputs outputs(inputs);
+    outputs.add(path, std::move(write));
+    outputs.commit();
 }
 
 void bindRecords(py::module_ &m) {

@@ -36,12 +36,6 @@ std::vector<std::size_t> eventStarts(const std::vector<int32_t> &startsMs, int32
     return qvx_sim::eventStartSamples(lab);
 }
 
-void saveOutput(const std::string &path, qvx_toolkit::StagedOutputs::Writer write) {
-    qvx_toolkit::StagedOutputs outputs;
-    outputs.add(path, std::move(write));
-    outputs.commit();
-}
-
 std::vector<float> samplesVector(const Render &r) {
     return std::vector<float>(r.samples.data(), r.samples.data() + r.samples.size());
 }
@@ -49,8 +43,8 @@ std::vector<float> samplesVector(const Render &r) {
 Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
                           std::optional<int32_t> rate, std::optional<int32_t> duration) {
     // In the tool's order: profile, motor, then the clip.
-    qvx_toolkit::ProfilePtr profile = profileArgument(profileArg);
-    const LmpPara motor = motorArgument(motorArg);
+    const Profile profile = profileArgument(profileArg);
+    const Motor motor = motorArgument(motorArg);
     Clip clip = clipArgument(clipArg, rate, duration);
 
     struct Outcome {
@@ -59,7 +53,7 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     };
     Outcome outcome = withEngine([&] {
         Outcome o;
-        o.result = qvx_toolkit::renderClip(clip.clip, *profile, motor, false);
+        o.result = qvx_toolkit::renderClip(clip.clip, *profile.record, motor.record, false);
         o.state = readExportedState();
         return o;
     });
@@ -75,6 +69,7 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     r.log = std::move(outcome.result.log);
     r.state = outcome.state;
     r.motor = motor;
+    r.inputs = {clip.file, profile.file, motor.file};
     std::vector<int32_t> startsMs;
     for (const auto &e : clip.clip.events) startsMs.push_back(e.start);
     r.eventStarts = eventStarts(startsMs, clip.clip.fs);
@@ -182,7 +177,8 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
     r.walk = walk;
     r.log = std::move(outcome.log);
     r.state = outcome.state;
-    r.motor = motor.record;
+    r.motor = motor;
+    r.inputs = {profile.file, motor.file};
     std::vector<int32_t> startsMs;
     for (py::ssize_t i = 0; i < events.shape(0); ++i) startsMs.push_back(events.at(i, 0));
     r.eventStarts = eventStarts(startsMs, fs);
@@ -236,7 +232,7 @@ objects as the call left them.)");
         "isLowSampleRate (pointer fields left out).");
     c.def_readonly("clip", &Render::clip, "The clip as rendered (finished), None for render_raw.");
     c.def_property_readonly(
-        "motor", [](const Render &r) { return Motor{r.motor}; },
+        "motor", [](const Render &r) { return r.motor; },
         "The motor record the clip was rendered for.");
     c.def_property_readonly(
         "event_starts",
@@ -251,19 +247,25 @@ objects as the call left them.)");
             const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
             qvx_toolkit::checkWavTarget(target);
             const std::vector<float> samples = samplesVector(r);
-            saveOutput(target,
-                       [&](qvx_toolkit::OutputSink &out) { qvx_toolkit::writeWav(out, samples, r.rate); });
+            saveOutput(target, r.inputs, [&](qvx_toolkit::OutputSink &out) {
+                qvx_toolkit::writeWav(out, samples, r.rate);
+            });
         },
-        py::arg("path"), "32-bit float mono WAV, as ``quorvantelix render -o``.");
+        py::arg("path"),
+        "32-bit float mono WAV, as ``quorvantelix render -o``; never over the clip, profile or "
+        "motor file it was rendered from (ValueError).");
     c.def(
         "save_csv",
         [](const Render &r, py::handle path) {
             const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
             const std::vector<float> samples = samplesVector(r);
-            saveOutput(target,
-                       [&](qvx_toolkit::OutputSink &out) { qvx_toolkit::writeCsv(out, samples, r.rate); });
+            saveOutput(target, r.inputs, [&](qvx_toolkit::OutputSink &out) {
+                qvx_toolkit::writeCsv(out, samples, r.rate);
+            });
         },
-        py::arg("path"), "CSV of time in s and sample, as ``quorvantelix render --csv``.");
+        py::arg("path"),
+        "CSV of time in s and sample, as ``quorvantelix render --csv``; never over the files it "
+        "was rendered from (ValueError).");
     c.def("__len__", [](const Render &r) { return r.samples.size(); });
     c.def("__repr__", [](const Render &r) {
         return "<quorvantelix.Render " + std::to_string(r.samples.size()) + " samples at " +
@@ -294,7 +296,9 @@ duration ms, intensity %, sharpness %, four spare words). Each curve set is
 ``(times, values)``, two int32 arrays of shape (c, 64) (a (2, c, 64) array
 will do), or None for none. ``profile`` and ``motor`` are Profile and Motor
 objects, passed as they are. The buffers are read in place when they are
-C-contiguous. Raises ValueError for arrays of the wrong dtype or shape,
+C-contiguous int32; lists and other dtypes are converted when no value
+changes. Raises ValueError for arrays of the wrong shape or values that
+do not convert,
 RefusedError when the library refuses the call.)");
 }
 

@@ -23,7 +23,8 @@ struct Render {
     std::vector<std::string> log;
     ExportedState state{};
     std::optional<Clip> clip;              // for render(); none for render_raw()
-    LmpPara motor{};                       // what simulate() runs the samples through
+    Motor motor;                           // what simulate() runs the samples through
+    std::vector<std::string> inputs;       // files it was made from, which saves never replace
     std::vector<std::size_t> eventStarts;  // first output sample of every event
 };
 

@@ -21,7 +21,7 @@ namespace {
 
 struct Simulation {
     double rate = 0;
-    double deviceMassKg = 0;
+    double deviceMassG = 0;
     std::size_t driveSamples = 0;
     py::dict traces;  // name -> float32 array
     py::dict summary;
@@ -43,7 +43,7 @@ Simulation wrap(qvx_sim::Simulation &&s) {
     Simulation out;
     qvx_sim::Trace &t = s.trace;
     out.rate = t.rate;
-    out.deviceMassKg = t.deviceMassKg;
+    out.deviceMassG = t.deviceMassKg * 1000.0;
     out.driveSamples = t.driveSamples;
     out.traces["voltage_v"] = adoptVector(std::move(t.voltageV));
     out.traces["current_a"] = adoptVector(std::move(t.currentA));
@@ -79,23 +79,25 @@ Simulation wrap(qvx_sim::Simulation &&s) {
     return out;
 }
 
-Simulation simulateDrive(std::vector<float> drive, double rate, const LmpPara &motor,
-                         double deviceMassKg, bool settle, std::vector<std::size_t> starts,
+// As the tool: the mass in grams, the limit given here or else the motor's
+// (its JSON's displacementLimitMm), each checked under the argument's name.
+Simulation simulateDrive(std::vector<float> drive, double rate, const Motor &motor,
+                         double deviceMassG, bool settle, std::vector<std::size_t> starts,
                          std::optional<double> displacementLimitMm) {
     qvx_sim::SimulationOptions options;
-    options.deviceMassKg = deviceMassKg;
+    options.deviceMassKg = qvx_toolkit::deviceMassFromGrams(deviceMassG, "device_mass_g");
     options.settle = settle;
-    // The tool's check and message for --displacement-limit.
-    if (displacementLimitMm) {
-        options.displacementLimitMm = qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm);
-    }
+    options.displacementLimitMm =
+        displacementLimitMm
+            ? qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm, "displacement_limit_mm")
+            : motor.displacementLimitMm;
     // FFTW's planner is process-wide state too.
     qvx_sim::Simulation s =
-        withEngine([&] { return qvx_sim::simulate(drive, rate, motor, options, starts); });
+        withEngine([&] { return qvx_sim::simulate(drive, rate, motor.record, options, starts); });
     return wrap(std::move(s));
 }
 
-Simulation simulateRender(const Render &r, double deviceMassKg, bool settle,
+Simulation simulateRender(const Render &r, double deviceMassG, bool settle,
                           std::optional<double> displacementLimitMm) {
     std::vector<float> drive(r.samples.data(), r.samples.data() + r.samples.size());
     // Only the events that added to the output have windows of their own.
@@ -104,11 +106,11 @@ Simulation simulateRender(const Render &r, double deviceMassKg, bool settle,
         r.eventStarts.begin() +
             std::min<std::size_t>(r.eventStarts.size(),
                                   static_cast<std::size_t>(std::max(r.walk.eventsRendered, 0))));
-    return simulateDrive(std::move(drive), r.rate, r.motor, deviceMassKg, settle, std::move(starts),
+    return simulateDrive(std::move(drive), r.rate, r.motor, deviceMassG, settle, std::move(starts),
                          displacementLimitMm);
 }
 
-Simulation simulateArray(py::handle samples, double rate, const Motor &motor, double deviceMassKg,
+Simulation simulateArray(py::handle samples, double rate, const Motor &motor, double deviceMassG,
                          bool settle, py::handle eventStarts,
                          std::optional<double> displacementLimitMm) {
     auto a = requireArray<float>(samples, "drive", {kAnyLength});
@@ -118,7 +120,7 @@ Simulation simulateArray(py::handle samples, double rate, const Motor &motor, do
         auto s = requireArray<uint64_t>(eventStarts, "event_starts", {kAnyLength});
         starts.assign(s.data(), s.data() + s.size());
     }
-    return simulateDrive(std::move(drive), rate, motor.record, deviceMassKg, settle,
+    return simulateDrive(std::move(drive), rate, motor, deviceMassG, settle,
                          std::move(starts), displacementLimitMm);
 }
 
@@ -138,7 +140,7 @@ motion rings down): ``displacement_mm``, ``velocity_m_per_s`` and
 of metrics per rendered event (window, drive end, peak acceleration and the
 acceleration envelope's rise time, duration, ring-down and ringing ratio).)");
     c.def_readonly("rate", &Simulation::rate, "Sample rate of the traces, Hz.");
-    c.def_readonly("device_mass_kg", &Simulation::deviceMassKg, "Mass of the device, kg.");
+    c.def_readonly("device_mass_g", &Simulation::deviceMassG, "Mass of the device, g.");
     c.def_readonly("drive_samples", &Simulation::driveSamples,
                    "The drive's own length; later samples are the settling tail.");
     c.def_readonly("traces", &Simulation::traces, "Every trace by name.");
@@ -169,21 +171,24 @@ acceleration envelope's rise time, duration, ring-down and ringing ratio).)");
         },
         "Time of every trace sample, s (float64).");
 
+    const double jigMassG = qvx_sim::kTestJigMassKg * 1000.0;
     m.def("simulate", &simulateRender, py::arg("render"),
-          py::arg("device_mass") = qvx_sim::kTestJigMassKg, py::arg("settle") = true,
+          py::arg("device_mass_g") = jigMassG, py::arg("settle") = true,
           py::arg("displacement_limit_mm") = py::none(),
           R"(Runs the rendered drive through a forward model of the render's motor.
 
-``device_mass`` (kg) is the mass the actuator is mounted in (the 100 g test
-jig by default); with ``settle`` the trace goes on past the drive until the
-ring-down has fallen by 60 dB (at most 2 s). ``displacement_limit_mm`` is the
-motor's excursion limit from its datasheet: the summary gives the peak
-displacement's share of it (None when not given; the motor record's X_limit
-caps the transient drive in volts and is no excursion). Metrics are given for
-every event that was rendered. ValueError for a motor the model cannot run,
-a device mass or a displacement limit that is not positive.)");
+``device_mass_g`` (grams, as the tool's --device-mass) is the mass the
+actuator is mounted in, the 100 g test jig by default, at most 10 kg; with
+``settle`` the trace goes on past the drive until the ring-down has fallen
+by 60 dB (at most 2 s). ``displacement_limit_mm`` is the motor's excursion
+limit from its datasheet, by default the motor's ``displacementLimitMm``
+(from its JSON file): the summary gives the peak displacement's share of it
+(None when neither is given; the motor record's X_limit caps the transient
+drive in volts and is no excursion). Metrics are given for every event that
+was rendered. ValueError for a motor the model cannot run, a device mass
+out of range or a displacement limit that is not positive.)");
     m.def("simulate", &simulateArray, py::arg("drive"), py::arg("rate"), py::arg("motor"),
-          py::arg("device_mass") = qvx_sim::kTestJigMassKg, py::arg("settle") = true,
+          py::arg("device_mass_g") = jigMassG, py::arg("settle") = true,
           py::arg("event_starts") = py::none(), py::arg("displacement_limit_mm") = py::none(),
           R"(The same for any drive: float32 samples (fractions of Umax) at ``rate`` Hz, with
 optional event starts (uint64 sample indices) to measure.)");

@@ -27,10 +27,10 @@ def made_device(tmp_path_factory):
 
 def test_check_is_the_tools_json():
     clip = CHECK_DATA / "weak_click.json"
-    rc, out, _ = run_cli("check", "--json", clip)
+    rc, out, _ = run_cli("check", "--json", "-", clip)
     assert rc == 0
     tool = json.loads(out)
-    got = q.check(str(clip), device="built-in")
+    got = q.check(str(clip), device="built-in profile with built-in motor")
     assert got == tool
     assert got["worst"] == "weak" and [w["rule"] for w in got["warnings"]] == ["weak"]
 

@@ -71,11 +71,19 @@ def _mkdir(path):
     return path
 
 
+# The tool's options and the module's arguments for the same value: a
+# message names the one the user wrote.
+ARGUMENT_OF_OPTION = {"--rate": "rate", "--duration": "duration"}
+
+
 @pytest.mark.parametrize("case", CASES, ids=list(CASES))
 def test_error_is_the_tools_message(case, tmp_path):
     exception, make = CASES[case]
     tool_args, call = make(tmp_path)
     expected = cli_error(*tool_args)
+    for option, argument in ARGUMENT_OF_OPTION.items():
+        if expected.startswith(option + ":"):
+            expected = argument + expected[len(option):]
     with pytest.raises(exception) as raised:
         call()
     error = raised.value
@@ -125,15 +133,20 @@ def test_raw_calls_reach_the_librarys_own_refusals(call, message):
         (lambda: qvx.render(SWELL, profile=_broken_profile()), ValueError, "profile: not a valid device profile"),
         (lambda: qvx.render(SWELL, motor=qvx.Motor()), ValueError, "motor: not a valid motor record"),
         (lambda: _broken_profile().save("/tmp/never-written.bin"), ValueError, "/tmp/never-written.bin: not a valid"),
-        (lambda: qvx.simulate(qvx.render(SWELL), device_mass=0), ValueError, None),
+        (lambda: qvx.simulate(qvx.render(SWELL), device_mass_g=0), ValueError,
+         "device_mass_g: 0 g: must be a positive number of grams"),
+        (lambda: qvx.simulate(qvx.render(SWELL), device_mass_g=100_000), ValueError,
+         "device_mass_g: 100000 g: must be a positive number of grams, at most 10000 (10 kg)"),
         (lambda: qvx.simulate(qvx.render(SWELL), displacement_limit_mm=-1), ValueError,
-         "--displacement-limit: -1 mm: must be a positive number of millimetres"),
+         "displacement_limit_mm: -1 mm: must be a positive number of millimetres"),
+        (lambda: setattr(qvx.Motor.default(), "displacementLimitMm", 0), ValueError,
+         "displacementLimitMm: 0 mm: must be a positive number of millimetres"),
         (lambda: qvx.render(42), TypeError, "clip: expected a path or a Clip, got int"),
         (lambda: qvx.render(SWELL, motor=qvx.Profile()), TypeError, "motor: expected a path or a Motor, got Profile"),
     ],
     ids=["unknown motor field", "short profile bytes", "malformed motor JSON", "unwritable profile",
          "broken profile object", "zero motor object", "saving a broken profile", "device mass 0",
-         "displacement limit -1",
+         "device mass 100 kg", "displacement limit -1", "motor displacement limit 0",
          "clip of the wrong kind", "motor of the wrong kind"],
 )
 def test_module_errors(call, exception, message):

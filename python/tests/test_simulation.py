@@ -24,7 +24,12 @@ def test_simulation_of_a_render():
 
 
 def test_peak_displacement_is_measured_against_the_limit_given():
-    r = qvx.render(EXAMPLES / "clicks.json")
+    from conftest import CLI_DATA
+
+    built_in = qvx.simulate(qvx.render(EXAMPLES / "clicks.json"), settle=False).summary
+    assert built_in["displacement_limit_mm"] == 0.8  # the built-in motor's datasheet limit
+    # A motor file without a limit: nothing to measure against unless one is given.
+    r = qvx.render(EXAMPLES / "clicks.json", motor=CLI_DATA / "motor_80hz.json")
     unmeasured = qvx.simulate(r, settle=False).summary
     assert unmeasured["displacement_limit_mm"] is None and unmeasured["displacement_share_of_limit"] is None
     measured = qvx.simulate(r, settle=False, displacement_limit_mm=0.5).summary
@@ -34,12 +39,13 @@ def test_peak_displacement_is_measured_against_the_limit_given():
 
 def test_any_drive_simulates_as_a_render_does():
     r = qvx.render(EXAMPLES / "swell.json")
-    by_render = qvx.simulate(r, device_mass=0.2, settle=False)
-    by_array = qvx.simulate(r.samples, r.rate, r.motor, device_mass=0.2, settle=False,
+    by_render = qvx.simulate(r, device_mass_g=200, settle=False)
+    by_array = qvx.simulate(r.samples, r.rate, r.motor, device_mass_g=200, settle=False,
                             event_starts=r.event_starts)
     assert by_render.device_acceleration_g.tobytes() == by_array.device_acceleration_g.tobytes()
     assert by_render.events == by_array.events
     assert len(by_render.voltage_v) == len(r)
+    assert by_render.device_mass_g == 200
 
 
 def test_a_walk_that_ended_measures_only_rendered_events():

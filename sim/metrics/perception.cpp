@@ -1,6 +1,6 @@
 #include "sim/metrics/perception.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -29,15 +29,16 @@ constexpr ThresholdPoint kThreshold[] = {
 }  // namespace
 
 double detectionThresholdDb(double frequencyHz) {
-    const ThresholdPoint *first = std::begin(kThreshold), *last = std::end(kThreshold) - 1;
     if (std::isnan(frequencyHz)) return frequencyHz;
-    if (frequencyHz <= first->hz) return first->db;
-    if (frequencyHz >= last->hz) return last->db;
-    const ThresholdPoint *above = std::upper_bound(
-        first, last + 1, frequencyHz,
-        [](double hz, const ThresholdPoint &p) { return hz < p.hz; });
-    const ThresholdPoint *below = above - 1;
-    return below->db + (above->db - below->db) * (frequencyHz - below->hz) / (above->hz - below->hz);
+    const std::size_t n = std::size(kThreshold);
+    if (!(frequencyHz > kThreshold[0].hz)) return kThreshold[0].db;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (frequencyHz <= kThreshold[i].hz) {
+            const ThresholdPoint &a = kThreshold[i - 1], &b = kThreshold[i];
+            return a.db + (b.db - a.db) * (frequencyHz - a.hz) / (b.hz - a.hz);
+        }
+    }
+    return kThreshold[n - 1].db;
 }
 
 double sensationLevelDb(double peakG, double frequencyHz) {

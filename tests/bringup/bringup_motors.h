@@ -1,6 +1,7 @@
 // Three very different motors to bring up: a soft Z-axis motor near 150 Hz
 // whose datasheet quotes its jig acceleration rather than its force factor,
-// the tool's built-in motor with its falling force factor, and a heavier,
+// a light 170 Hz motor whose force factor falls with displacement (the
+// tool's built-in one before it took a datasheet's figures), and a heavier,
 // low-resistance X-axis motor near 240 Hz.
 #ifndef QVX_TESTS_BRINGUP_BRINGUP_MOTORS_H
 #define QVX_TESTS_BRINGUP_BRINGUP_MOTORS_H

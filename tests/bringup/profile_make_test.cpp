@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "bringup/bank_waves.h"
+#include "bringup/bringup_report.h"
 #include "bringup/drive_level.h"
 #include "bringup_motors.h"
 #include "mapping/mapping.h"
@@ -126,6 +127,43 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == TransientMode::bank ? "_bank" : "_frequency");
     });
 
+// A record whose X_limit caps transients below the full level: transients
+// of every class reach exactly the cap (X_limit / Umax) at every rate and
+// sharpness, continuous events still the full level, and the report says
+// which level the transients were tuned to.
+TEST(ProfileMake, TransientsReachTheCapOfALowXLimit) {
+    for (double share : {0.6, 0.9}) {
+        for (auto mode : {TransientMode::frequency, TransientMode::bank}) {
+            LmpPara motor = DefaultMotorRecord();
+            motor.X_limit = static_cast<float>(share * motor.Umax);
+            qvx_bringup::ProfileOptions options;
+            options.mode = mode;
+            const auto profile = qvx_bringup::makeProfile(motor, options);
+            const double cap = static_cast<double>(motor.X_limit) / motor.Umax;
+            EXPECT_DOUBLE_EQ(qvx_bringup::transientLevel(motor), cap);
+            for (int32_t rate : qvx_bringup::kTuningRates) {
+                for (int percent = 0; percent <= 100; percent += 10) {
+                    for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
+                        if (mode == TransientMode::bank && c != 1) continue;
+                        const qvx_sim::LabEvent click{0, false, qvx_bringup::kClassDurationMs[c],
+                                                      100, percent};
+                        EXPECT_NEAR(qvx_bringup::readDrive(*profile, motor, click, rate).outputPeak,
+                                    cap, 1e-6)
+                            << share << " Umax, class " << c << ", " << percent << " %, " << rate;
+                    }
+                    EXPECT_NEAR(qvx_bringup::readDrive(*profile, motor, {0, true, 200, 100, percent},
+                                                       rate)
+                                    .outputPeak,
+                                0.95, 1e-6);
+                }
+            }
+            const qvx_bringup::BringUpReport report = qvx_bringup::bringUpReport(*profile, motor);
+            EXPECT_DOUBLE_EQ(report.transientLevel, cap);
+            EXPECT_EQ(report.transientCapV, motor.X_limit);
+        }
+    }
+}
+
 TEST(ProfileMake, RefusesWhatItCannotServe) {
     const struct {
         const char *message;
@@ -136,7 +174,6 @@ TEST(ProfileMake, RefusesWhatItCannotServe) {
         {"motor record Re = 0", [](auto &m, auto &) { m.Re = 0; }},
         {"motor record Bl = -0.5", [](auto &m, auto &) { m.Bl = -0.5f; }},
         {"motor record F0 = 80 Hz: outside", [](auto &m, auto &) { m.F0 = 80; }},
-        {"motor record X_limit = 1", [](auto &m, auto &) { m.X_limit = 1; }},
         {"bank entries = 1", [](auto &, auto &o) { o.bankEntries = 1; }},
         {"bank entries = 12", [](auto &, auto &o) { o.bankEntries = 12; }},
         {"bank span to = 100 Hz", [](auto &, auto &o) { o.bankToHz = 100; }},

@@ -6,7 +6,7 @@ qvx_cli_case(check_weak RC 0 STDOUT "\\[weak\\] event 0 \\(transient at 0 ms\\):
 qvx_cli_case(check_strict_warns RC 1 STDOUT "\\[fused\\] event 1" ARGS check --strict ${CHECK_DATA}/fused_clicks.json)
 qvx_cli_case(check_strict_clean RC 0 ARGS check --strict ${CHECK_DATA}/clean.json)
 qvx_cli_case(check_json RC 0 STDOUT "\"rule\": \"weak\"|\"sensationLevelDb\"|\"primaryToResidualDb\"|\"worst\": \"weak\""
-  ARGS check --json ${CHECK_DATA}/weak_click.json)
+  ARGS check --json - ${CHECK_DATA}/weak_click.json)
 qvx_cli_case(check_missing RC 2 STDERR "none\\.json: cannot open" ARGS check ${DATA}/none.json)
 qvx_cli_case(check_fixed_wave RC 2 STDERR "cannot be checked: the fixed-wave path" ARGS check ${DATA}/fixed_wave.json)
 qvx_cli_case(check_device_form RC 2 STDERR "--device phone: expected NAME=PROFILE,MOTOR"

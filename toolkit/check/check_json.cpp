@@ -29,7 +29,7 @@ json clipCheckJson(const ClipCheck &c) {
                   {"type", e.continuous ? "continuous" : "transient"},
                   {"startMs", e.startMs},
                   {"durationMs", e.durationMs},
-                  {"requestedLevel", e.requestedLevel}};
+                  {"requestedIntensityPercent", e.requestedLevel * 100.0}};
         j.update(responseFiguresJson(e.figures));
         j["peakDisplacementMm"] = e.peakDisplacementMm;
         j["shapeCorrelation"] = finite(e.shapeCorrelation);
@@ -42,7 +42,7 @@ json clipCheckJson(const ClipCheck &c) {
             {"device", c.device},
             {"profile", c.profileName},
             {"motor", c.motorName},
-            {"deviceMassG", c.deviceMassKg * 1000.0},
+            {"deviceMassGrams", c.deviceMassKg * 1000.0},
             {"model", simulationAssumptions(c.deviceMassKg)},
             {"rateHz", c.rate},
             {"totalTimeMs", c.totalTimeMs},

@@ -218,18 +218,15 @@ void checkReportTarget(const std::string &directory, const std::vector<std::stri
     checkOutputs({(dir / "summary.json").string(), (dir / "index.html").string()}, inputs);
 }
 
-void writeCheckReport(const std::string &directory, const BatchResult &batch,
-                      const std::vector<std::string> &inputs) {
+void addCheckReport(StagedOutputs &outputs, const std::string &directory, const BatchResult &batch) {
     std::error_code ec;
     fs::create_directories(directory, ec);
     if (ec) throw FileError(outputError(directory, ec.message()), ec.value());
     const fs::path dir(directory);
-    StagedOutputs outputs(inputs);
     outputs.add((dir / "summary.json").string(),
-                [&](OutputSink &out) { out.write(batchSummaryJson(batch).dump(2) + "\n"); });
+                [&batch](OutputSink &out) { out.write(batchSummaryJson(batch).dump(2) + "\n"); });
     outputs.add((dir / "index.html").string(),
-                [&](OutputSink &out) { out.write(batchReportHtml(batch)); });
-    outputs.commit();
+                [&batch](OutputSink &out) { out.write(batchReportHtml(batch)); });
 }
 
 }  // namespace qvx_toolkit

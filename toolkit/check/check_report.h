@@ -9,6 +9,7 @@
 
 #include "check/check_batch.h"
 #include "clip/json_input.h"
+#include "output/output_files.h"
 
 namespace qvx_toolkit {
 
@@ -19,9 +20,8 @@ std::string batchReportHtml(const BatchResult &batch);
 // whose files would replace an input.
 void checkReportTarget(const std::string &directory, const std::vector<std::string> &inputs);
 
-// Makes the directory if it is missing and writes both files through the
-// staged outputs: both appear whole, or neither.
-void writeCheckReport(const std::string &directory, const BatchResult &batch,
-                      const std::vector<std::string> &inputs);
+// Makes the directory if it is missing and adds both files to `outputs`,
+// which the caller commits with its other outputs: all appear whole, or none.
+void addCheckReport(StagedOutputs &outputs, const std::string &directory, const BatchResult &batch);
 
 }  // namespace qvx_toolkit

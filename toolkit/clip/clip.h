@@ -67,6 +67,8 @@ struct ImportReport {
     // conversion kept can be measured against it.
     std::vector<SourceCurve> sourceCurves;
     std::size_t eventsSkipped = 0;  // events of a type without an equivalent
+    // Events a shorter --duration left out, so that a plot can still show them.
+    std::vector<ClipEvent> droppedByDuration;
 };
 
 bool isContinuousType(int32_t type);

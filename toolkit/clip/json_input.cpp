@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <sstream>
 
@@ -18,6 +19,17 @@
 namespace qvx_toolkit {
 
 std::string readFileBytes(const std::string &path) {
+    if (path == kStandardInput) {
+        // Standard input can be read once: a second reader of "-" (the motor
+        // file is read for its record and for its displacement limit) gets
+        // the same bytes.
+        static const std::string bytes = [] {
+            std::ostringstream ss;
+            ss << std::cin.rdbuf();
+            return ss.str();
+        }();
+        return bytes;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const int err = errno;

@@ -11,7 +11,11 @@ namespace qvx_toolkit {
 
 using json = nlohmann::ordered_json;
 
-// Whole file as bytes; InputError when it is missing or unreadable.
+// The input name that reads standard input.
+inline constexpr const char *kStandardInput = "-";
+
+// Whole file as bytes ("-": standard input); InputError when it is missing
+// or unreadable.
 std::string readFileBytes(const std::string &path);
 
 // Blanks out every comma that closes a list or object (`[1, 2,]`), as

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bringup/drive_level.h"
+
 namespace qvx_toolkit {
 
 namespace {
@@ -15,12 +17,13 @@ std::string format(const char *fmt, double a, double b = 0, double c = 0, double
 
 json envelopeToJson(const qvx_sim::EnvelopeMetrics &e) {
     json j = json::object();
-    j["riseTimeS"] = e.riseTimeS;
-    j["effectiveDurationS"] = e.effectiveDurationS;
-    j["ringDownS"] = e.ringDownS;
+    // Times in ms and accelerations in g, with the same keys as the simulator's own reports.
+    j["riseTimeMs"] = e.riseTimeS * 1000.0;
+    j["effectiveDurationMs"] = e.effectiveDurationS * 1000.0;
+    j["ringDownMs"] = e.ringDownS * 1000.0;
     // JSON has no infinity: an effect with nothing after its drive rings not at all.
     j["ringingRatioDb"] = std::isfinite(e.ringingRatioDb) ? json(e.ringingRatioDb) : json(nullptr);
-    j["truncated"] = e.truncated;
+    j["stillRingingAtWindowEnd"] = e.truncated;
     return j;
 }
 
@@ -51,9 +54,26 @@ std::string bringUpReportText(const qvx_bringup::BringUpReport &r) {
     s += std::isnan(r.displacementLimitMm)
              ? std::string(", displacement limit not given\n")
              : format(", %.0f %% of the %.3g mm limit\n",
-                      100.0 * r.peakDisplacementMm / r.displacementLimitMm, r.displacementLimitMm) +
-                   (r.peakDisplacementMm > r.displacementLimitMm ? "  warning: beyond the limit\n"
-                                                                 : "");
+                      100.0 * r.peakDisplacementMm / r.displacementLimitMm, r.displacementLimitMm);
+    s += "felt strength on the jig (peak g; sensation level, dB above the detection threshold "
+         "at the played frequency)\n"
+         "  intensity  click    continuous  (at 50 % sharpness)\n";
+    for (std::size_t i = 0; i < r.felt.clickVsIntensity.size(); ++i) {
+        const auto &c = r.felt.clickVsIntensity[i], &b = r.felt.continuousVsIntensity[i];
+        s += format("  %7.0f %%  %.3f g  %.3f g\n", c.intensityPercent, c.peakG, b.peakG);
+    }
+    s += "  sharpness  click                      continuous  (at full intensity)\n";
+    for (std::size_t i = 0; i < r.felt.clickVsSharpness.size(); ++i) {
+        const auto &c = r.felt.clickVsSharpness[i], &b = r.felt.continuousVsSharpness[i];
+        s += format("  %7.0f %%  %6.2f Hz %.3f g %4.1f dB", c.sharpnessPercent, c.frequencyHz,
+                    c.peakG, c.sensationLevelDb) +
+             format("  %6.2f Hz %.3f g %4.1f dB\n", b.frequencyHz, b.peakG, b.sensationLevelDb);
+    }
+    if (r.transientLevel < qvx_bringup::kFullDriveLevel) {
+        s += format("transients capped by the motor's X_limit of %.4g V: full-intensity clicks "
+                    "are tuned to reach %.3f of Umax, not 0.95\n",
+                    r.transientCapV, r.transientLevel);
+    }
     s += format("the motor's own ring-down to 10 %% (coil at 0 V): %.1f ms\n",
                 r.freeRingDownS * 1e3);
     return s;
@@ -66,8 +86,8 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
         json point = json::object();
         point["sharpnessPercent"] = p.sharpnessPercent;
         point["frequencyHz"] = p.frequencyHz;
-        point["maxOutputAccelerationG"] = p.maxOutputAccelerationG;
-        point["motorAtUmaxG"] = p.motorAtUmaxG;
+        point["maxOutputAccelerationGs"] = p.maxOutputAccelerationG;
+        point["motorAtUmaxGs"] = p.motorAtUmaxG;
         map.push_back(point);
     }
     j["frequencyMap"] = map;
@@ -76,19 +96,43 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
         json effect = json::object();
         effect["name"] = e.name;
         effect["description"] = e.description;
-        effect["peakDeviceAccelerationG"] = e.peakDeviceAccelerationG;
+        effect["peakDeviceAccelerationGs"] = e.peakDeviceAccelerationG;
         effect["envelope"] = envelopeToJson(e.envelope);
         effects.push_back(effect);
     }
     j["effects"] = effects;
     json peak = json::object();
-    peak["mm"] = r.peakDisplacementMm;
+    peak["displacementMm"] = r.peakDisplacementMm;
     peak["event"] = r.peakDisplacementEvent;
     peak["sharpnessPercent"] = r.peakDisplacementSharpnessPercent;
     peak["limitMm"] =
         std::isnan(r.displacementLimitMm) ? json(nullptr) : json(r.displacementLimitMm);
     j["peakDisplacement"] = peak;
-    j["freeRingDownS"] = r.freeRingDownS;
+    auto curve = [](const std::vector<qvx_bringup::FeltPoint> &points) {
+        json a = json::array();
+        for (const auto &p : points) {
+            json o = json::object();
+            o["intensityPercent"] = p.intensityPercent;
+            o["sharpnessPercent"] = p.sharpnessPercent;
+            o["frequencyHz"] = p.frequencyHz;
+            o["peakDeviceAccelerationGs"] = p.peakG;
+            o["sensationLevelDb"] = p.sensationLevelDb;
+            a.push_back(o);
+        }
+        return a;
+    };
+    json felt = json::object();
+    felt["clickVsIntensity"] = curve(r.felt.clickVsIntensity);
+    felt["continuousVsIntensity"] = curve(r.felt.continuousVsIntensity);
+    felt["clickVsSharpness"] = curve(r.felt.clickVsSharpness);
+    felt["continuousVsSharpness"] = curve(r.felt.continuousVsSharpness);
+    j["felt"] = felt;
+    json transients = json::object();
+    transients["level"] = r.transientLevel;
+    transients["cappedByXLimit"] = r.transientLevel < qvx_bringup::kFullDriveLevel;
+    transients["xLimitV"] = r.transientCapV;
+    j["transientDrive"] = transients;
+    j["freeRingDownMs"] = r.freeRingDownS * 1000.0;
     return j;
 }
 

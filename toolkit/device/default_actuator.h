@@ -1,6 +1,6 @@
 // The built-in actuator: a typical phone LRA near 170 Hz, used when no
 // profile or motor file is given. Its profile is what `profile make` makes
-// for its motor.
+// for its motor, made once at build time (device/built_in) and embedded.
 #pragma once
 
 #include "device/profile_io.h"
@@ -8,8 +8,10 @@
 namespace qvx_toolkit {
 
 LmpPara defaultMotor();
-// Made once per process (tuning renders a few thousand short clips) and
-// copied out, so that callers may change their copy.
+// The built-in motor's datasheet excursion limit, mm: simulations without a
+// motor file are checked against it as those with one are against its JSON's.
+double defaultMotorDisplacementLimitMm();
+// A fresh copy of the embedded profile, which the caller may change.
 ProfilePtr defaultProfile();
 
 }  // namespace qvx_toolkit

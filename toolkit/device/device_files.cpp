@@ -24,7 +24,7 @@ Device loadDevice(const std::string &profilePath, const std::string &motorPath) 
     d.motor = motorPath.empty() ? defaultMotor() : loadCheckedMotor(motorPath);
     d.profileName = profilePath.empty() ? "built-in profile" : profilePath;
     d.motorName = motorPath.empty() ? "built-in motor" : motorPath;
-    d.displacementLimitMm = motorPath.empty() ? std::numeric_limits<double>::quiet_NaN()
+    d.displacementLimitMm = motorPath.empty() ? defaultMotorDisplacementLimitMm()
                                               : displacementLimitOf(motorPath);
     return d;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clip/counted.h"
 #include "formats/ahap_pattern.h"
 #include "formats/curve_split.h"
 #include "formats/import_common.h"
@@ -112,9 +113,9 @@ void convertParameters(std::vector<AhapParameter> parameters, double clipEnd, Cl
             .push_back({{from, value}, {to, value}});
         ++made;
     }
-    report.notes.push_back(std::to_string(parameters.size()) + " dynamic parameter(s) became " +
-                           std::to_string(made) +
-                           " flat curve(s), each holding its value until the next of its kind "
+    report.notes.push_back(counted(static_cast<long long>(parameters.size()), "dynamic parameter") +
+                           " became " + counted(static_cast<long long>(made), "flat curve") +
+                           ", each holding its value until the next of its kind "
                            "or the clip's end");
 }
 
@@ -155,20 +156,22 @@ Clip importAhap(const json &doc, const std::string &path, ImportReport &report) 
     const auto defaultsUsed = std::count_if(pattern.events.begin(), pattern.events.end(),
                                             [](const AhapEvent &e) { return e.defaultsUsed; });
     if (defaultsUsed > 0) {
-        report.notes.push_back(std::to_string(defaultsUsed) +
-                               " event(s) lack HapticIntensity or HapticSharpness: intensity 1 "
+        report.notes.push_back(counted(defaultsUsed, "event") +
+                               (defaultsUsed == 1 ? " lacks" : " lack") +
+                               " HapticIntensity or HapticSharpness: intensity 1 "
                                "and sharpness 0.5 assumed");
     }
     noteCurveConversion(counts.conversion, "curve point", report);
     if (counts.joined > 0) {
-        report.notes.push_back(std::to_string(counts.joined) +
-                               " curve(s) starting where the curve of their kind before them ends "
-                               "were joined to it, so no instant falls between them (a change of "
+        report.notes.push_back(counted(static_cast<long long>(counts.joined), "curve") +
+                               " starting where the curve of their kind before them ends "
+                               "joined to it, so no instant falls between them (a change of "
                                "value at the shared instant stays a step 1 ms wide)");
     }
     if (const std::size_t underCurves = transientsUnderCurves(clip); underCurves > 0) {
-        report.notes.push_back(std::to_string(underCurves) +
-                               " transient(s) start under a curve: AHAP applies curves to every "
+        report.notes.push_back(counted(static_cast<long long>(underCurves), "transient") +
+                               (underCurves == 1 ? " starts" : " start") +
+                               " under a curve: AHAP applies curves to every "
                                "event, this library to continuous events only, so these "
                                "transients keep their own intensity and sharpness");
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "clip/counted.h"
 #include "clip/input_error.h"
 
 namespace qvx_toolkit {
@@ -45,8 +46,8 @@ void sortEventsByStart(Clip &clip, ImportReport &report) {
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i] != first[static_cast<std::ptrdiff_t>(i)].start) ++moved;
     }
-    report.notes.push_back(std::to_string(moved) +
-                           " event(s) listed out of start order were sorted by start time (the "
+    report.notes.push_back(counted(static_cast<long long>(moved), "event") +
+                           " listed out of start order sorted by start time (the "
                            "library renders events in order and stops at the first that does "
                            "not fit)");
 }
@@ -65,19 +66,21 @@ void cutEventsToLength(Clip &clip, int32_t lengthMs, const std::string &path,
         } else if (isContinuousType(e.type) && e.start < lastEnd) {
             ClipEvent cut = e;
             cut.duration = static_cast<int32_t>(lastEnd - e.start);
-            shortened.push_back(describe(e) + " from " + std::to_string(e.duration) + " to " +
-                                std::to_string(cut.duration) + " ms");
+            shortened.push_back(describe(e) + ": duration shortened from " +
+                                std::to_string(e.duration) + " to " + std::to_string(cut.duration) +
+                                " ms");
             kept.push_back(cut);
         } else {
             dropped.push_back(describe(e));
+            report.droppedByDuration.push_back(e);
         }
     }
     if (shortened.empty() && dropped.empty()) return;
     std::string w = path + ": --duration " + std::to_string(lengthMs) +
                     " ms cuts the clip (it runs to " + std::to_string(clipLengthForEvents(clip)) +
                     " ms)";
-    if (!shortened.empty()) w += "; shortened to end there: " + listed(shortened);
-    if (!dropped.empty()) w += "; dropped, not fitting: " + listed(dropped);
+    if (!shortened.empty()) w += "; " + listed(shortened);
+    if (!dropped.empty()) w += "; dropped, not fitting before the end: " + listed(dropped);
     if (kept.empty()) {
         throw InputError(path + ": nothing to render: --duration " + std::to_string(lengthMs) +
                          " ms leaves no event that fits (the first, " +

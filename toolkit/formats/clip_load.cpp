@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "clip/counted.h"
 #include "clip/file_names.h"
 #include "clip/input_error.h"
 #include "formats/ahap_import.h"
@@ -46,8 +47,9 @@ static void splitAll(std::vector<Curve> &curves, const char *kind, ImportReport 
         out.insert(out.end(), pieces.begin(), pieces.end());
     }
     if (dropped > 0) {
-        report.notes.push_back(std::to_string(dropped) + " " + kind +
-                               " curve(s) of fewer than two points dropped: they cannot act");
+        report.notes.push_back(
+            counted(static_cast<long long>(dropped), std::string(kind) + " curve") +
+            " of fewer than two points dropped: they cannot act");
     }
     curves.swap(out);
 }
@@ -62,7 +64,7 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
 
     if (options.durationMs) {
         if (*options.durationMs < 1 || *options.durationMs > kMaxClipMs) {
-            throw InputError("--duration: " + std::to_string(*options.durationMs) +
+            throw InputError(options.durationName + ": " + std::to_string(*options.durationMs) +
                              " is out of range; valid range 1 to " + std::to_string(kMaxClipMs) +
                              " (ms)");
         }
@@ -83,7 +85,7 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
     }
     if (options.rate) {
         if (*options.rate < kMinRate || *options.rate > kMaxRate) {
-            throw InputError("--rate: " + std::to_string(*options.rate) +
+            throw InputError(options.rateName + ": " + std::to_string(*options.rate) +
                              " is out of range; valid range " + std::to_string(kMinRate) + " to " +
                              std::to_string(kMaxRate) + " (Hz)");
         }
@@ -110,8 +112,8 @@ Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport 
     const std::size_t commas = blankTrailingCommas(text);
     Clip clip = importClip(parseJsonText(text, path), path, report);
     if (commas > 0) {
-        report.notes.push_back(std::to_string(commas) +
-                               " trailing comma(s) before a closing bracket ignored");
+        report.notes.push_back(counted(static_cast<long long>(commas), "trailing comma") +
+                               " before a closing bracket ignored");
     }
     finishClip(clip, path, options, report);
     return clip;

@@ -19,6 +19,10 @@ ClipFormat detectClipFormat(const std::string &path, const json &doc);
 struct ClipOptions {
     std::optional<int32_t> durationMs;  // --duration
     std::optional<int32_t> rate;        // --rate
+    // What the user calls them, for messages: the tool's options, or the
+    // arguments of another front end.
+    std::string durationName = "--duration";
+    std::string rateName = "--rate";
 };
 
 // Imports a parsed document in the format detectClipFormat finds.

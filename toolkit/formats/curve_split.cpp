@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "clip/counted.h"
+
 namespace qvx_toolkit {
 
 namespace {
@@ -84,13 +86,13 @@ Curve convertCurve(const SourceCurve &curve, CurveConversion &counts) {
 void noteCurveConversion(const CurveConversion &counts, const std::string &point,
                          ImportReport &report) {
     if (counts.steps > 0) {
-        report.notes.push_back(std::to_string(counts.steps) +
-                               " change(s) of value within one millisecond kept as steps 1 ms "
+        report.notes.push_back(counted(static_cast<long long>(counts.steps), "change") +
+                               " of value within one millisecond kept as steps 1 ms "
                                "wide, a peak or dip inside the millisecond kept too");
     }
     if (counts.merged > 0) {
-        report.notes.push_back(std::to_string(counts.merged) + " " + point +
-                               "(s) sharing a millisecond with others merged into them (each "
+        report.notes.push_back(counted(static_cast<long long>(counts.merged), point) +
+                               " sharing a millisecond with others merged into them (each "
                                "millisecond keeps the value entering it, its extreme and the "
                                "value leaving it)");
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "clip/counted.h"
 #include "clip/input_error.h"
 #include "formats/curve_split.h"
 #include "formats/import_common.h"
@@ -181,8 +182,9 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
         }
     }
     report.notes.push_back(
-        std::to_string(transients.size()) +
-        " emphasis point(s) -> transient(s) with intensity sqrt(amplitude), "
+        counted(static_cast<long long>(transients.size()), "emphasis point") + " -> " +
+        (transients.size() == 1 ? "transient" : "transients") +
+        " with intensity sqrt(amplitude), "
         "sharpness sqrt(frequency)" +
         (spans && !transients.empty() ? ", rendered after the continuous event" : ""));
     noteCurveConversion(conversion, "breakpoint", report);

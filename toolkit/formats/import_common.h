@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clip/counted.h"
 #include "clip/input_error.h"
 #include "clip/json_input.h"
 
@@ -65,8 +66,9 @@ class ClampList {
     bool empty() const { return entries_.empty(); }
     std::string warning(const std::string &path) const {
         constexpr std::size_t kListed = 5;
-        std::string w = path + ": " + std::to_string(entries_.size()) +
-                        " parameter value(s) outside their range clamped into it: ";
+        std::string w =
+            path + ": " + counted(static_cast<long long>(entries_.size()), "parameter value") +
+            " outside " + (entries_.size() == 1 ? "its" : "their") + " range clamped into it: ";
         const std::string prefix = path + ": ";
         for (std::size_t i = 0; i < entries_.size() && i < kListed; ++i) {
             const Entry &e = entries_[i];

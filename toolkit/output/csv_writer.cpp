@@ -5,7 +5,7 @@
 
 namespace qvx_toolkit {
 
-void writeCsv(OutputSink &sink, const std::vector<float> &samples, int rate) {
+void writeCsv(OutputSink &sink, const std::vector<float> &samples, int rate, Progress *progress) {
     ChunkedText out(sink);
     out.append("time_s,sample\n");
     char line[64];
@@ -14,6 +14,7 @@ void writeCsv(OutputSink &sink, const std::vector<float> &samples, int rate) {
         std::snprintf(line, sizeof line, "%.9g,%.9g\n", static_cast<double>(i) / rate,
                       static_cast<double>(samples[i]));
         out.append(line);
+        if (progress && i % 4096 == 0) progress->update(i, samples.size());
     }
     out.finish();
 }

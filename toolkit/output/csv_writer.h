@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "output/output_sink.h"
+#include "output/progress.h"
 
 namespace qvx_toolkit {
 
-// "time_s,sample" then one row per sample.
-void writeCsv(OutputSink &sink, const std::vector<float> &samples, int rate);
+// "time_s,sample" then one row per sample; `progress`, when given, follows the rows.
+void writeCsv(OutputSink &sink, const std::vector<float> &samples, int rate,
+              Progress *progress = nullptr);
 
 }  // namespace qvx_toolkit

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "clip/input_error.h"
+#include "output/interrupt_cleanup.h"
 
 namespace qvx_toolkit {
 
@@ -44,16 +45,28 @@ void StagedOutputs::failErrno(const Item &item, int errorNumber) {
 }
 
 void StagedOutputs::discardPending() {
-    for (const auto &t : pending_) std::remove(t.c_str());
+    for (const auto &t : pending_) std::remove(t.name.c_str());
+    releasePending();
+}
+
+void StagedOutputs::releasePending() {
+    for (const auto &t : pending_) releaseTemporary(t.interruptSlot);
     pending_.clear();
 }
 
 void StagedOutputs::stage(Item &item) {
     std::string name = item.target.file + ".part-XXXXXX";
-    const int fd = ::mkstemp(&name[0]);
-    if (fd < 0) failErrno(item, errno);
+    int fd, mkstempErrno;
+    {
+        // Registered for removal on an interrupt before one can fall
+        // between the file's creation and its registration.
+        InterruptsHeld held;
+        fd = ::mkstemp(&name[0]);
+        mkstempErrno = errno;
+        if (fd >= 0) pending_.push_back({name, registerTemporary(name)});
+    }
+    if (fd < 0) failErrno(item, mkstempErrno);
     item.temp = name;
-    pending_.push_back(name);
     if (::fchmod(fd, modeFor(item.target)) != 0) {
         const int err = errno;
         ::close(fd);
@@ -122,7 +135,7 @@ void StagedOutputs::commit() {
             failErrno(item, err);
         }
     }
-    pending_.clear();
+    releasePending();
 }
 
 }  // namespace qvx_toolkit

@@ -44,7 +44,13 @@ class StagedOutputs {
 
     std::vector<std::string> inputs_;
     std::vector<Item> items_;
-    std::vector<std::string> pending_;
+    struct Temporary {
+        std::string name;
+        int interruptSlot;  // registered for removal on SIGINT/SIGTERM
+    };
+    void releasePending();
+
+    std::vector<Temporary> pending_;
 };
 
 }  // namespace qvx_toolkit

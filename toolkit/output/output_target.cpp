@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "clip/file_names.h"
 #include "clip/input_error.h"
 
 namespace qvx_toolkit {
@@ -169,6 +170,12 @@ void checkOutputs(const std::vector<std::string> &outputs, const std::vector<std
         }
         planned.push_back(std::move(p));
     }
+}
+
+std::string outputFormat(const std::string &path, const std::string &streamDefault) {
+    const std::string ext = lowerExtension(path);
+    if (!ext.empty() || path.empty()) return ext;
+    return planOutput(path).kind == OutputTarget::Kind::Replace ? ext : streamDefault;
 }
 
 }  // namespace qvx_toolkit

@@ -39,6 +39,12 @@ bool writesToStandardOutput(const std::vector<std::string> &outputs);
 // outputs is standard output, standard output otherwise.
 std::FILE *textStreamFor(const std::vector<std::string> &outputs);
 
+// The extension that chooses an output's format ("" or ".json", ...). A
+// file that is replaced is told by its name; a stream (standard output, a
+// device, a FIFO) by its name when it has an extension, else it takes
+// `streamDefault`, the format that makes sense on a stream (WAV, JSON, SVG).
+std::string outputFormat(const std::string &path, const std::string &streamDefault);
+
 // The one form of every output error.
 std::string outputError(const std::string &path, const std::string &cause);
 

@@ -5,7 +5,7 @@
 namespace qvx_toolkit {
 
 void writeSimulationCsv(OutputSink &sink, const std::vector<float> &samples,
-                        const qvx_sim::Trace &trace) {
+                        const qvx_sim::Trace &trace, Progress *progress) {
     ChunkedText out(sink);
     out.append(
         "time_s,sample,voltage_V,current_A,force_N,displacement_mm,velocity_m_per_s,"
@@ -21,6 +21,7 @@ void writeSimulationCsv(OutputSink &sink, const std::vector<float> &samples,
                       double{trace.accelerationMPerS2[i]}, double{trace.deviceAccelerationG[i]},
                       double{trace.powerW[i]});
         out.append(line);
+        if (progress && i % 4096 == 0) progress->update(i, trace.size());
     }
     out.finish();
 }

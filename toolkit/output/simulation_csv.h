@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/output_sink.h"
+#include "output/progress.h"
 #include "sim/lab/frequency_map.h"
 #include "sim/model/forward_simulation.h"
 
@@ -13,9 +14,9 @@ namespace qvx_toolkit {
 
 // The drive's "time_s,sample" columns followed by the simulated ones, one
 // row per trace sample; rows past the drive (the settling ring-down) have
-// sample 0.
+// sample 0. `progress`, when given, follows the rows.
 void writeSimulationCsv(OutputSink &sink, const std::vector<float> &samples,
-                        const qvx_sim::Trace &trace);
+                        const qvx_sim::Trace &trace, Progress *progress = nullptr);
 
 void writeFrequencyMapCsv(OutputSink &sink, const std::vector<qvx_sim::FrequencyMapPoint> &map);
 

@@ -13,7 +13,7 @@ json finite(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
 }  // namespace
 
 json clipSummaryJson(const qvx_sim::ClipSummary &s) {
-    return {{"peakDeviceAccelerationG", s.peakDeviceAccelerationG},
+    return {{"peakDeviceAccelerationGs", s.peakDeviceAccelerationG},
             {"peakDisplacementMm", s.peakDisplacementMm},
             {"displacementLimitMm", finite(s.displacementLimitMm)},
             {"displacementShareOfLimit", finite(s.displacementShareOfLimit)},
@@ -29,8 +29,8 @@ json eventMetricsJson(const qvx_sim::EventMetrics &m) {
     return {{"startMs", m.startS * 1000.0},
             {"driveEndMs", m.driveEndS * 1000.0},
             {"windowEndMs", m.endS * 1000.0},
-            {"peakDeviceAccelerationG", m.peakDeviceAccelerationG},
-            {"envelopePeakG", e.peak},
+            {"peakDeviceAccelerationGs", m.peakDeviceAccelerationG},
+            {"envelopePeakGs", e.peak},
             {"riseTimeMs", e.riseTimeS * 1000.0},
             {"effectiveDurationMs", e.effectiveDurationS * 1000.0},
             {"ringDownMs", e.ringDownS * 1000.0},
@@ -40,8 +40,8 @@ json eventMetricsJson(const qvx_sim::EventMetrics &m) {
 }
 
 json responseFiguresJson(const qvx_sim::ResponseFigures &f) {
-    return {{"peakG", f.peakG},
-            {"envelopePeakG", f.envelopePeakG},
+    return {{"peakGs", f.peakG},
+            {"envelopePeakGs", f.envelopePeakG},
             {"dominantFrequencyHz", finite(f.dominantFrequencyHz)},
             {"sensationLevelDb", finite(f.sensationLevelDb)},
             {"onsetMs", f.onsetS * 1000.0},
@@ -60,7 +60,8 @@ json eventFiguresJson(const qvx_sim::EventMetrics &m) {
 }
 
 json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
-                        double deviceMassKg) {
+                        double deviceMassKg, const std::string &profileName,
+                        const std::string &motorName) {
     json events = json::array();
     for (std::size_t i = 0; i < s.events.size(); ++i) {
         json e = {{"index", i},
@@ -69,8 +70,10 @@ json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx
         events.push_back(e);
     }
     return {{"clip", clipName},
+            {"profile", profileName},
+            {"motor", motorName},
             {"rateHz", clip.fs},
-            {"deviceMassG", deviceMassKg * 1000.0},
+            {"deviceMassGrams", deviceMassKg * 1000.0},
             {"model", simulationAssumptions(deviceMassKg)},
             {"summary", clipSummaryJson(s.summary)},
             {"events", events}};
@@ -86,8 +89,8 @@ json assessmentJson(const std::string &profileName, const std::string &motorName
                         {"event", eventFiguresJson(r.simulation.events.at(0))}});
         if (r.name == "waveform") {
             const qvx_sim::TwoLevelFigures &t = r.twoLevel;
-            list.back()["twoLevel"] = {{"firstLevelG", t.firstLevelG},
-                                       {"secondLevelG", t.secondLevelG},
+            list.back()["twoLevel"] = {{"firstLevelGs", t.firstLevelG},
+                                       {"secondLevelGs", t.secondLevelG},
                                        {"secondToFirst", t.secondToFirst},
                                        {"askedSecondToFirst", t.askedSecondToFirst},
                                        {"firstLevelRiseMs", t.firstLevelRiseS * 1000.0},
@@ -96,7 +99,7 @@ json assessmentJson(const std::string &profileName, const std::string &motorName
     }
     return {{"profile", profileName},
             {"motor", motorName},
-            {"deviceMassG", deviceMassKg * 1000.0},
+            {"deviceMassGrams", deviceMassKg * 1000.0},
             {"model", simulationAssumptions(deviceMassKg)},
             {"effects", list}};
 }

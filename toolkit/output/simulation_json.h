@@ -1,5 +1,6 @@
-// The simulator's figures as JSON: every quantity's unit in its key, times
-// in milliseconds, and null for a figure that has no finite value (a
+// The simulator's figures as JSON: every quantity's unit in its key, as one
+// suffix in the key's camel case (Gs for g of acceleration, Mm, Ms, A, W,
+// Hz), times in milliseconds, and null for a figure that has no finite value (a
 // ringing ratio with nothing after the drive, a share of a zero X_limit).
 #pragma once
 
@@ -24,9 +25,10 @@ json responseFiguresJson(const qvx_sim::ResponseFigures &f);
 // eventMetricsJson with the figures under "figures".
 json eventFiguresJson(const qvx_sim::EventMetrics &m);
 
-// `render --simulate --metrics`: the clip's summary and each rendered event.
+// `render --simulate --json`: the device, the clip's summary and each rendered event.
 json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
-                        double deviceMassKg);
+                        double deviceMassKg, const std::string &profileName,
+                        const std::string &motorName);
 
 // `assess --json`: the three effects, each with its summary and its event.
 json assessmentJson(const std::string &profileName, const std::string &motorName,

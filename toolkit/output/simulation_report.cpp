@@ -73,8 +73,11 @@ void printClipSimulation(std::FILE *out, const Clip &clip, const qvx_sim::Simula
     std::fprintf(out, "  coil current: peak %.4f A, RMS %.4f A\n", c.peakCurrentA, c.rmsCurrentA);
     std::fprintf(out, "  peak electrical power: %.4f W\n", c.peakPowerW);
     if (c.forceFactorReversed) {
-        std::fprintf(
-            out, "  warning: the displacement left the range where the force factor is positive\n");
+        // A warning, so on stderr whatever stream the figures go to.
+        std::fprintf(stderr,
+                     "quorvantelix: warning: the simulated displacement left the range where the "
+                     "motor's force factor is positive: the model no longer describes a motor "
+                     "there\n");
     }
     if (s.events.empty()) return;
     std::fprintf(out, kEventHeader, "event", "type", "start ms", "peak g", "rise ms", "duration ms",

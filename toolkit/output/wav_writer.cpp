@@ -74,6 +74,9 @@ std::vector<unsigned char> wavBytes(const std::vector<float> &samples, int rate)
     // Samples are fractions of the maximum drive; keep them as they are
     // rather than letting the writer clip or rescale.
     sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+    // The PEAK chunk carries the time of writing: without it the same
+    // samples always make the same bytes.
+    sf_command(f, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     sf_count_t n = sf_write_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
     const std::string err = sf_strerror(f);
     sf_close(f);

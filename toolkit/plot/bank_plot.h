@@ -1,13 +1,15 @@
-// The stored bank waves of a device profile, one panel per wave class.
+// The stored bank waves of a device profile, one panel per wave class, each
+// axis saying what its values are: relative displacement, no unit.
 #pragma once
 
 #include <string>
 
-#include "plot/plot_scene.h"
 #include "device/profile_io.h"
+#include "plot/plot_scene.h"
 
 namespace qvx_toolkit {
 
-PlotScene bankPlot(const std::string &title, const DevPara &profile);
+// The view's time range is in ms of the stored waves.
+PlotScene bankPlot(const std::string &title, const DevPara &profile, const PlotView &view = {});
 
 }  // namespace qvx_toolkit

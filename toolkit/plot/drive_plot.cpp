@@ -5,26 +5,25 @@
 #include <cstdio>
 #include <optional>
 
+#include "session/walk_words.h"
+
 namespace qvx_toolkit {
 
 namespace {
 
 const Rgba kSignal{0.05, 0.25, 0.65};
 const Rgba kLevel{0.35, 0.35, 0.35};
-const Rgba kTransient{0.95, 0.55, 0.1, 0.45};
-const Rgba kContinuous{0.2, 0.6, 0.3, 0.35};
-const Rgba kNotRenderedFill{kNotRendered.r, kNotRendered.g, kNotRendered.b, 0.35};
 const Rgba kIntensity{0.85, 0.45, 0.0};
 const Rgba kSharpness{0.55, 0.2, 0.7};
-
-constexpr double kLabelSize = 10;
-constexpr double kLabelGap = 4;  // pixels kept clear between labels of a lane
+const Rgba kCut{0.5, 0.5, 0.5, 0.12};
 
 // The value a curve of this kind adds to (sharpness) or scales by
-// (intensity) at `ms`: a piece applies strictly inside its span.
+// (intensity) at `ms`. The library applies a piece strictly inside its
+// span; at the piece's ends the line takes the value it reaches there, since
+// the single instant of an end plays nothing a reader could see.
 std::optional<double> curveAt(const std::vector<Curve> &curves, double ms) {
     for (const Curve &c : curves) {
-        if (c.size() < 2 || !(c.front().time < ms && ms < c.back().time)) continue;
+        if (c.size() < 2 || !(c.front().time <= ms && ms <= c.back().time)) continue;
         for (std::size_t i = 0; i + 1 < c.size(); ++i) {
             if (c[i].time <= ms && ms <= c[i + 1].time) {
                 return c[i].value + (c[i + 1].value - c[i].value) * (ms - c[i].time) /
@@ -46,143 +45,175 @@ std::pair<double, double> requestedAt(const Clip &clip, const ClipEvent &e, doub
     return {std::clamp(intensity, 0.0, 100.0), std::clamp(sharpness, 0.0, 100.0)};
 }
 
-struct Lane {
-    double top, height;
-    double labelEnd = -1e9;  // right edge of the last label placed
-};
+// Requested intensity (solid) and sharpness (dashed) over one event, within
+// the frame's time range.
+void requestedLines(PlotScene &s, const Frame &pct, double perSecond, const Clip &clip,
+                    const ClipEvent &e, double alpha) {
+    const double t0 = std::max(e.start / 1000.0 * perSecond, pct.x0);
+    const double t1 = std::min(eventEndMs(e) / 1000.0 * perSecond, pct.x1);
+    if (t1 < t0) return;
+    std::vector<double> intensity, sharpness;
+    const double columns = std::max(1.0, (pct.px(t1) - pct.px(t0)) / 2);
+    const double step = std::max((t1 - t0) / columns, 1e-9);
+    for (double t = t0;; t += step) {
+        const double at = std::min(t, t1);
+        const auto [in, sh] = requestedAt(clip, e, at / perSecond * 1000.0);
+        intensity.insert(intensity.end(), {pct.px(at), pct.py(in)});
+        sharpness.insert(sharpness.end(), {pct.px(at), pct.py(sh)});
+        if (at >= t1) break;
+    }
+    if (intensity.size() == 2) {  // a transient this narrow: still a visible dash
+        intensity.insert(intensity.end(), {intensity[0] + 1.5, intensity[1]});
+        sharpness.insert(sharpness.end(), {sharpness[0] + 1.5, sharpness[1]});
+    }
+    Rgba i = kIntensity, sh = kSharpness;
+    i.a = sh.a = alpha;
+    s.items.push_back(line(intensity, i, 1.5));
+    s.items.push_back(line(sharpness, sh, 1.5, true));
+}
 
 }  // namespace
 
-PlotScene driveSignalPlot(const std::string &path, const Clip &clip, const RenderResult &result) {
+PlotScene driveSignalPlot(const std::string &path, const Clip &clip, const RenderResult &result,
+                          const std::vector<ClipEvent> &dropped, const PlotView &view) {
     PlotScene s;
-    s.height = 570;
+    s.width = view.width > 0 ? view.width : 1200;
+    s.height = view.height > 0 ? view.height : 680;
     const auto &v = result.samples;
     const double rate = clip.fs;
     double peak = 0;
     for (float x : v) peak = std::max(peak, static_cast<double>(std::fabs(x)));
     const double yMax = std::max(1.0, std::ceil(peak * 10) / 10);
-    const TimeUnit unit = timeUnitFor(v.size() / rate);
-    const double span = std::max(v.size() / rate, 1e-3) * unit.perSecond;
-    // The right margin holds the second axis's percent labels.
-    const double left = 70, width = s.width - 70 - 80;
-    const Frame f{left, 90, width, 330, 0, span, -yMax, yMax};
-    // A little headroom, so that 100 % stays clear of the frame's edge.
-    const Frame pct{left, f.top, width, f.height, 0, span, -4, 104};
-    Lane lanes[2] = {{f.top + f.height + 10, 34}, {f.top + f.height + 10 + 36, 34}};
-    const Frame strip{left, lanes[0].top, width, 70, 0, span, 0, 1};
 
+    // The time shown: the drive, and the events a --duration dropped after it.
+    const double clipEndMs = std::max(v.size() / rate, 1e-3) * 1000.0;
+    double endMs = clipEndMs;
+    for (const ClipEvent &e : dropped) endMs = std::max(endMs, double(eventEndMs(e)));
+    const auto [fromMs, toMs] = shownRangeMs(view, endMs);
+    const TimeUnit unit = timeUnitFor((toMs - fromMs) / 1000.0);
+    const double x0 = fromMs / 1000.0 * unit.perSecond, x1 = toMs / 1000.0 * unit.perSecond;
+
+    // Header rows (wrapped to the page), then the drive, the requested panel
+    // and the strip, their heights shared out of what the page leaves.
+    const bool ended = result.walk.ended;
+    const double left = 70, width = s.width - 70 - 60;
     s.items.push_back(rect(0, 0, s.width, s.height, {1, 1, 1}));
-    axes(s, f, "", "drive (fraction of Umax)", yMax > 1.5 ? 0.5 : 0.25, false);
+    const double textWidth = s.width - left - 10;
+    char info[240];
+    std::snprintf(info, sizeof info, "%zu samples at %d Hz, peak %.4f, %d of %zu events rendered%s",
+                  v.size(), clip.fs, peak, result.walk.eventsRendered, clip.events.size(),
+                  dropped.empty() ? "" : ", more dropped by --duration");
+    s.items.push_back(text(left, 24, fileTitle(path), 15, -1));
+    double y = wrappedText(s, left, 42, path, 11, textWidth, 15);
+    y = wrappedText(s, left, y + 1, info, 11, textWidth, 15);
+    const std::size_t infoEnd = s.items.size();  // the thinning note joins the info's last line
+    LegendFlow legend{left, s.width - 10, left, y + 7};
+    stripLegend(s, legend, !dropped.empty());
+    double lx = legend.place(17 + labelWidth("intensity", 11) + 14);
+    s.items.push_back(line({lx, legend.y - 4, lx + 14, legend.y - 4}, kIntensity, 1.5));
+    s.items.push_back(text(lx + 17, legend.y, "intensity", 11));
+    const std::string sharpnessKey = "sharpness (requested, curves applied)";
+    lx = legend.place(17 + labelWidth(sharpnessKey, 11) + 14);
+    s.items.push_back(line({lx, legend.y - 4, lx + 14, legend.y - 4}, kSharpness, 1.5, true));
+    s.items.push_back(text(lx + 17, legend.y, sharpnessKey, 11));
+    y = legend.y + 18;
+    if (ended) {
+        // The reason in full, in the header, where it has the page's width.
+        y = wrappedText(s, left, y,
+                        "walk ended " + whereTheWalkEnded(clip, result.walk) + ": " +
+                            whyTheWalkEnded(clip, result.walk),
+                        11, textWidth, 15, kNotRendered);
+    }
+    const double top = y + 12;
+    const double below = 10 + kStripHeight + 44;  // gap, strip, tick labels and axis label
+    // The page grows where a smaller one would squeeze the panels flat.
+    s.height = std::max(s.height, top + 150 + below + 28);
+    s.items.front().xy[3] = s.height;  // the background
+    const double panels = s.height - top - below - 28;
+    const double driveHeight = panels * 0.64, pctHeight = panels - driveHeight;
+    const Frame f{left, top, width, driveHeight, x0, x1, -yMax, yMax};
+    // A little headroom, so that 100 % stays clear of the frame's edge.
+    const Frame pct{left, f.top + f.height + 28, width, pctHeight, x0, x1, -4, 104};
+    const Frame strip{left, pct.top + pct.height + 10, width, kStripHeight, x0, x1, 0, 1};
+
+    const std::string pctLabel = "requested intensity and sharpness";
+    // Tick steps that keep their labels at least a line apart.
+    const auto fittingStep = [](double span, double pixels, std::initializer_list<double> steps) {
+        for (double step : steps) {
+            if (pixels * step / span >= 18) return step;
+        }
+        return span;
+    };
+    axes(s, f, "", "drive (fraction of Umax)", fittingStep(2 * yMax, f.height, {0.25, 0.5, 1.0}),
+         false);
     for (double level : {0.95, -0.95}) {
         s.items.push_back(
             line({f.left, f.py(level), f.left + f.width, f.py(level)}, kLevel, 1.0, true));
     }
-    s.items.push_back(text(f.left + 4, f.py(0.95) - 4, "+0.95", 10, -1, kLevel));
-    s.items.push_back(text(f.left + 4, f.py(-0.95) + 12, "-0.95", 10, -1, kLevel));
+    // The levels are named in the right margin, clear of the frame and its ticks.
+    s.items.push_back(text(f.left + f.width + 6, f.py(0.95) + 4, "+0.95", 10, -1, kLevel));
+    s.items.push_back(text(f.left + f.width + 6, f.py(-0.95) + 4, "-0.95", 10, -1, kLevel));
     s.items.push_back(line(envelopeTrace(f, v, rate / unit.perSecond), kSignal, 1.0));
 
-    // The second axis: what each event asks for, 0-100 %.
-    for (int p = 0; p <= 100; p += 25) {
-        s.items.push_back(text(f.left + f.width + 6, pct.py(p) + 4, std::to_string(p) + " %", 11,
-                               -1, kIntensity));
-    }
-    s.items.push_back(text(s.width - 6, f.top - 8, "requested", 12, 1, kIntensity));
+    axes(s, pct, "", pctLabel, fittingStep(108, pct.height, {25, 50, 100}), false, " %");
+    for (const ClipEvent &e : clip.events) requestedLines(s, pct, unit.perSecond, clip, e, 1.0);
+    for (const ClipEvent &e : dropped) requestedLines(s, pct, unit.perSecond, clip, e, 0.35);
 
-    // The event strip: continuous events in the upper lane, transients in
-    // the lower, labels left to right where they clear the one before them
-    // in their lane (dense clips show fewer labels; the spans all show).
-    xGrid(s, strip, true);
-    s.items.push_back(rect(strip.left, strip.top, strip.width, strip.height, {0, 0, 0, 0}, kInk));
-    s.items.push_back(text(strip.left - 6, lanes[0].top + 21, "C", 11, 1));
-    s.items.push_back(text(strip.left - 6, lanes[1].top + 21, "T", 11, 1));
+    const std::size_t unlabelled =
+        drawEventStrip(s, strip, unit.perSecond, clip, result.walk.eventsRendered, dropped);
     s.items.push_back(
         text(strip.left + strip.width / 2, strip.top + strip.height + 34, unit.label, 12, 0));
-    std::size_t unlabelled = 0;
-    for (std::size_t i = 0; i < clip.events.size(); ++i) {
-        const auto &e = clip.events[i];
-        const bool cont = isContinuousType(e.type);
-        const bool rendered = static_cast<int>(i) < result.walk.eventsRendered;
-        const double t0 = e.start / 1000.0 * unit.perSecond;
-        const double t1 =
-            std::min(static_cast<double>(eventEndMs(e)) / 1000.0 * unit.perSecond, span);
-        if (t0 > span) continue;
-        const double x0 = f.px(t0), x1 = std::max(f.px(t1), x0 + 1.5);
-        Lane &lane = lanes[cont ? 0 : 1];
-        s.items.push_back(rect(x0, lane.top, x1 - x0, lane.height,
-                               !rendered ? kNotRenderedFill
-                               : cont    ? kContinuous
-                                         : kTransient));
-        const std::string label = std::string(cont ? "C" : "T") + std::to_string(i);
-        if (x0 + 2 >= lane.labelEnd + kLabelGap &&
-            x0 + 2 + labelWidth(label, kLabelSize) <= strip.left + strip.width) {
-            s.items.push_back(
-                text(x0 + 2, lane.top + 13, label, kLabelSize, -1, rendered ? kInk : kNotRendered));
-            lane.labelEnd = x0 + 2 + labelWidth(label, kLabelSize);
-        } else {
-            ++unlabelled;
-        }
 
-        // Requested intensity (solid) and sharpness (dashed) over the event.
-        std::vector<double> intensity, sharpness;
-        const double step = std::max((t1 - t0) / std::max(1.0, (x1 - x0) / 2), 1e-9);
-        for (double t = t0;; t += step) {
-            const double at = std::min(t, t1);
-            const auto [in, sh] = requestedAt(clip, e, at / unit.perSecond * 1000.0);
-            intensity.insert(intensity.end(), {f.px(at), pct.py(in)});
-            sharpness.insert(sharpness.end(), {f.px(at), pct.py(sh)});
-            if (at >= t1) break;
+    // Marks are named in the gap between the drive and the requested panel,
+    // where no trace, grid or tick runs: beside their line, right of it where
+    // that fits, and only where they clear the panel's own label and each other.
+    double gapUsedTo = f.left - 48 + labelWidth(pctLabel, 12);
+    const auto gapLabel = [&](double x, const std::string &t, Rgba color) {
+        const double w = labelWidth(t, 11);
+        const bool right = x + 4 + w <= f.left + f.width;
+        const double from = right ? x + 4 : x - 4 - w;
+        if (from < gapUsedTo + 6) return;
+        s.items.push_back(
+            text(right ? x + 4 : x - 4, f.top + f.height + 17, t, 11, right ? -1 : 1, color));
+        gapUsedTo = from + w;
+    };
+
+    // What a --duration cut off: shaded past the clip's end, on every panel.
+    if (!dropped.empty() && clipEndMs < toMs) {
+        const double xc = f.px(std::max(clipEndMs, fromMs) / 1000.0 * unit.perSecond);
+        const double xe = f.left + f.width;
+        for (const Frame *p : {&f, &pct, &strip}) {
+            s.items.push_back(rect(xc, p->top, xe - xc, p->height, kCut));
         }
-        if (intensity.size() == 2) {
-            intensity.insert(intensity.end(), {x1, intensity[1]});
-            sharpness.insert(sharpness.end(), {x1, sharpness[1]});
+        for (const Frame *p : {&f, &pct, &strip}) {
+            s.items.push_back(line({xc, p->top, xc, p->top + p->height}, kDropped, 1.5, true));
         }
-        s.items.push_back(line(intensity, kIntensity, 1.5));
-        s.items.push_back(line(sharpness, kSharpness, 1.5, true));
+        gapLabel(xc, "cut by --duration", kDropped);
     }
 
     // Where the walk ended: at the event it stopped on, or the clip's start.
-    if (result.walk.ended) {
+    if (ended) {
         double t = 0;
         if (result.walk.endedAtEvent >= 0 &&
             static_cast<std::size_t>(result.walk.endedAtEvent) < clip.events.size()) {
             t = clip.events[static_cast<std::size_t>(result.walk.endedAtEvent)].start / 1000.0 *
                 unit.perSecond;
         }
-        const double x = f.px(std::min(t, span));
-        s.items.push_back(line({x, f.top, x, strip.top + strip.height}, kNotRendered, 2.0));
-        const std::string why = "walk ended: " + result.walk.endReason;
-        const bool fitsRight = x + 4 + labelWidth(why, 11) <= f.left + f.width;
-        s.items.push_back(text(fitsRight ? x + 4 : x - 4, f.top + f.height - 8, why, 11,
-                               fitsRight ? -1 : 1, kNotRendered));
-    }
-
-    char info[200];
-    std::snprintf(info, sizeof info, "%zu samples at %d Hz, peak %.4f, %d of %zu events rendered%s",
-                  v.size(), clip.fs, peak, result.walk.eventsRendered, clip.events.size(),
-                  unlabelled > 0 ? "; labels thinned where events crowd" : "");
-    s.items.push_back(text(f.left, 24, fileTitle(path), 15, -1));
-    s.items.push_back(text(f.left, 42, path, 11, -1));
-    s.items.push_back(text(f.left, 58, info, 11, -1));
-    // Legend, right-aligned above the frame.
-    const double lx = f.left + f.width;
-    struct Key {
-        const char *name;
-        Rgba color;
-        bool swatch, dashed;
-    } keys[] = {{"transient", kTransient, true, false},
-                {"continuous", kContinuous, true, false},
-                {"not rendered", kNotRenderedFill, true, false},
-                {"intensity", kIntensity, false, false},
-                {"sharpness", kSharpness, false, true}};
-    double x = lx - 470;
-    for (const Key &k : keys) {
-        if (k.swatch) {
-            s.items.push_back(rect(x, 64, 12, 10, k.color));
-        } else {
-            s.items.push_back(line({x, 69, x + 14, 69}, k.color, 1.5, k.dashed));
+        if (t >= x0 && t <= x1) {
+            const double x = f.px(t);
+            // Through the panels only: the gaps between them hold their labels.
+            for (const Frame *p : {&f, &pct, &strip}) {
+                s.items.push_back(line({x, p->top, x, p->top + p->height}, kNotRendered, 2.0));
+            }
+            gapLabel(x, "walk ended", kNotRendered);
         }
-        s.items.push_back(text(x + 17, 73, k.name, 11));
-        x += 17 + labelWidth(k.name, 11) + 14;
+    }
+    if (unlabelled > 0) {
+        PlotItem &last = s.items[infoEnd - 1];
+        const std::string note = "; labels thinned where events crowd";
+        if (last.xy[0] + labelWidth(last.text + note, 11) <= left + textWidth) {
+            last.text += note;
+        }
     }
     return s;
 }

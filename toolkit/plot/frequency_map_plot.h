@@ -1,5 +1,6 @@
 // The frequency-to-output-acceleration map: the device's peak acceleration
-// as the library drives it, against the motor's own at Umax.
+// as the library drives it, against the motor's own at Umax, with the
+// motor's resonance F0 and the map's peak marked.
 #pragma once
 
 #include <string>
@@ -10,7 +11,10 @@
 
 namespace qvx_toolkit {
 
+// `motorF0Hz`: the motor record's resonance. The view's size applies; its
+// time range does not (the axis is frequency).
 PlotScene frequencyMapPlot(const std::string &title,
-                           const std::vector<qvx_sim::FrequencyMapPoint> &map, double deviceMassKg);
+                           const std::vector<qvx_sim::FrequencyMapPoint> &map, double deviceMassKg,
+                           double motorF0Hz, const PlotView &view = {});
 
 }  // namespace qvx_toolkit

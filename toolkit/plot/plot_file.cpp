@@ -2,13 +2,14 @@
 
 #include "clip/file_names.h"
 #include "clip/input_error.h"
+#include "output/output_target.h"
 #include "plot/png_writer.h"
 #include "plot/svg_writer.h"
 
 namespace qvx_toolkit {
 
 void checkPlotTarget(const std::string &path) {
-    const std::string ext = lowerExtension(path);
+    const std::string ext = outputFormat(path, ".svg");
     if (ext == ".svg") return;
     if (ext == ".png") {
         if (!pngSupported())
@@ -20,7 +21,7 @@ void checkPlotTarget(const std::string &path) {
 
 void writeScene(const PlotScene &scene, OutputSink &sink, const std::string &targetName) {
     checkPlotTarget(targetName);
-    if (lowerExtension(targetName) == ".png") {
+    if (outputFormat(targetName, ".svg") == ".png") {
         writeScenePng(scene, sink);
     } else {
         sink.write(sceneToSvg(scene));

@@ -3,7 +3,9 @@
 // primitives every plot is made of.
 #pragma once
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qvx_toolkit {
@@ -32,6 +34,17 @@ struct PlotScene {
     std::vector<PlotItem> items;
 };
 
+// What the user asks of a plot: its size and the stretch of time it shows.
+struct PlotView {
+    double width = 0, height = 0;                              // pixels; 0: the plot's own size
+    double fromMs = std::numeric_limits<double>::quiet_NaN();  // not a number: the start
+    double toMs = std::numeric_limits<double>::quiet_NaN();    // not a number: the end
+};
+
+// The time shown, in ms, of a plot whose data lasts `endMs`: the view's
+// range within 0 to `endMs`, the whole when the view gives none.
+std::pair<double, double> shownRangeMs(const PlotView &view, double endMs);
+
 // A panel: where it sits on the page and the data range it shows.
 struct Frame {
     double left, top, width, height;  // pixels
@@ -50,10 +63,20 @@ std::string shortNumber(double v);  // %g
 // 1, 2 or 5 times a power of ten, giving about `target` steps over `span`.
 double niceStep(double span, int target);
 
+// A nice step for the ticks of `span` over `pixels`: as many as fit with
+// their labels at least `spacing` pixels apart, at most about `target`.
+double tickStep(double span, double pixels, int target = 5, double spacing = 20);
+
 // Grid, tick labels, frame and axis labels of a panel; without
 // `xTickLabels` the time ticks are left to a panel drawn under it.
+// `tickSuffix` follows every y tick label (" %").
 void axes(PlotScene &s, const Frame &f, const std::string &xLabel, const std::string &yLabel,
-          double yStep, bool xTickLabels = true);
+          double yStep, bool xTickLabels = true, const std::string &tickSuffix = "");
+
+// Text on a white box a little larger than it, so that no line, grid or
+// trace drawn before it crosses it.
+void label(PlotScene &s, double x, double y, const std::string &t, double size, int anchor,
+           Rgba color = kInk);
 
 // Vertical grid lines of the x ticks, labelled under the frame when `labels`.
 void xGrid(PlotScene &s, const Frame &f, bool labels);
@@ -75,8 +98,23 @@ inline double labelWidth(const std::string &s, double size) {
     return 0.62 * size * static_cast<double>(s.size());
 }
 
-// The samples as a polyline; min and max per pixel column keep every peak
-// visible however long the clip.
+// Text broken at spaces into lines no wider than `maxWidth`, from baseline
+// `y` down by `lineHeight`; returns the baseline after the last line.
+double wrappedText(PlotScene &s, double x, double y, const std::string &t, double size,
+                   double maxWidth, double lineHeight, Rgba color = kInk);
+
+// Legend keys set left to right from (x, y), starting a new row where the
+// next key would pass `right`; `key` draws one key's mark at (x, y).
+struct LegendFlow {
+    double left, right, x, y;
+    double rowHeight = 16;
+    // Room for a key of `width` pixels: its x, on this row or the next.
+    double place(double width);
+};
+
+// The samples within the frame's x range as a polyline (sample i lies at
+// i / rate in the frame's x unit); min and max per pixel column keep every
+// peak visible however long the clip.
 std::vector<double> envelopeTrace(const Frame &f, const std::vector<float> &v, double rate);
 
 }  // namespace qvx_toolkit

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/simulation_report.h"
+#include "plot/event_strip.h"
 
 namespace qvx_toolkit {
 
@@ -41,14 +42,38 @@ void levels(PlotScene &s, const Frame &f, double level, const std::string &label
 }  // namespace
 
 PlotScene simulationPlot(const std::string &path, const Clip &clip, const RenderResult &result,
-                         const qvx_sim::Simulation &simulation) {
+                         const qvx_sim::Simulation &simulation,
+                         const std::vector<ClipEvent> &dropped, const PlotView &view) {
     const qvx_sim::Trace &t = simulation.trace;
     PlotScene s;
-    s.height = 920;
+    s.width = view.width > 0 ? view.width : 1200;
+    s.height = view.height > 0 ? view.height : 1000;
     s.items.push_back(rect(0, 0, s.width, s.height, {1, 1, 1}));
-    const TimeUnit unit = timeUnitFor(t.size() / t.rate);
-    const double span = std::max(t.size() / t.rate, 1e-3) * unit.perSecond;
-    const double panelHeight = 200, gap = 76, top = 84, left = 80, width = s.width - 150;
+    // The trace runs on through the ring-down; dropped events may lie past it.
+    double endMs = std::max(t.size() / t.rate, 1e-3) * 1000.0;
+    for (const ClipEvent &e : dropped) endMs = std::max(endMs, double(eventEndMs(e)));
+    const auto [fromMs, toMs] = shownRangeMs(view, endMs);
+    const TimeUnit unit = timeUnitFor((toMs - fromMs) / 1000.0);
+    const double x0 = fromMs / 1000.0 * unit.perSecond, x1 = toMs / 1000.0 * unit.perSecond;
+    const double left = 80, width = s.width - 150, gap = 56;
+    char info[240];
+    std::snprintf(info, sizeof info,
+                  "%zu samples at %d Hz, %d of %zu events rendered; peak %.3f g, %.3f mm; dashed "
+                  "verticals: event starts",
+                  result.samples.size(), clip.fs, result.walk.eventsRendered, clip.events.size(),
+                  simulation.summary.peakDeviceAccelerationG,
+                  simulation.summary.peakDisplacementMm);
+    s.items.push_back(text(left, 24, fileTitle(path), 15, -1));
+    const double textWidth = s.width - left - 10;
+    double y = wrappedText(s, left, 40, path + ": " + info, 11, textWidth, 15);
+    y = wrappedText(s, left, y + 1, simulationAssumptions(t.deviceMassKg), 11, textWidth, 15);
+    const double top = y + 13;
+    // The page grows where a smaller one would squeeze the panels flat.
+    const double minPanel = 80;
+    const double below = 12 + kStripHeight + 44;  // gap, strip, tick labels and axis label
+    s.height = std::max(s.height, top + 3 * minPanel + 2 * gap + below + 20);
+    s.items.front().xy[3] = s.height;  // the background
+    const double panelHeight = (s.height - top - below - 2 * gap - 20) / 3;
 
     // The drive stops where the library's output does; the trace goes on
     // through the ring-down, so the drive is drawn as zero there.
@@ -73,12 +98,13 @@ PlotScene simulationPlot(const std::string &path, const Clip &clip, const Render
         {t.deviceAccelerationG, accelerationRange, "device acceleration (g)", kAcceleration}};
     for (int p = 0; p < 3; ++p) {
         const Panel &panel = panels[p];
-        Frame f{
-            left,       top + p * (panelHeight + gap), width, panelHeight, 0, span, -panel.range,
-            panel.range};
-        axes(s, f, p == 2 ? unit.label : "", panel.label, niceStep(2 * panel.range, 4));
+        Frame f{left,       top + p * (panelHeight + gap), width, panelHeight, x0, x1, -panel.range,
+                panel.range};
+        axes(s, f, "", panel.label, tickStep(2 * panel.range, f.height, 4), false);
         for (const auto &m : simulation.events) {
-            const double x = f.px(m.startS * unit.perSecond);
+            const double at = m.startS * unit.perSecond;
+            if (at < x0 || at > x1) continue;
+            const double x = f.px(at);
             s.items.push_back(line({x, f.top, x, f.top + f.height}, kEventStart, 1.0, true));
         }
         if (p == 0) levels(s, f, 0.95, "0.95");
@@ -87,16 +113,13 @@ PlotScene simulationPlot(const std::string &path, const Clip &clip, const Render
             line(envelopeTrace(f, panel.values, t.rate / unit.perSecond), panel.color, 1.0));
     }
 
-    char info[240];
-    std::snprintf(info, sizeof info,
-                  "%zu samples at %d Hz, %d of %zu events rendered; peak %.3f g, %.3f mm; dashed "
-                  "verticals: event starts",
-                  result.samples.size(), clip.fs, result.walk.eventsRendered, clip.events.size(),
-                  simulation.summary.peakDeviceAccelerationG,
-                  simulation.summary.peakDisplacementMm);
-    s.items.push_back(text(left, 24, fileTitle(path), 15, -1));
-    s.items.push_back(text(left, 40, path + ": " + info, 11, -1));
-    s.items.push_back(text(left, 56, simulationAssumptions(t.deviceMassKg), 11, -1));
+    // The events under the three panels, on their time axis.
+    const Frame strip{left, top + 3 * panelHeight + 2 * gap + 12, width, kStripHeight, x0, x1, 0,
+                      1};
+    drawEventStrip(s, strip, unit.perSecond, clip, result.walk.eventsRendered, dropped);
+    s.items.push_back(
+        text(strip.left + strip.width / 2, strip.top + strip.height + 34, unit.label, 12, 0));
+
     return s;
 }
 

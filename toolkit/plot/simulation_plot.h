@@ -1,10 +1,12 @@
 // A simulated render on one time axis: the drive the library wrote, the
-// moving mass's displacement against X_limit, and the device's acceleration.
+// moving mass's displacement against the displacement limit, the device's
+// acceleration, and the strip of the clip's events under them.
 #pragma once
 
 #include <quorvantelix.h>
 
 #include <string>
+#include <vector>
 
 #include "clip/clip.h"
 #include "plot/plot_scene.h"
@@ -14,7 +16,9 @@
 namespace qvx_toolkit {
 
 // `path` is the clip's file: its name is the title, the path goes below it.
+// `dropped`: the events a shorter --duration left out.
 PlotScene simulationPlot(const std::string &path, const Clip &clip, const RenderResult &result,
-                         const qvx_sim::Simulation &simulation);
+                         const qvx_sim::Simulation &simulation,
+                         const std::vector<ClipEvent> &dropped = {}, const PlotView &view = {});
 
 }  // namespace qvx_toolkit

@@ -29,12 +29,11 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
     return s;
 }
 
-double checkedDisplacementLimit(double mm) {
+double checkedDisplacementLimit(double mm, const std::string &option) {
     if (!(mm > 0.0) || !std::isfinite(mm)) {
-        char text[112];
-        std::snprintf(text, sizeof text,
-                      "--displacement-limit: %g mm: must be a positive number of millimetres", mm);
-        throw InputError(text);
+        char text[96];
+        std::snprintf(text, sizeof text, ": %g mm: must be a positive number of millimetres", mm);
+        throw InputError(option + text);
     }
     return mm;
 }
@@ -43,12 +42,13 @@ double displacementLimitFor(double optionMm, double fileMm) {
     return std::isnan(optionMm) ? fileMm : checkedDisplacementLimit(optionMm);
 }
 
-double deviceMassFromGrams(double grams) {
-    if (!(grams > 0.0) || !std::isfinite(grams)) {
-        char text[96];
-        std::snprintf(text, sizeof text, "--device-mass: %g g: must be a positive number of grams",
-                      grams);
-        throw InputError(text);
+double deviceMassFromGrams(double grams, const std::string &option) {
+    if (!(grams > 0.0) || !(grams <= kMaxDeviceMassG)) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      ": %g g: must be a positive number of grams, at most %g (10 kg)", grams,
+                      kMaxDeviceMassG);
+        throw InputError(option + text);
     }
     return grams / 1000.0;
 }

@@ -28,8 +28,9 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
                               const std::string &motorName, double deviceMassKg,
                               double displacementLimitMm);
 
-// `mm` when it is a positive number; else InputError in --displacement-limit's words.
-double checkedDisplacementLimit(double mm);
+// `mm` when it is a positive number; else InputError naming `option` (the
+// tool's option, or the argument of another front end).
+double checkedDisplacementLimit(double mm, const std::string &option = "--displacement-limit");
 
 // --displacement-limit in mm (not a number: not given), or else the motor file's.
 double displacementLimitFor(double optionMm, double fileMm);
@@ -55,7 +56,12 @@ auto quietSimulatorCall(const std::string &subject, Call &&call) -> decltype(cal
     return result;
 }
 
-// The --device-mass option in grams, checked, in kilograms.
-double deviceMassFromGrams(double grams);
+// The heaviest device a mass may name: a tablet is under 1 kg, so anything
+// above this is a unit mistake (kilograms given as grams), not a device.
+constexpr double kMaxDeviceMassG = 10000;
+
+// A device mass in grams, checked (positive, at most kMaxDeviceMassG), in
+// kilograms; InputError naming `option` otherwise.
+double deviceMassFromGrams(double grams, const std::string &option = "--device-mass");
 
 }  // namespace qvx_toolkit

@@ -24,6 +24,8 @@ WalkReport reportWalk(const qvx::CallOutcome &outcome, const std::vector<std::st
             w.eventsEntered = w.ended ? at + 1 : at;
             if (!w.ended) break;
             w.endedAtEvent = at;
+            w.end = outcome.walk.end;
+            w.replacedSamples = outcome.walk.replacedSamples;
             // The walk's last line says why; the call closes it with "Out Calc".
             const auto outCalc = std::find(log.rbegin(), log.rend(), qvx::logline::kOutCalc);
             if (outCalc != log.rend() && outCalc + 1 != log.rend()) w.endReason = *(outCalc + 1);

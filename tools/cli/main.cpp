@@ -3,15 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "clip/input_error.h"
 #include "commands/assess_command.h"
 #include "commands/check_command.h"
 #include "commands/command.h"
 #include "commands/convert_command.h"
 #include "commands/profile_commands.h"
 #include "commands/render_command.h"
-#include "clip/input_error.h"
 
 using namespace qvx_cli;
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv) {
     CLI::App app{
         "quorvantelix: render haptic clips to actuator drive signals; build and check device "
         "profiles"};
+    app.set_version_flag("--version", "quorvantelix " QVX_VERSION);
     app.require_subcommand(1);
 
     std::vector<Command> commands;
@@ -31,12 +33,25 @@ int main(int argc, char **argv) {
     commands.push_back(addCheckCommand(app));
     for (auto &c : addProfileCommands(app)) commands.push_back(std::move(c));
     for (auto &c : addMotorCommands(app)) commands.push_back(std::move(c));
+    // One rule for every output, shown under every command's --help.
+    const std::string outputsRule =
+        "Outputs: every file option (-o, --csv, --plot, --json) takes - "
+        "for standard output, and the command's own text then goes to standard error. Where the "
+        "name chooses between formats (profile make -o, --plot), - takes the text one: JSON, "
+        "SVG.";
+    app.footer(outputsRule);
+    for (CLI::App *group : app.get_subcommands({})) {
+        group->footer(outputsRule);
+        for (CLI::App *command : group->get_subcommands({})) command->footer(outputsRule);
+    }
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp &e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion &e) {
         return app.exit(e);
     } catch (const CLI::ParseError &e) {
         std::fprintf(stderr, "quorvantelix: %s (see --help)\n", e.what());

@@ -86,7 +86,7 @@ TEST(AhapImport, JoinsCurvesThatStartWhereTheOneBeforeEnds) {
     // The change of value at the shared instant stays a step 1 ms wide.
     EXPECT_EQ(joined, (Curve{{0, 20}, {300, 40}, {301, 50}, {500, 90}}));
     EXPECT_EQ(r.clip.intensityCurves[1].front().time, 700);  // a gap before it: kept apart
-    EXPECT_NE(allText(r.report.notes).find("1 curve(s) starting where"), std::string::npos);
+    EXPECT_NE(allText(r.report.notes).find("1 curve starting where"), std::string::npos);
 }
 
 TEST(AhapImport, NamesEverythingSkippedInOneWarningAndNotesCurvesUnderTransients) {
@@ -105,7 +105,7 @@ TEST(AhapImport, NamesEverythingSkippedInOneWarningAndNotesCurvesUnderTransients
     for (const char* name : {"AudioCustom event", "AudioContinuous event", "AttackTime parameter", "HapticReleaseTimeControl curve"}) {
         EXPECT_NE(w.find(name), std::string::npos) << name << " in: " << w;
     }
-    EXPECT_NE(allText(r.report.notes).find("1 transient(s) start under a curve"), std::string::npos);
+    EXPECT_NE(allText(r.report.notes).find("1 transient starts under a curve"), std::string::npos);
 }
 
 TEST(AhapImport, DynamicParametersHoldUntilTheNextOfTheirKind) {

@@ -18,6 +18,11 @@ bool hasText(const PlotScene& s, const std::string& t) {
                        [&](const PlotItem& it) { return it.kind == PlotItem::Text && it.text == t; });
 }
 
+bool hasTextStarting(const PlotScene& s, const std::string& t) {
+    return std::any_of(s.items.begin(), s.items.end(),
+                       [&](const PlotItem& it) { return it.kind == PlotItem::Text && it.text.rfind(t, 0) == 0; });
+}
+
 // Transients every `spacing` ms, and the walk ended at event `endedAt` (or not).
 struct Plotted {
     Clip clip;
@@ -40,6 +45,7 @@ Plotted plot(int events, int spacing, int endedAt = -1) {
     p.result.walk.eventsRendered = endedAt < 0 ? events : endedAt;
     p.result.walk.ended = endedAt >= 0;
     p.result.walk.endedAtEvent = endedAt;
+    p.result.walk.end = qvx::WalkEnd::kSpanPastClip;
     p.result.walk.endReason = "evS + evD > totalTimeLen";
     p.scene = driveSignalPlot("some/dir/clip.ahap", p.clip, p.result);
     return p;
@@ -89,17 +95,19 @@ TEST(DrivePlot, UnrenderedEventsAndTheWalksEndAreRed) {
         if (it.kind == PlotItem::Polyline && sameColor(it.stroke, kNotRendered)) ++redLines;
     }
     EXPECT_EQ(redSpans, 2u + 1u);  // events 3 and 4, and the legend's swatch
-    EXPECT_EQ(redLines, 1u);
-    EXPECT_TRUE(hasText(p.scene, "walk ended: evS + evD > totalTimeLen"));
+    EXPECT_EQ(redLines, 3u);  // the walk's end through the drive, requested and strip panels
+    EXPECT_TRUE(hasText(p.scene, "walk ended"));
+    EXPECT_TRUE(hasTextStarting(p.scene, "walk ended at event 3 (transient at 300 ms): the event runs to"));
     EXPECT_TRUE(hasText(p.scene, "T3"));
 
     const Plotted whole = plot(5, 100);
-    EXPECT_FALSE(hasText(whole.scene, "walk ended: evS + evD > totalTimeLen"));
+    EXPECT_FALSE(hasText(whole.scene, "walk ended"));
+    EXPECT_FALSE(hasTextStarting(whole.scene, "walk ended"));
 }
 
 // Each event's 40 % intensity and 80 % sharpness are drawn at those heights
 // of the percent axis, over the event.
-TEST(DrivePlot, RequestedIntensityAndSharpnessOnTheSecondAxis) {
+TEST(DrivePlot, RequestedIntensityAndSharpnessOnTheirOwnAxis) {
     const PlotScene s = plot(2, 500).scene;
     const PlotItem* zero = nullptr;
     const PlotItem* hundred = nullptr;

@@ -34,7 +34,7 @@ TEST(ClipShape, EventsReachTheLibrarySortedByStartEqualStartsInFileOrder) {
     for (const auto &e : clip.events) startAndIntensity.emplace_back(e.start, e.intensity);
     EXPECT_EQ(startAndIntensity, (std::vector<std::pair<int32_t, int32_t>>{
                                      {0, 60}, {100, 50}, {100, 80}, {300, 100}}));
-    EXPECT_NE(allText(report.notes).find("3 event(s) listed out of start order were sorted"),
+    EXPECT_NE(allText(report.notes).find("3 events listed out of start order sorted"),
               std::string::npos);
     const RenderResult r = renderWithDefaults(clip);
     EXPECT_FALSE(r.walk.ended) << r.walk.endReason;
@@ -59,16 +59,17 @@ TEST(ClipShape, ShorterDurationShortensContinuousEventsAndDropsWhatDoesNotFit) {
         {601, {{0, 300}, {100, 0}, {280, 0}, {400, 200}}, nullptr},
         {600,
          {{0, 300}, {100, 0}, {280, 0}, {400, 199}},
-         "shortened to end there: continuous at 400 ms from 200 to 199 ms"},
-        {350, {{0, 300}, {100, 0}, {280, 0}}, "dropped, not fitting: continuous at 400 ms"},
+         "continuous at 400 ms: duration shortened from 200 to 199 ms"},
+        {350, {{0, 300}, {100, 0}, {280, 0}}, "dropped, not fitting before the end: continuous at 400 ms"},
         {250,
          {{0, 249}, {100, 0}},
-         "a.json: --duration 250 ms cuts the clip (it runs to 601 ms); shortened to end there: "
-         "continuous at 0 ms "
-         "from 300 to 249 ms; dropped, not fitting: transient at 280 ms, continuous at 400 ms"},
+         "a.json: --duration 250 ms cuts the clip (it runs to 601 ms); continuous at 0 ms: "
+         "duration shortened from 300 to 249 ms; dropped, not fitting before the end: transient "
+         "at 280 ms, continuous at 400 ms"},
         {120,
          {{0, 119}},
-         "dropped, not fitting: transient at 100 ms, transient at 280 ms, continuous at 400 ms"},
+         "dropped, not fitting before the end: transient at 100 ms, transient at 280 ms, "
+         "continuous at 400 ms"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.duration);
@@ -80,6 +81,8 @@ TEST(ClipShape, ShorterDurationShortensContinuousEventsAndDropsWhatDoesNotFit) {
         std::vector<std::pair<int32_t, int32_t>> kept;
         for (const auto &e : clip.events) kept.emplace_back(e.start, e.duration);
         EXPECT_EQ(kept, c.kept);
+        // What was dropped stays known, for a plot to show it.
+        EXPECT_EQ(report.droppedByDuration.size() + clip.events.size(), 4u);
         if (c.warning) {
             ASSERT_EQ(report.warnings.size(), 1u);
             EXPECT_NE(report.warnings[0].find(c.warning), std::string::npos) << report.warnings[0];
@@ -180,11 +183,11 @@ TEST(ClipShape, AcceptsTrailingCommasAndClampsValuesOutsideTheirRange) {
     ASSERT_EQ(clip.events.size(), 2u);
     EXPECT_EQ(clip.events[0].intensity, 100);
     EXPECT_EQ(clip.events[1].sharpness, 0);
-    EXPECT_NE(allText(report.notes).find("9 trailing comma(s)"), std::string::npos)
+    EXPECT_NE(allText(report.notes).find("9 trailing commas"), std::string::npos)
         << allText(report.notes);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find(
-                  "2 parameter value(s) outside their range clamped into it: "
+                  "2 parameter values outside their range clamped into it: "
                   "Pattern[0].Event.EventParameters[0].ParameterValue = 1.2 to 1 (range 0 to 1); "
                   "Pattern[1].Event.EventParameters[0].ParameterValue = -0.25 to 0 (range 0 to 1)"),
               std::string::npos)

@@ -1,15 +1,17 @@
 #include "commands/assess_command.h"
 
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
 
 #include "clip/clip.h"
 #include "clip/input_error.h"
+#include "commands/common_options.h"
+#include "device/device_files.h"
 #include "output/output_files.h"
 #include "output/simulation_json.h"
 #include "output/simulation_report.h"
-#include "device/device_files.h"
 #include "session/clip_simulation.h"
 #include "sim/lab/assessment.h"
 
@@ -18,26 +20,25 @@ namespace qvx_cli {
 namespace {
 
 struct AssessArgs {
-    std::string profile, motor, json;
+    DeviceArgs device;
+    SimulationArgs simulation;
+    std::string json;
     int rate = kDefaultRate;
     int sharpness = 50;
-    double deviceMassG = 100.0;
-    double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();  // not given
 };
 
 int runAssess(const AssessArgs &a) {
-    checkOutputs({a.json}, {a.profile, a.motor});
-    const Device device = loadDevice(a.profile, a.motor);
+    checkOutputs({a.json}, {a.device.profile, a.device.motor});
+    const Device device = loadDeviceFor(a.device);
     qvx_sim::AssessmentOptions options;
-    options.deviceMassKg = deviceMassFromGrams(a.deviceMassG);
+    options.deviceMassKg = deviceMassFromGrams(a.simulation.deviceMassG);
     options.rate = a.rate;
     options.sharpnessPercent = a.sharpness;
-    options.displacementLimitMm =
-        displacementLimitFor(a.displacementLimitMm, device.displacementLimitMm);
+    options.displacementLimitMm = displacementLimitFor(a.simulation, device);
     const auto effects = quietSimulatorCall(
         device.motorName, [&] { return qvx_sim::assess(*device.profile, device.motor, options); });
 
-    StagedOutputs outputs({a.profile, a.motor});
+    StagedOutputs outputs({a.device.profile, a.device.motor});
     if (!a.json.empty()) {
         outputs.add(a.json, [&](OutputSink &out) {
             out.write(dumpReadable(assessmentJson(device.profileName, device.motorName, effects,
@@ -45,7 +46,9 @@ int runAssess(const AssessArgs &a) {
         });
     }
     outputs.commit();
-    printAssessment(textStreamFor({a.json}), effects, options.deviceMassKg);
+    std::FILE *text = textStreamFor({a.json});
+    std::fprintf(text, "device: %s\n", deviceLine(device).c_str());
+    printAssessment(text, effects, options.deviceMassKg);
     return 0;
 }
 
@@ -57,21 +60,14 @@ Command addAssessCommand(CLI::App &app) {
         "assess",
         "a click, a 20 ms one-shot and a 1 s waveform at 50 % then 100 %, rendered and simulated "
         "on a test jig");
-    assess->add_option("-p,--profile", a->profile,
-                       "device profile, .bin or .json (default: built-in)");
-    assess->add_option("-m,--motor", a->motor, "motor record, .bin or .json (default: built-in)");
-    assess->add_option("--rate", a->rate, "output rate in Hz (default: 24000)")
-        ->check(CLI::Range(kMinRate, kMaxRate));
-    assess
-        ->add_option("--sharpness", a->sharpness,
-                     "sharpness of every effect in percent (default: 50)")
-        ->check(CLI::Range(0, 100));
-    assess->add_option("--device-mass", a->deviceMassG,
-                       "device mass in g (default: 100, the test jig)");
-    assess->add_option("--displacement-limit", a->displacementLimitMm,
-                       "the motor's excursion limit in mm, to measure the peak against "
-                       "(default: displacementLimitMm of the motor JSON)");
-    assess->add_option("--json", a->json, "JSON file of every figure");
+    addDeviceOptions(*assess, a->device);
+    addRangedOption(*assess, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz", "24000")
+        ->check(inRange(kMinRate, kMaxRate));
+    addRangedOption(*assess, "--sharpness", a->sharpness, "sharpness of every effect", 0, 100, "%",
+                    "50")
+        ->check(inRange(0, 100));
+    addSimulationOptions(*assess, a->simulation);
+    addJsonOption(*assess, a->json, "every figure");
     return {assess, [a] { return runAssess(*a); }};
 }
 

@@ -1,7 +1,5 @@
 #include "commands/check_command.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -13,6 +11,9 @@
 #include "check/check_json.h"
 #include "check/check_report.h"
 #include "clip/input_error.h"
+#include "commands/common_options.h"
+#include "output/output_files.h"
+#include "output/progress.h"
 #include "output/simulation_report.h"
 #include "session/clip_simulation.h"
 
@@ -22,11 +23,11 @@ namespace {
 
 struct CheckArgs {
     std::vector<std::string> clips, devices;
-    std::string profile, motor, report;
-    bool json = false, strict = false;
+    DeviceArgs device;
+    SimulationArgs simulation;
+    std::string json, report;
+    bool strict = false;
     unsigned jobs = 0;
-    double deviceMassG = 100.0;
-    double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();  // not given
 };
 
 std::string figure(double v, const char *pattern) {
@@ -38,8 +39,7 @@ std::string figure(double v, const char *pattern) {
 }
 
 void printCheck(std::FILE *out, const ClipCheck &c) {
-    std::fprintf(out, "%s on %s (%s, %s)\n", c.clip.c_str(), c.device.c_str(),
-                 c.profileName.c_str(), c.motorName.c_str());
+    std::fprintf(out, "clip: %s\ndevice: %s\n", c.clip.c_str(), c.device.c_str());
     std::fprintf(out, "%s\n", simulationAssumptions(c.deviceMassKg).c_str());
     std::fprintf(out, "%-5s %-10s %8s %7s %7s %7s %8s %7s %10s %9s %6s\n", "event", "type",
                  "start ms", "peak g", "freq Hz", "SL dB", "peak ms", "PRR dB", "FOMS dB/ms",
@@ -85,51 +85,54 @@ void printBatch(std::FILE *out, const BatchResult &b) {
     }
 }
 
-// A bar on standard error, only when it is a terminal.
-std::function<void(std::size_t, std::size_t)> progressBar() {
-    if (!::isatty(STDERR_FILENO)) return {};
-    return [](std::size_t done, std::size_t total) {
-        constexpr int kWidth = 40;
-        const int filled = static_cast<int>(kWidth * done / total);
-        std::fprintf(stderr, "\rchecking [%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-                     std::string(kWidth - filled, ' ').c_str(), done, total);
-        if (done == total) std::fprintf(stderr, "\n");
-        std::fflush(stderr);
-    };
-}
-
 int runCheck(const CheckArgs &a) {
-    if (!a.devices.empty() && (!a.profile.empty() || !a.motor.empty())) {
+    if (!a.devices.empty() && (!a.device.profile.empty() || !a.device.motor.empty())) {
         throw InputError("--device: give the devices with --device alone, or one with -p and -m");
     }
     CheckOptions options;
-    options.deviceMassKg = deviceMassFromGrams(a.deviceMassG);
-    if (!std::isnan(a.displacementLimitMm)) {
-        options.displacementLimitMm = checkedDisplacementLimit(a.displacementLimitMm);
+    options.deviceMassKg = deviceMassFromGrams(a.simulation.deviceMassG);
+    if (!std::isnan(a.simulation.displacementLimitMm)) {
+        options.displacementLimitMm = checkedDisplacementLimit(a.simulation.displacementLimitMm);
     }
     std::vector<NamedDevice> devices;
     for (const std::string &d : a.devices) devices.push_back(parseDeviceOption(d));
     if (devices.empty()) {
-        const std::string name = a.profile.empty() && a.motor.empty() ? "built-in" : "device";
-        devices.push_back(namedDevice(name, a.profile, a.motor));
+        Device device = loadDeviceFor(a.device);
+        const std::string name = deviceLine(device);
+        devices.push_back({name, a.device.profile, a.device.motor, std::move(device)});
     }
     const std::vector<std::string> clips = expandClipPaths(a.clips);
     std::vector<std::string> inputs = clips;
     for (const NamedDevice &d : devices) inputs.insert(inputs.end(), {d.profilePath, d.motorPath});
+    checkOutputs({a.json}, inputs);
     if (!a.report.empty()) checkReportTarget(a.report, inputs);
 
-    const BatchResult batch = checkBatch(clips, devices, options, a.jobs, progressBar());
-    if (!a.report.empty()) writeCheckReport(a.report, batch, inputs);
-
+    BatchResult batch;
+    {
+        Progress progress("checking");
+        batch = checkBatch(clips, devices, options, a.jobs,
+                           [&](std::size_t done, std::size_t total) {
+                               progress.update(static_cast<double>(done), static_cast<double>(total));
+                           });
+    }
     const bool single = batch.cells.size() == 1;
     if (single && !batch.cells[0].checked) throw InputError(batch.cells[0].error);
-    if (a.json) {
-        const json doc = single ? clipCheckJson(batch.cells[0].check) : batchSummaryJson(batch);
-        std::printf("%s\n", doc.dump(2).c_str());
-    } else if (single) {
-        printCheck(stdout, batch.cells[0].check);
+
+    StagedOutputs outputs(inputs);
+    if (!a.json.empty()) {
+        outputs.add(a.json, [&](OutputSink &out) {
+            const json doc = single ? clipCheckJson(batch.cells[0].check) : batchSummaryJson(batch);
+            out.write(doc.dump(2) + "\n");
+        });
+    }
+    if (!a.report.empty()) addCheckReport(outputs, a.report, batch);
+    outputs.commit();
+
+    std::FILE *text = textStreamFor({a.json});
+    if (single) {
+        printCheck(text, batch.cells[0].check);
     } else {
-        printBatch(stdout, batch);
+        printBatch(text, batch);
     }
     if (batch.failures() > 0) {
         for (const BatchCell &cell : batch.cells) {
@@ -154,20 +157,20 @@ Command addCheckCommand(CLI::App &app) {
         "status 0 when checked (with or without warnings), 2 when a clip cannot be checked, 1 "
         "with --strict when any warning was found");
     check->add_option("CLIP", a->clips, "clip files, or directories of them")->required();
-    check->add_option("-p,--profile", a->profile, "device profile, .bin or .json (default: built-in)");
-    check->add_option("-m,--motor", a->motor, "motor record, .bin or .json (default: built-in)");
+    addDeviceOptions(*check, a->device);
     check->add_option("--device", a->devices,
-                      "a device as NAME=PROFILE,MOTOR (repeatable; an empty file is the built-in one)");
-    check->add_flag("--json", a->json, "print the figures and warnings as JSON");
+                      "a device as NAME=PROFILE,MOTOR, repeatable (an empty file is the built-in "
+                      "one); instead of -p and -m");
+    addJsonOption(*check, a->json,
+                  "every figure and warning (of every clip on every device, for several)");
     check->add_flag("--strict", a->strict, "exit with status 1 when any warning was found (for CI)");
     check->add_option("--report", a->report,
                       "directory for summary.json and index.html (a table clip x device and a "
                       "picture per clip); made if missing");
-    check->add_option("-j,--jobs", a->jobs, "threads (default: one per core)");
-    check->add_option("--device-mass", a->deviceMassG, "device mass in g (default: 100, the test jig)");
-    check->add_option("--displacement-limit", a->displacementLimitMm,
-                      "the motor's excursion limit in mm (default: displacementLimitMm of the "
-                      "motor JSON)");
+    addRangedOption(*check, "-j,--jobs", a->jobs, "threads", 1, 1024, "",
+                    "one per core")
+        ->check(inRange(1, 1024));
+    addSimulationOptions(*check, a->simulation);
     return {check, [a] { return runCheck(*a); }};
 }
 

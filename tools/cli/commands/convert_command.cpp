@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/clip_input.h"
+#include "commands/common_options.h"
 #include "formats/project_clip.h"
 #include "output/output_files.h"
 
@@ -33,10 +34,13 @@ Command addConvertCommand(CLI::App &app) {
     auto a = std::make_shared<ConvertArgs>();
     auto *convert = app.add_subcommand(
         "convert", "convert a clip to the project's clip JSON, as the library receives it");
-    convert->add_option("CLIP", a->clip, "clip file")->required();
-    convert->add_option("-o,--output", a->output, "project clip JSON")->required();
-    convert->add_option("--rate", a->rate, "output rate in Hz");
-    convert->add_option("--duration", a->duration, "clip length in ms");
+    convert->add_option("CLIP", a->clip, "clip file (- for standard input)")->required();
+    convert->add_option("-o,--output", a->output, "project clip JSON (- for standard output)")
+        ->required();
+    addRangedOption(*convert, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz",
+                    "the clip's, else 24000");
+    addRangedOption(*convert, "--duration", a->duration, "clip length", 1, kMaxClipMs, "ms",
+                    "the last event's end");
     convert->add_flag("--explain", a->explain, "say how the clip was converted");
     return {convert, [a] { return runConvert(*a); }};
 }

@@ -1,18 +1,21 @@
 #include "commands/foam_command.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clip/clip.h"
 #include "clip/input_error.h"
+#include "commands/common_options.h"
+#include "device/device_files.h"
 #include "output/output_files.h"
 #include "output/simulation_csv.h"
 #include "output/simulation_json.h"
 #include "output/simulation_report.h"
 #include "plot/frequency_map_plot.h"
 #include "plot/plot_file.h"
-#include "device/device_files.h"
 #include "session/clip_simulation.h"
 #include "sim/lab/frequency_map.h"
 
@@ -21,18 +24,23 @@ namespace qvx_cli {
 namespace {
 
 struct FoamArgs {
-    std::string profile, motor, csv, json, plot;
+    DeviceArgs device;
+    std::string csv, json, plot;
     int rate = kDefaultRate;
-    int step = 5;
+    // Fine enough to find the peak: about 1.3 Hz between points over a
+    // continuous range of 0.75 to 1.5 F0, where the resonance is some 20 Hz wide.
+    int step = 1;
     double deviceMassG = 100.0;
+    PlotArgs plotView;
 };
 
 int runFoam(const FoamArgs &a) {
     if (!a.plot.empty()) checkPlotTarget(a.plot);
+    const PlotView view = checkedPlotView(a.plotView);
     const std::vector<std::string> outputPaths{a.csv, a.json, a.plot};
-    const std::vector<std::string> inputPaths{a.profile, a.motor};
+    const std::vector<std::string> inputPaths{a.device.profile, a.device.motor};
     checkOutputs(outputPaths, inputPaths);
-    const Device device = loadDevice(a.profile, a.motor);
+    const Device device = loadDeviceFor(a.device);
     qvx_sim::FrequencyMapOptions options;
     options.deviceMassKg = deviceMassFromGrams(a.deviceMassG);
     options.rate = a.rate;
@@ -52,11 +60,22 @@ int runFoam(const FoamArgs &a) {
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](OutputSink &out) {
-            writeScene(frequencyMapPlot(title, map, options.deviceMassKg), out, a.plot);
+            writeScene(frequencyMapPlot(title, map, options.deviceMassKg, device.motor.F0, view),
+                       out, a.plot);
         });
     }
     outputs.commit();
-    printFrequencyMap(textStreamFor(outputPaths), map, options.deviceMassKg);
+    std::FILE *text = textStreamFor(outputPaths);
+    std::fprintf(text, "device: %s\n", deviceLine(device).c_str());
+    printFrequencyMap(text, map, options.deviceMassKg);
+    const auto best = std::max_element(map.begin(), map.end(), [](const auto &x, const auto &y) {
+        return x.maxOutputAccelerationG < y.maxOutputAccelerationG;
+    });
+    if (best != map.end()) {
+        std::fprintf(text, "peak: %.4f g at %.2f Hz (motor F0 %g Hz)\n",
+                     best->maxOutputAccelerationG, best->frequencyHz,
+                     static_cast<double>(device.motor.F0));
+    }
     return 0;
 }
 
@@ -68,17 +87,18 @@ Command addFoamCommand(CLI::App &profile) {
         "foam",
         "frequency-to-output-acceleration map: steady peak device acceleration of a "
         "full-intensity continuous event across the continuous range, and the motor's at Umax");
-    foam->add_option("PROFILE", a->profile, "device profile, .bin or .json (default: built-in)");
-    foam->add_option("-m,--motor", a->motor, "motor record, .bin or .json (default: built-in)");
-    foam->add_option("--rate", a->rate, "output rate in Hz (default: 24000)")
-        ->check(CLI::Range(kMinRate, kMaxRate));
-    foam->add_option("--step", a->step, "sharpness step in percent (default: 5)")
-        ->check(CLI::Range(1, 100));
-    foam->add_option("--device-mass", a->deviceMassG,
-                     "device mass in g (default: 100, the test jig)");
+    addDeviceOptions(*foam, a->device);
+    // The profile as a word of its own, as earlier versions took it.
+    foam->add_option("PROFILE", a->device.profile)->group("");
+    addRangedOption(*foam, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz", "24000")
+        ->check(inRange(kMinRate, kMaxRate));
+    addRangedOption(*foam, "--step", a->step, "sharpness step", 1, 100, "%", "1")
+        ->check(inRange(1, 100));
+    addDeviceMassOption(*foam, a->deviceMassG);
     foam->add_option("--csv", a->csv, "CSV file of the map");
-    foam->add_option("--json", a->json, "JSON list of {frequencyHz, maxOutputAccelerationGs}");
+    addJsonOption(*foam, a->json, "the pairs {frequencyHz, maxOutputAccelerationGs}");
     foam->add_option("--plot", a->plot, "plot of the map, .svg or .png");
+    addPlotOptions(*foam, a->plotView, false);
     return {foam, [a] { return runFoam(*a); }};
 }
 

@@ -4,16 +4,18 @@
 #include <memory>
 #include <string>
 
-#include "commands/bringup_commands.h"
-#include "commands/foam_command.h"
 #include "clip/input_error.h"
-#include "output/output_files.h"
-#include "plot/bank_plot.h"
-#include "plot/plot_file.h"
+#include "commands/bringup_commands.h"
+#include "commands/common_options.h"
+#include "commands/foam_command.h"
 #include "device/default_actuator.h"
+#include "device/device_files.h"
 #include "device/profile_check.h"
 #include "device/profile_io.h"
 #include "device/profile_summary.h"
+#include "output/output_files.h"
+#include "plot/bank_plot.h"
+#include "plot/plot_file.h"
 
 namespace qvx_cli {
 
@@ -26,9 +28,11 @@ struct BuildArgs {
 struct ShowArgs {
     std::string input, json, plot;
     bool useDefault = false;
+    PlotArgs plotView;
 };
 
 int runProfileBuild(const BuildArgs &a) {
+    if (a.input.empty()) throw InputError("profile build: give the profile JSON with -p");
     checkOutputs({a.output}, {a.input});
     ProfilePtr p = loadCheckedProfile(a.input);
     StagedOutputs outputs({a.input});
@@ -50,14 +54,15 @@ int reportContract(std::FILE *text, const std::string &name,
 }
 
 int runProfileShow(const ShowArgs &a) {
-    if (a.input.empty() == !a.useDefault) {
-        throw InputError("profile show: give a profile file or --default (one of them)");
+    if (!a.input.empty() && a.useDefault) {
+        throw InputError("profile show: give a profile with -p or --default, not both");
     }
     if (!a.plot.empty()) checkPlotTarget(a.plot);
+    const PlotView view = checkedPlotView(a.plotView);
     checkOutputs({a.json, a.plot}, {a.input});
     std::FILE *text = textStreamFor({a.json, a.plot});
-    ProfilePtr p = a.useDefault ? defaultProfile() : loadProfile(a.input);
-    const std::string name = a.useDefault ? std::string("built-in default") : a.input;
+    ProfilePtr p = a.input.empty() ? defaultProfile() : loadProfile(a.input);
+    const std::string name = a.input.empty() ? std::string("built-in profile") : a.input;
     std::fprintf(text, "%s\n%s", name.c_str(), profileSummary(*p).c_str());
     if (int status = reportContract(text, name, checkProfile(*p)); status != 0) return status;
     StagedOutputs outputs({a.input});
@@ -66,7 +71,7 @@ int runProfileShow(const ShowArgs &a) {
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](OutputSink &out) {
-            writeScene(bankPlot("wave bank: " + name, *p), out, a.plot);
+            writeScene(bankPlot("wave bank: " + name, *p, view), out, a.plot);
         });
     }
     outputs.commit();
@@ -74,6 +79,7 @@ int runProfileShow(const ShowArgs &a) {
 }
 
 int runMotorBuild(const BuildArgs &a) {
+    if (a.input.empty()) throw InputError("motor build: give the motor JSON with -m");
     checkOutputs({a.output}, {a.input});
     LmpPara m = loadCheckedMotor(a.input);
     StagedOutputs outputs({a.input});
@@ -83,18 +89,22 @@ int runMotorBuild(const BuildArgs &a) {
 }
 
 int runMotorShow(const ShowArgs &a) {
-    if (a.input.empty() == !a.useDefault) {
-        throw InputError("motor show: give a motor file or --default (one of them)");
+    if (!a.input.empty() && a.useDefault) {
+        throw InputError("motor show: give a motor with -m or --default, not both");
     }
     checkOutputs({a.json}, {a.input});
     std::FILE *text = textStreamFor({a.json});
-    LmpPara m = a.useDefault ? defaultMotor() : loadMotor(a.input);
-    const std::string name = a.useDefault ? std::string("built-in default") : a.input;
+    LmpPara m = a.input.empty() ? defaultMotor() : loadMotor(a.input);
+    const std::string name = a.input.empty() ? std::string("built-in motor") : a.input;
     std::fprintf(text, "%s\n%s", name.c_str(), motorSummary(m).c_str());
     if (int status = reportContract(text, name, checkMotor(m)); status != 0) return status;
     StagedOutputs outputs({a.input});
     if (!a.json.empty()) {
-        outputs.add(a.json, [&](OutputSink &out) { out.write(dumpReadable(motorToJson(m))); });
+        json doc = motorToJson(m);
+        // The built-in motor goes out with its datasheet's excursion limit,
+        // as motor make writes one, so that the file simulates alike.
+        if (a.useDefault) doc[kDisplacementLimitKey] = defaultMotorDisplacementLimitMm();
+        outputs.add(a.json, [doc](OutputSink &out) { out.write(dumpReadable(doc)); });
     }
     outputs.commit();
     return 0;
@@ -109,15 +119,17 @@ std::vector<Command> addProfileCommands(CLI::App &app) {
     auto build = std::make_shared<BuildArgs>();
     auto *pbuild =
         profile->add_subcommand("build", "JSON profile to the binary block a device loads");
-    pbuild->add_option("PROFILE", build->input, "profile JSON")->required();
+    addInputOption(*pbuild, "-p,--profile", "PROFILE", build->input, "profile JSON");
     pbuild->add_option("-o,--output", build->output, "profile .bin")->required();
 
     auto show = std::make_shared<ShowArgs>();
     auto *pshow = profile->add_subcommand("show", "summarise and check a profile");
-    pshow->add_option("PROFILE", show->input, "profile .bin or .json");
-    pshow->add_flag("--default", show->useDefault, "the built-in default profile");
-    pshow->add_option("--json", show->json, "write the readable JSON form");
+    addInputOption(*pshow, "-p,--profile", "PROFILE", show->input,
+                   "profile .bin or .json (default: the built-in one)");
+    pshow->add_flag("--default", show->useDefault, "the built-in profile")->group("");
+    addJsonOption(*pshow, show->json, "the profile in its readable form");
     pshow->add_option("--plot", show->plot, "plot of the bank waves, .svg or .png");
+    addPlotOptions(*pshow, show->plotView);
 
     return {{pbuild, [build] { return runProfileBuild(*build); }},
             {pshow, [show] { return runProfileShow(*show); }},
@@ -131,14 +143,15 @@ std::vector<Command> addMotorCommands(CLI::App &app) {
 
     auto build = std::make_shared<BuildArgs>();
     auto *mbuild = motor->add_subcommand("build", "JSON motor record to its 44-byte binary form");
-    mbuild->add_option("MOTOR", build->input, "motor JSON")->required();
+    addInputOption(*mbuild, "-m,--motor", "MOTOR", build->input, "motor JSON");
     mbuild->add_option("-o,--output", build->output, "motor .bin")->required();
 
     auto show = std::make_shared<ShowArgs>();
     auto *mshow = motor->add_subcommand("show", "summarise and check a motor record");
-    mshow->add_option("MOTOR", show->input, "motor .bin or .json");
-    mshow->add_flag("--default", show->useDefault, "the built-in default motor");
-    mshow->add_option("--json", show->json, "write the readable JSON form");
+    addInputOption(*mshow, "-m,--motor", "MOTOR", show->input,
+                   "motor .bin or .json (default: the built-in one)");
+    mshow->add_flag("--default", show->useDefault, "the built-in motor")->group("");
+    addJsonOption(*mshow, show->json, "the motor record in its readable form");
 
     return {{mbuild, [build] { return runMotorBuild(*build); }},
             {mshow, [show] { return runMotorShow(*show); }},

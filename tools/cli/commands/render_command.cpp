@@ -1,15 +1,18 @@
 #include "commands/render_command.h"
 
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "commands/clip_input.h"
+#include "clip/counted.h"
 #include "clip/input_error.h"
+#include "commands/clip_input.h"
+#include "commands/common_options.h"
+#include "device/device_files.h"
 #include "output/csv_writer.h"
 #include "output/output_files.h"
+#include "output/progress.h"
 #include "output/signal_stats.h"
 #include "output/simulation_csv.h"
 #include "output/simulation_json.h"
@@ -18,9 +21,9 @@
 #include "plot/drive_plot.h"
 #include "plot/plot_file.h"
 #include "plot/simulation_plot.h"
-#include "device/device_files.h"
 #include "session/clip_simulation.h"
 #include "session/render.h"
+#include "session/walk_words.h"
 #include "check/event_isolation.h"
 
 namespace qvx_cli {
@@ -28,32 +31,26 @@ namespace qvx_cli {
 namespace {
 
 struct RenderArgs : ClipArgs {
-    std::string profile, motor, wav, csv, plot, metrics;
+    DeviceArgs device;
+    SimulationArgs simulation;
+    PlotArgs plotView;
+    std::string wav, csv, plot, json;
     bool log = false, simulate = false;
-    double deviceMassG = 100.0;
-    double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();  // not given
 };
 
-std::string describeEvent(const Clip &clip, int index) {
-    const auto &e = clip.events.at(static_cast<std::size_t>(index));
-    return "event " + std::to_string(index) + " (" +
-           (isContinuousType(e.type) ? "continuous" : "transient") + " at " +
-           std::to_string(e.start) + " ms)";
-}
-
-// "before the first event" or "at event N (...)", for a walk that ended early.
-std::string whereTheWalkEnded(const Clip &clip, const RenderResult &r) {
-    return r.walk.endedAtEvent < 0 ? std::string("before the first event")
-                                   : "at " + describeEvent(clip, r.walk.endedAtEvent);
+std::string walkEnd(const Clip &clip, const RenderResult &r) {
+    return whereTheWalkEnded(clip, r.walk) + ": " + whyTheWalkEnded(clip, r.walk);
 }
 
 void printSummary(std::FILE *text, const RenderArgs &a, const ImportReport &report,
-                  const Clip &clip, const RenderResult &r) {
+                  const Clip &clip, const Device &device, const RenderResult &r) {
     SignalStats st = signalStats(r.samples);
-    std::fprintf(text,
-                 "clip: %s (%s), %zu events, %zu intensity and %zu sharpness curve pieces, %d ms\n",
-                 a.clip.c_str(), report.format.c_str(), clip.events.size(),
-                 clip.intensityCurves.size(), clip.sharpnessCurves.size(), clip.totalTime);
+    std::fprintf(text, "clip: %s (%s), %s, %s and %s, %d ms\n", a.clip.c_str(),
+                 report.format.c_str(), counted(clip.events.size(), "event").c_str(),
+                 counted(clip.intensityCurves.size(), "intensity curve piece").c_str(),
+                 counted(clip.sharpnessCurves.size(), "sharpness curve piece").c_str(),
+                 clip.totalTime);
+    std::fprintf(text, "device: %s\n", deviceLine(device).c_str());
     std::fprintf(text, "samples: %zu at %d Hz\n", r.samples.size(), clip.fs);
     std::fprintf(text, "peak: %.6f at %.4f s\n", st.peak,
                  static_cast<double>(st.peakIndex) / clip.fs);
@@ -65,19 +62,23 @@ void printSummary(std::FILE *text, const RenderArgs &a, const ImportReport &repo
                      clip.events.size());
     }
     if (r.walk.ended) {
-        std::fprintf(text, "walk ended %s: %s\n", whereTheWalkEnded(clip, r).c_str(),
-                     r.walk.endReason.c_str());
+        // The library's own line too, for whoever matches it against a device's log.
+        std::fprintf(text, "walk ended %s\n", walkEnd(clip, r).c_str());
+        if (!r.walk.endReason.empty()) {
+            std::fprintf(text, "  the library's log says: %s\n", r.walk.endReason.c_str());
+        }
     }
 }
 
 int runRender(const RenderArgs &a) {
     if (!a.wav.empty()) checkWavTarget(a.wav);
     if (!a.plot.empty()) checkPlotTarget(a.plot);
-    const std::vector<std::string> outputPaths{a.wav, a.csv, a.plot, a.metrics};
-    const std::vector<std::string> inputPaths{a.clip, a.profile, a.motor};
+    const PlotView view = checkedPlotView(a.plotView);
+    const std::vector<std::string> outputPaths{a.wav, a.csv, a.plot, a.json};
+    const std::vector<std::string> inputPaths{a.clip, a.device.profile, a.device.motor};
     checkOutputs(outputPaths, inputPaths);
-    const double deviceMassKg = a.simulate ? deviceMassFromGrams(a.deviceMassG) : 0.0;
-    const Device device = loadDevice(a.profile, a.motor);
+    const double deviceMassKg = a.simulate ? deviceMassFromGrams(a.simulation.deviceMassG) : 0.0;
+    const Device device = loadDeviceFor(a.device);
     const LmpPara &motor = device.motor;
     ImportReport report;
     std::FILE *text = textStreamFor(outputPaths);
@@ -90,9 +91,8 @@ int runRender(const RenderArgs &a) {
 
     std::optional<ClipSimulation> sim;
     if (a.simulate) {
-        sim =
-            simulateRender(clip, r, motor, device.motorName, deviceMassKg,
-                           displacementLimitFor(a.displacementLimitMm, device.displacementLimitMm));
+        sim = simulateRender(clip, r, motor, device.motorName, deviceMassKg,
+                             displacementLimitFor(a.simulation, device));
         // Each event on its own contribution, as check measures it: events
         // overlap, and a window between starts would measure them together.
         qvx_sim::SimulationOptions options;
@@ -112,37 +112,38 @@ int runRender(const RenderArgs &a) {
     }
     if (!a.csv.empty()) {
         outputs.add(a.csv, [&](OutputSink &out) {
+            Progress progress("writing " + a.csv);
             if (sim) {
-                writeSimulationCsv(out, r.samples, sim->simulation.trace);
+                writeSimulationCsv(out, r.samples, sim->simulation.trace, &progress);
             } else {
-                writeCsv(out, r.samples, clip.fs);
+                writeCsv(out, r.samples, clip.fs, &progress);
             }
         });
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](OutputSink &out) {
-            writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation)
-                           : driveSignalPlot(a.clip, clip, r),
+            writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation,
+                                            report.droppedByDuration, view)
+                           : driveSignalPlot(a.clip, clip, r, report.droppedByDuration, view),
                        out, a.plot);
         });
     }
-    if (!a.metrics.empty()) {
-        outputs.add(a.metrics, [&](OutputSink &out) {
-            out.write(
-                dumpReadable(clipSimulationJson(a.clip, clip, sim->simulation, deviceMassKg)));
+    if (!a.json.empty()) {
+        outputs.add(a.json, [&](OutputSink &out) {
+            out.write(dumpReadable(clipSimulationJson(a.clip, clip, sim->simulation, deviceMassKg,
+                                                      device.profileName, device.motorName)));
         });
     }
     outputs.commit();
 
     if (a.wav.empty() || sim) {
-        printSummary(text, a, report, clip, r);
+        printSummary(text, a, report, clip, device, r);
     } else if (r.walk.ended) {
         // Without the summary, an event the library did not reach would go
         // unmentioned: the walk ends at the first event that does not fit.
-        std::fprintf(
-            stderr, "quorvantelix: warning: %s: %d of %zu events rendered; the walk ended %s: %s\n",
-            a.clip.c_str(), r.walk.eventsRendered, clip.events.size(),
-            whereTheWalkEnded(clip, r).c_str(), r.walk.endReason.c_str());
+        std::fprintf(stderr, "quorvantelix: warning: %s: %d of %s rendered; the walk ended %s\n",
+                     a.clip.c_str(), r.walk.eventsRendered,
+                     counted(clip.events.size(), "event").c_str(), walkEnd(clip, r).c_str());
     }
     if (sim) printClipSimulation(text, clip, sim->simulation, deviceMassKg);
     return 0;
@@ -154,37 +155,29 @@ Command addRenderCommand(CLI::App &app) {
     auto a = std::make_shared<RenderArgs>();
     auto *render = app.add_subcommand(
         "render", "render a clip (project JSON, AHAP or .haptic) to a drive signal");
-    render->add_option("CLIP", a->clip, "clip file")->required();
-    render->add_option("-p,--profile", a->profile,
-                       "device profile, .bin or .json (default: built-in)");
-    render->add_option("-m,--motor", a->motor, "motor record, .bin or .json (default: built-in)");
-    render->add_option("--rate", a->rate, "output rate in Hz (default: the clip's, else 24000)");
-    render->add_option("--duration", a->duration,
-                       "clip length in ms (default: the last event's end)");
-    render->add_option("-o,--output", a->wav, "WAV file, 32-bit float samples");
+    render->add_option("CLIP", a->clip, "clip file (- for standard input)")->required();
+    addDeviceOptions(*render, a->device);
+    addRangedOption(*render, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz",
+                    "the clip's, else 24000");
+    addRangedOption(*render, "--duration", a->duration, "clip length", 1, kMaxClipMs, "ms",
+                    "the last event's end");
+    render->add_option("-o,--output", a->wav,
+                       "WAV file, 32-bit float samples (- for standard output)");
     render->add_option(
         "--csv", a->csv,
         "CSV file: time in s, sample (with --simulate, the simulated quantities too)");
     render->add_option("--plot", a->plot,
                        "plot of the drive signal, .svg or .png (with --simulate, stacked with "
                        "displacement and device acceleration)");
+    addPlotOptions(*render, a->plotView);
     render->add_flag("--log", a->log, "pass the library's log lines to stderr");
     render->add_flag("--explain", a->explain, "say how the clip was converted");
     auto *simulate = render->add_flag(
         "--simulate", a->simulate,
         "simulate the actuator on a test jig: acceleration, displacement, current, power, and "
         "each event's rise, duration and ring-down");
-    render
-        ->add_option("--device-mass", a->deviceMassG,
-                     "device mass in g (default: 100, the test jig)")
-        ->needs(simulate);
-    render
-        ->add_option("--displacement-limit", a->displacementLimitMm,
-                     "the motor's excursion limit in mm, to measure the peak against (default: "
-                     "displacementLimitMm of the motor JSON)")
-        ->needs(simulate);
-    render->add_option("--metrics", a->metrics, "JSON file of the simulated figures")
-        ->needs(simulate);
+    addSimulationOptions(*render, a->simulation, simulate);
+    addJsonOption(*render, a->json, "the simulated figures")->needs(simulate);
     return {render, [a] { return runRender(*a); }};
 }
 

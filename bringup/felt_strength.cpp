@@ -1,0 +1,48 @@
+#include "bringup/felt_strength.h"
+
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+
+#include "core/records.h"
+#include "mapping/mapping.h"
+#include "sim/lab/lab_clip.h"
+#include "sim/metrics/perception.h"
+#include "sim/simulation.h"
+
+namespace qvx_bringup {
+
+double detectionThresholdDb(double hz) { return qvx_sim::detectionThresholdDb(hz); }
+
+FeltReading feltStrength(const DevPara &profile, const LmpPara &motor, bool continuous,
+                         int intensityPercent, int sharpnessPercent) {
+    return feltStrength(
+        profile, motor,
+        {0, continuous, continuous ? kFeltContinuousMs : 0, intensityPercent, sharpnessPercent});
+}
+
+FeltReading feltStrength(const DevPara &profile, const LmpPara &motor,
+                         const qvx_sim::LabEvent &event, int32_t rate) {
+    qvx_sim::LabClip clip;
+    clip.events.push_back(event);
+    // A transient's span is 40 ms whatever it plays; one more for the clip's end.
+    clip.totalTimeMs = event.startMs + (event.continuous ? event.durationMs : 40) + 1;
+    clip.rate = rate;
+    const std::vector<float> drive = qvx_sim::renderThroughLibrary(clip, profile, motor);
+    FeltReading r;
+    if (event.continuous) {
+        r.frequencyHz = realIS.contFreq;
+    } else if (qvx::BankMode(&profile)) {
+        // Bank mode plays the entry of the sharpness's bin as it is stored.
+        const int32_t entry = qvx::ClampBankIndex(
+            qvx::SharpToBankIndex(&profile, realIS.sharpness), profile.WaveNum);
+        r.frequencyHz = profile.awaveFreq[entry];
+    } else {
+        r.frequencyHz = realIS.transFreq;
+    }
+    r.peakG = qvx_sim::simulate(drive, rate, motor).summary.peakDeviceAccelerationG;
+    r.sensationLevelDb = 20.0 * std::log10(r.peakG) - detectionThresholdDb(r.frequencyHz);
+    return r;
+}
+
+}  // namespace qvx_bringup

@@ -1,0 +1,68 @@
+// Build-time generator of the built-in actuator: makes the profile for the
+// default motor record with the bring-up, as `profile make` does, and writes
+// both records as a C++ source of word tables (embedded_actuator.h), so that
+// no process has to spend the tuning's tenth of a second at start.
+//
+//   generate_default_actuator OUT.cpp
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "bringup/profile_make.h"
+#include "default_motor_record.h"
+
+// The tuning renders' log lines have nowhere to go at build time.
+extern "C" int __android_log_print(int, const char *, const char *, ...) { return 0; }
+
+namespace {
+
+template <typename Record>
+void writeWords(std::FILE *out, const char *name, const Record &record) {
+    static_assert(sizeof(Record) % 4 == 0, "the records are made of 32-bit words");
+    const std::size_t count = sizeof(Record) / 4;
+    std::fprintf(out, "const std::uint32_t %s[%zu] = {", name, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char *>(&record) + 4 * i, 4);
+        std::fprintf(out, "%s0x%08x,", i % 8 == 0 ? "\n    " : " ", static_cast<unsigned>(word));
+    }
+    std::fprintf(out, "\n};\n\n");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUT.cpp\n", argv[0]);
+        return 2;
+    }
+    const std::string path = argv[1];
+    const std::string part = path + ".part";
+    try {
+        const LmpPara motor = qvx_toolkit::defaultMotorRecord();
+        const auto profile = qvx_bringup::makeProfile(motor);
+        std::FILE *out = std::fopen(part.c_str(), "w");
+        if (!out) throw std::runtime_error(part + ": cannot write");
+        std::fprintf(out,
+                     "// Made by generate_default_actuator at build time; do not edit.\n"
+                     "#include \"embedded_actuator.h\"\n\nnamespace qvx_toolkit {\n\n");
+        writeWords(out, "kEmbeddedMotor", motor);
+        writeWords(out, "kEmbeddedProfile", *profile);
+        std::fprintf(out, "}  // namespace qvx_toolkit\n");
+        const bool written = std::ferror(out) == 0;
+        if (std::fclose(out) != 0 || !written) throw std::runtime_error(part + ": cannot write");
+        // Renamed into place whole, so an interrupted build never leaves a
+        // truncated table for the next one to compile.
+        if (std::rename(part.c_str(), path.c_str()) != 0) {
+            throw std::runtime_error(path + ": cannot write");
+        }
+    } catch (const std::exception &e) {
+        std::remove(part.c_str());
+        std::fprintf(stderr, "generate_default_actuator: %s\n", e.what());
+        return 2;
+    }
+    return 0;
+}
