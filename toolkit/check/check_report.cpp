@@ -1,6 +1,7 @@
 #include "check/check_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "check/check_json.h"
 #include "clip/input_error.h"
 #include "output/output_files.h"
+#include "sim/metrics/perception.h"
 
 namespace qvx_toolkit {
 
@@ -68,8 +70,14 @@ std::string clipPicture(const BatchResult &batch, std::size_t clip) {
         for (float v : cell.check.accelerationEnvelopePerMsG) peak = std::max(peak, double{v});
     }
     if (!any) return "<p>not checked on any device</p>";
+    // The scale reaches at least the level the weak rule asks for (at
+    // 200 Hz), drawn dashed, so that a clip too weak to feel looks weak.
+    const double felt =
+        std::pow(10.0, (qvx_sim::detectionThresholdDb(200.0) + kMinSensationLevelDb) / 20.0);
+    peak = std::max(peak, felt);
     char scale[64];
     std::snprintf(scale, sizeof scale, "%.3g g", peak);
+    const double feltY = kPlotBottom - felt / peak * (kPlotBottom - kPlotTop);
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                       std::to_string(kPictureWidth) + "\" height=\"" +
                       std::to_string(kPictureHeight) + "\" role=\"img\"><title>requested intensity " +
@@ -82,14 +90,17 @@ std::string clipPicture(const BatchResult &batch, std::size_t clip) {
         if (cell.clip != clip || !cell.checked) continue;
         svg += "<polyline fill=\"none\" stroke-width=\"1.5\" stroke=\"" +
                std::string(kDeviceColours[cell.device % 6]) + "\" points=\"" +
-               polyline(cell.check.accelerationEnvelopePerMsG, span, peak > 0 ? peak : 1.0) +
+               polyline(cell.check.accelerationEnvelopePerMsG, span, peak) +
                "\"/>";
     }
+    svg += "<line x1=\"0\" x2=\"" + std::to_string(kPictureWidth) + "\" y1=\"" + number(feltY) +
+           "\" y2=\"" + number(feltY) + "\" stroke=\"#777\" stroke-dasharray=\"4 3\"><title>" +
+           number(kMinSensationLevelDb) + " dB above the hand's detection threshold at 200 Hz</title></line>";
     svg += "<line x1=\"0\" x2=\"" + std::to_string(kPictureWidth) + "\" y1=\"" +
            std::to_string(kPlotTop) + "\" y2=\"" + std::to_string(kPlotTop) +
            "\" stroke=\"#eee\"/><text x=\"4\" y=\"11\" font-size=\"10\" fill=\"#555\">top: "
-           "100 % requested, " + std::string(scale) + " simulated; 0 to " + std::to_string(span) +
-           " ms</text></svg>";
+           "100 %, " + std::string(scale) + "; dashed: 10 dB above feeling at 200 Hz; " +
+           std::to_string(span) + " ms</text></svg>";
     return svg;
 }
 
