@@ -13,7 +13,7 @@ packages=(
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   nlohmann-json3-dev libcli11-dev libsndfile1-dev
   libcairo2-dev
-  libboost-dev libfftw3-dev
+  libboost-dev libfftw3-dev libaubio-dev
   chromium
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-matplotlib
   python3-distributed python3-dask

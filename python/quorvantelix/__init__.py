@@ -11,6 +11,7 @@ command-line tool, so the samples are identical to the C entry point's::
 
 ``render`` takes a clip file (project JSON, AHAP, ``.haptic``) or a
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.
+``clip_from_audio`` makes a clip from a sound (a numpy array or a file).
 ``Clip``, ``Profile`` and ``Motor`` load and save every format the tool
 reads and writes, with its validation and its messages. ``check`` says
 whether a clip will be felt, and felt as meant, on a device;
@@ -53,6 +54,7 @@ try:
         Render,
         Simulation,
         check,
+        clip_from_audio,
         render,
         render_raw,
         simulate,
@@ -77,6 +79,7 @@ __all__ = [
     "Simulation",
     "check",
     "check_many",
+    "clip_from_audio",
     "render",
     "render_raw",
     "simulate",

@@ -45,7 +45,7 @@ py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::hand
     device.displacementLimitMm = motor.displacementLimitMm;
     device.profileName = nameOf(profileArg, "built-in profile", "profile object");
     device.motorName = nameOf(motorArg, "built-in motor", "motor object");
-    const Clip clip = clipArgument(clipArg, std::nullopt, std::nullopt);
+    const Clip clip = clipArgument(clipArg, std::nullopt, std::nullopt, false);
     const std::string text = withEngine([&] {
         return qvx_toolkit::clipCheckJson(
                    qvx_toolkit::checkClip(clip.clip, clip.source, device, deviceName, options))

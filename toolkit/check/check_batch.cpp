@@ -92,7 +92,9 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
             std::call_once(loaded[cell.clip], [&] {
                 try {
                     ImportReport report;
-                    clips[cell.clip] = loadClip(clipPaths[cell.clip], {}, report);
+                    ClipOptions clipOptions;
+                    clipOptions.keepOrder = options.keepOrder;
+                    clips[cell.clip] = loadClip(clipPaths[cell.clip], clipOptions, report);
                 } catch (const InputError &e) {
                     loadErrors[cell.clip] = e.what();
                 }

@@ -13,6 +13,8 @@ namespace qvx_toolkit {
 
 namespace {
 
+constexpr double kTransientSpanS = 0.040;  // a transient's span, whatever wave it plays
+
 std::string format(const char *pattern, double a, double b = 0, double c = 0) {
     char text[256];
     std::snprintf(text, sizeof text, pattern, a, b, c);
@@ -138,16 +140,28 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                                         e.shapeCorrelation, kMinShapeCorrelation));
         }
         if (!e.continuous && f.peakDurationS > kMaxClickPeakDurationS) {
+            // Longer than a transient's whole span: what lasts is the level of
+            // the events it overlaps, which the library normalises with it.
+            const bool rescales = f.peakDurationS > kTransientSpanS;
             warn(c, Rule::LongClick, e.index, -1, f.peakDurationS * 1000.0,
                  kMaxClickPeakDurationS * 1000.0,
-                 name(e.index) + format(": click with a peak duration of %.1f ms, over %.0f ms: "
-                                        "reads as a buzz",
-                                        f.peakDurationS * 1000.0, kMaxClickPeakDurationS * 1000.0));
+                 name(e.index) +
+                     format(": click with a peak duration of %.1f ms, over %.0f ms: reads as a buzz",
+                            f.peakDurationS * 1000.0, kMaxClickPeakDurationS * 1000.0) +
+                     (rescales ? " (beyond its 40 ms span: it changes the level of the events it "
+                                 "overlaps for that long)"
+                               : ""));
         }
     }
-    // Onsets of events the design starts apart, in the order they start.
-    for (std::size_t j = 1; j < c.events.size(); ++j) {
-        const EventCheck &a = c.events[j - 1], &b = c.events[j];
+    // Onsets of events the design starts apart, in the order they start (the
+    // library may store them in another, for mixing).
+    std::vector<std::size_t> byStart(c.events.size());
+    for (std::size_t i = 0; i < byStart.size(); ++i) byStart[i] = i;
+    std::stable_sort(byStart.begin(), byStart.end(), [&](std::size_t x, std::size_t y) {
+        return c.events[x].startMs < c.events[y].startMs;
+    });
+    for (std::size_t j = 1; j < byStart.size(); ++j) {
+        const EventCheck &a = c.events[byStart[j - 1]], &b = c.events[byStart[j]];
         if (a.startMs == b.startMs) continue;  // one onset by design
         if (!(a.figures.envelopePeakG > 0.0) || !(b.figures.envelopePeakG > 0.0)) continue;
         const double gap = std::fabs((b.startMs / 1000.0 + b.figures.onsetS) -
@@ -234,8 +248,11 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
             ec.durationMs = ec.continuous ? e.duration : 0;
             ec.requestedLevel = requestedLevel(clip, e);
             ec.figures = own[at].metrics.figures;
+            // The motion from the event's start to the next start after it.
             const std::size_t start = own[at].startSample;
-            const std::size_t windowEnd = at + 1 < own.size() ? own[at + 1].startSample : trace.size();
+            std::size_t windowEnd = trace.size();
+            for (const OwnEvent &other : own)
+                if (other.startSample > start) windowEnd = std::min(windowEnd, other.startSample);
             for (std::size_t n = start; n < std::min(windowEnd, trace.size()); ++n)
                 ec.peakDisplacementMm =
                     std::max(ec.peakDisplacementMm, std::fabs(double{trace.displacementMm[n]}));

@@ -21,6 +21,9 @@ struct CheckOptions {
     double deviceMassKg = qvx_sim::kTestJigMassKg;
     // The excursion limit, mm; not a number: the motor file's, if it has one.
     double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();
+    // Clips read by a batch keep their events in the file's order (as
+    // --keep-order), not the order for mixing.
+    bool keepOrder = false;
 };
 
 struct EventCheck {

@@ -6,6 +6,7 @@
 #include <quorvantelix.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,5 +86,9 @@ int64_t clipLengthForEvents(const Clip &clip);
 
 // Output samples the library writes for this clip at its rate.
 int64_t outputSampleCount(const Clip &clip);
+
+// What curves of one kind give at `ms` as the renderer reads them: the last
+// curve whose open span holds it, interpolated; none when no curve does.
+std::optional<double> curveValueAt(const std::vector<Curve> &curves, double ms);
 
 }  // namespace qvx_toolkit

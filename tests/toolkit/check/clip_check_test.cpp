@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,16 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Events in the order given (as --keep-order): a fixture says which event
+// the library renders after which.
 Clip clipOf(std::vector<ClipEvent> events, std::vector<Curve> intensityCurves = {}) {
     Clip clip;
     clip.events = std::move(events);
     clip.intensityCurves = std::move(intensityCurves);
     ImportReport report;
-    finishClip(clip, "fixture", {}, report);
+    ClipOptions options;
+    options.keepOrder = true;
+    finishClip(clip, "fixture", options, report);
     return clip;
 }
 
@@ -85,7 +90,7 @@ struct Case {
     Device (*device)();
     double displacementLimitMm;
     std::multiset<std::string> expected;
-    int event;  // the event the warning names
+    int32_t eventStartMs;  // of the event the warnings name (the library may store it anywhere)
 };
 
 // Full and silent by turns every 4 ms: a modulation at 125 Hz, faster than
@@ -105,14 +110,15 @@ TEST(ClipCheck, EachFixtureBreaksExactlyItsRule) {
     cases.push_back({"long click", clipOf({transient(0, 100, 50)}), toneBank, noLimit, {"long-click"}, 0});
     // 25 ms apart: the first wave has ended where the second starts, so
     // neither changes the other's drive.
-    cases.push_back({"fused", clipOf({transient(0), transient(25)}), builtIn, noLimit, {"fused"}, 1});
+    cases.push_back({"fused", clipOf({transient(0), transient(25)}), builtIn, noLimit, {"fused"}, 25});
     cases.push_back({"indistinct", clipOf({transient(0, 100), transient(300, 60)}), flatIntensityLaw,
-                     noLimit, {"indistinct"}, 1});
+                     noLimit, {"indistinct"}, 300});
     cases.push_back({"displacement", clipOf({transient(0)}), builtIn, 1e-4, {"displacement"}, 0});
     cases.push_back({"shape lost", clipOf({continuous(100, 252)}, {tremolo(100, 64)}), builtIn,
-                     noLimit, {"shape-lost"}, 0});
-    // A click on a background too faint to feel: the background alone is
-    // weak, the click measured on its own contribution is a clean click.
+                     noLimit, {"shape-lost"}, 100});
+    // A click on a background too faint to feel, rendered after it: the
+    // background alone is weak, the click measured on its own contribution
+    // is a clean click.
     cases.push_back({"background", clipOf({continuous(0, 400, 5), transient(200)}), builtIn, noLimit,
                      {"weak"}, 0});
     for (Case &c : cases) {
@@ -122,8 +128,8 @@ TEST(ClipCheck, EachFixtureBreaksExactlyItsRule) {
         const ClipCheck check = checkClip(c.clip, c.name, c.device(), "device", options);
         EXPECT_EQ(rulesOf(check), c.expected);
         for (const Warning &w : check.warnings) {
-            EXPECT_EQ(w.event, c.event);
-            EXPECT_NE(w.message.find("event " + std::to_string(c.event)), std::string::npos);
+            EXPECT_EQ(check.events.at(static_cast<std::size_t>(w.event)).startMs, c.eventStartMs);
+            EXPECT_NE(w.message.find("event " + std::to_string(w.event)), std::string::npos);
         }
     }
 }
@@ -133,12 +139,17 @@ TEST(ClipCheck, AnEventOnABackgroundIsMeasuredOnItsOwnContribution) {
     const ClipCheck alone = checkClip(clipOf({transient(200)}), "alone", device, "d");
     const ClipCheck onTop =
         checkClip(clipOf({continuous(0, 400, 5), transient(200)}), "on top", device, "d");
-    const qvx_sim::ResponseFigures &a = alone.events.at(0).figures, &b = onTop.events.at(1).figures;
+    const auto ofKind = [](const ClipCheck &c, bool continuous) -> const EventCheck & {
+        for (const EventCheck &e : c.events)
+            if (e.continuous == continuous) return e;
+        throw std::logic_error("no such event");
+    };
+    const qvx_sim::ResponseFigures &a = alone.events.at(0).figures, &b = ofKind(onTop, false).figures;
     EXPECT_NEAR(b.peakG, a.peakG, 0.05 * a.peakG);
     EXPECT_NEAR(b.peakDurationS, a.peakDurationS, 0.002);
     EXPECT_NEAR(b.dominantFrequencyHz, a.dominantFrequencyHz, 0.05 * a.dominantFrequencyHz);
     // The background's own figures span its 400 ms, not the click's.
-    EXPECT_GT(onTop.events.at(0).figures.peakDurationS, 0.3);
+    EXPECT_GT(ofKind(onTop, true).figures.peakDurationS, 0.3);
 }
 
 TEST(ClipCheck, AnUnplayedEventIsSaidAndNotMeasured) {

@@ -26,7 +26,7 @@ struct CheckArgs {
     DeviceArgs device;
     SimulationArgs simulation;
     std::string json, report;
-    bool strict = false;
+    bool strict = false, keepOrder = false;
     unsigned jobs = 0;
 };
 
@@ -90,6 +90,7 @@ int runCheck(const CheckArgs &a) {
         throw InputError("--device: give the devices with --device alone, or one with -p and -m");
     }
     CheckOptions options;
+    options.keepOrder = a.keepOrder;
     options.deviceMassKg = deviceMassFromGrams(a.simulation.deviceMassG);
     if (!std::isnan(a.simulation.displacementLimitMm)) {
         options.displacementLimitMm = checkedDisplacementLimit(a.simulation.displacementLimitMm);
@@ -163,6 +164,8 @@ Command addCheckCommand(CLI::App &app) {
                       "one); instead of -p and -m");
     addJsonOption(*check, a->json,
                   "every figure and warning (of every clip on every device, for several)");
+    check->add_flag("--keep-order", a->keepOrder,
+                    "events reach the library in the file's order, as render --keep-order");
     check->add_flag("--strict", a->strict, "exit with status 1 when any warning was found (for CI)");
     check->add_option("--report", a->report,
                       "directory for summary.json and index.html (a table clip x device and a "

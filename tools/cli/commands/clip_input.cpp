@@ -30,6 +30,7 @@ Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes) {
     ClipOptions options;
     if (a.rate) options.rate = *a.rate;
     if (a.duration) options.durationMs = *a.duration;
+    options.keepOrder = a.keepOrder;
     Clip clip = loadClip(a.clip, options, report);
     printWarnings(report);
     if (a.explain) printExplain(report, clip, notes);

@@ -15,6 +15,7 @@ struct ClipArgs {
     std::string clip;
     std::optional<int> rate, duration;
     bool explain = false;
+    bool keepOrder = false;
 };
 
 // `notes` takes what --explain prints: standard error when standard output

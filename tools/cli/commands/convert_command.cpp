@@ -42,6 +42,9 @@ Command addConvertCommand(CLI::App &app) {
     addRangedOption(*convert, "--duration", a->duration, "clip length", 1, kMaxClipMs, "ms",
                     "the last event's end");
     convert->add_flag("--explain", a->explain, "say how the clip was converted");
+    convert->add_flag("--keep-order", a->keepOrder,
+                   "keep the events in the file's order (by default transients are stored "
+                   "before continuous events, so overlapping events mix as written)");
     return {convert, [a] { return runConvert(*a); }};
 }
 

@@ -23,6 +23,7 @@
 #include "plot/simulation_plot.h"
 #include "session/clip_simulation.h"
 #include "session/render.h"
+#include "session/silence_check.h"
 #include "session/walk_words.h"
 #include "check/event_isolation.h"
 
@@ -87,6 +88,9 @@ int runRender(const RenderArgs &a) {
     RenderResult r = renderClip(clip, *device.profile, motor, a.log);
     if (r.walk.refused) {
         throw InputError(a.clip + ": the library refused the call: " + r.walk.endReason);
+    }
+    if (const std::string silent = silenceWarning(a.clip, clip, r); !silent.empty()) {
+        std::fprintf(stderr, "quorvantelix: warning: %s\n", silent.c_str());
     }
 
     std::optional<ClipSimulation> sim;
@@ -172,6 +176,9 @@ Command addRenderCommand(CLI::App &app) {
     addPlotOptions(*render, a->plotView);
     render->add_flag("--log", a->log, "pass the library's log lines to stderr");
     render->add_flag("--explain", a->explain, "say how the clip was converted");
+    render->add_flag("--keep-order", a->keepOrder,
+                   "keep the events in the file's order (by default transients are stored "
+                   "before continuous events, so overlapping events mix as written)");
     auto *simulate = render->add_flag(
         "--simulate", a->simulate,
         "simulate the actuator on a test jig: acceleration, displacement, current, power, and "

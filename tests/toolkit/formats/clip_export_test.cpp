@@ -1,0 +1,135 @@
+// Each writer's file read back by its importer plays as the clip written:
+// the same events, and curves of the same value at every millisecond.
+#include "formats/clip_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "clip/input_error.h"
+#include "formats/ahap_import.h"
+#include "formats/curve_split.h"
+#include "formats/haptic_import.h"
+
+using namespace qvx_toolkit;
+
+namespace {
+
+// A clip as a sound makes one: a continuous event whose curves carry the
+// level and brightness (more points than one AHAP curve holds, in 64-point
+// pieces), transients inside and outside it (inside, where the curves leave
+// AHAP's controls room to bring it back to its own level).
+Clip soundLikeClip() {
+    Clip clip;
+    clip.events.push_back({100, kTypeContinuous, 800, 100, 0});
+    clip.events.push_back({50, kTypeTransient, 0, 80, 30});
+    clip.events.push_back({150, kTypeTransient, 0, 60, 90});
+    clip.events.push_back({1000, kTypeTransient, 0, 100, 50});
+    Curve level, bright;
+    for (int32_t t = 100; t <= 900; t += 10) {
+        level.push_back({t, static_cast<int32_t>(50 + 45 * std::sin(t / 80.0))});
+        bright.push_back({t, static_cast<int32_t>(40 + 20 * std::cos(t / 130.0))});
+    }
+    clip.intensityCurves = splitCurve(level);
+    clip.sharpnessCurves = splitCurve(bright);
+    clip.totalTime = 1100;
+    clip.fs = 24000;
+    return clip;
+}
+
+std::optional<double> valueAt(const std::vector<Curve> &curves, double t) {
+    std::optional<double> v;
+    for (const auto &c : curves) {
+        if (!(c.front().time < t && t < c.back().time)) continue;
+        for (std::size_t i = 1; i < c.size(); ++i) {
+            if (t <= c[i].time) {
+                v = c[i - 1].value + (t - c[i - 1].time) / (c[i].time - c[i - 1].time) * (c[i].value - c[i - 1].value);
+                break;
+            }
+        }
+    }
+    return v;
+}
+
+// What the continuous event plays each millisecond, curves applied.
+void expectSamePlay(const Clip &written, const Clip &read, double tolerance) {
+    auto continuous = [](const Clip &c) {
+        for (const auto &e : c.events) {
+            if (e.type == kTypeContinuous) return e;
+        }
+        return ClipEvent{};
+    };
+    const ClipEvent a = continuous(written), b = continuous(read);
+    for (int32_t t = a.start + 1; t < a.start + a.duration; ++t) {
+        SCOPED_TRACE(t);
+        const double ia = a.intensity * valueAt(written.intensityCurves, t).value_or(100) / 100;
+        const double ib = b.intensity * valueAt(read.intensityCurves, t).value_or(100) / 100;
+        EXPECT_NEAR(ia, ib, tolerance);
+        const double sa = a.sharpness + valueAt(written.sharpnessCurves, t).value_or(0);
+        const double sb = b.sharpness + valueAt(read.sharpnessCurves, t).value_or(0);
+        EXPECT_NEAR(sa, sb, tolerance);
+    }
+}
+
+std::vector<ClipEvent> transients(const Clip &c) {
+    std::vector<ClipEvent> out;
+    for (const auto &e : c.events) {
+        if (e.type == kTypeTransient) out.push_back(e);
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto &x, auto &y) { return x.start < y.start; });
+    return out;
+}
+
+}  // namespace
+
+TEST(ClipExport, AhapReadsBackAsTheSameClip) {
+    const Clip clip = soundLikeClip();
+    const json doc = exportAhap(clip);
+    for (const auto &entry : doc["Pattern"]) {
+        if (entry.contains("ParameterCurve")) {
+            EXPECT_LE(entry["ParameterCurve"]["ParameterCurveControlPoints"].size(), kAhapCurvePoints);
+        }
+    }
+    ImportReport report;
+    const Clip read = importAhap(json::parse(doc.dump()), "x.ahap", report);
+    ASSERT_EQ(read.events.size(), clip.events.size());
+    for (std::size_t i = 0; i < clip.events.size(); ++i) {
+        EXPECT_EQ(read.events[i].start, clip.events[i].start);
+        EXPECT_EQ(read.events[i].type, clip.events[i].type);
+        EXPECT_EQ(read.events[i].duration, clip.events[i].duration);
+        EXPECT_EQ(read.events[i].intensity, clip.events[i].intensity);
+        EXPECT_EQ(read.events[i].sharpness, clip.events[i].sharpness);
+    }
+    expectSamePlay(clip, read, 1e-9);
+}
+
+TEST(ClipExport, HapticReadsBackPlayingTheSame) {
+    const Clip clip = soundLikeClip();
+    std::vector<std::string> notes;
+    const json doc = exportHaptic(clip, notes);
+    EXPECT_TRUE(notes.empty());
+    ImportReport report;
+    const Clip read = importHaptic(json::parse(doc.dump()), "x.haptic", report);
+    // Squared on writing, square-rooted on reading: to the rounding of a percent.
+    expectSamePlay(clip, read, 1.0);
+    const auto a = transients(clip), b = transients(read);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(b[i].start, a[i].start);
+        EXPECT_EQ(b[i].intensity, a[i].intensity);
+        EXPECT_EQ(b[i].sharpness, a[i].sharpness);
+    }
+}
+
+TEST(ClipExport, FormatComesFromTheExtension) {
+    EXPECT_EQ(clipFormatForOutput("a/b.JSON"), ClipFormat::Project);
+    EXPECT_EQ(clipFormatForOutput("b.ahap"), ClipFormat::Ahap);
+    EXPECT_EQ(clipFormatForOutput("b.Haptic"), ClipFormat::Haptic);
+    try {
+        clipFormatForOutput("out.wav");
+        FAIL();
+    } catch (const InputError &e) {
+        EXPECT_NE(std::string(e.what()).find("out.wav: unknown clip format to write"), std::string::npos);
+    }
+}

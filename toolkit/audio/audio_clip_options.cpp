@@ -1,0 +1,46 @@
+#include "audio/audio_clip_options.h"
+
+#include <string>
+
+#include "clip/clip.h"
+#include "clip/input_error.h"
+#include "clip/json_input.h"
+
+namespace qvx_toolkit {
+
+namespace {
+
+void requireWithin(double value, double lo, double hi, const char *option, const char *unit) {
+    if (!(value >= lo && value <= hi)) {
+        throw InputError(std::string(option) + ": " + formatNumber(value) +
+                         " is out of range; valid range " + formatNumber(lo) + " to " +
+                         formatNumber(hi) + " (" + unit + ")");
+    }
+}
+
+}  // namespace
+
+void checkAudioClipOptions(const AudioClipOptions &o, int32_t rate) {
+    requireWithin(o.sensitivity, 0, 100, "--sensitivity", "%");
+    // 20 ms apart at the closest: a transient plays for up to 40 ms, and 2005
+    // of them fill the longest clip.
+    requireWithin(o.minGapMs, 20, kMaxMinGapMs, "--min-gap", "ms");
+    requireWithin(o.smoothingMs, 0, kMaxSmoothingMs, "--smoothing", "ms");
+    const double nyquist = rate / 2.0;
+    if (o.bandLowHz != 0 || o.bandHighHz != 0) {
+        requireWithin(o.bandLowHz, 0, nyquist, "--band", "Hz, the low edge; the Nyquist frequency is the most");
+        if (o.bandHighHz != 0) {
+            requireWithin(o.bandHighHz, 1, 1e6, "--band", "Hz, the high edge");
+            if (!(o.bandHighHz > o.bandLowHz)) {
+                throw InputError("--band: " + formatNumber(o.bandLowHz) + "-" +
+                                 formatNumber(o.bandHighHz) +
+                                 " Hz is empty; the high edge must lie above the low edge");
+            }
+        }
+    }
+    if (o.durationMs) {
+        requireWithin(*o.durationMs, 1, kMaxClipMs, "--duration", "ms");
+    }
+}
+
+}  // namespace qvx_toolkit

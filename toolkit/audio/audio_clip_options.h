@@ -1,0 +1,28 @@
+// What a designer chooses when a clip is made from a sound.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace qvx_toolkit {
+
+enum class AudioLayers { Both, TransientsOnly, ContinuousOnly };
+
+struct AudioClipOptions {
+    AudioLayers layers = AudioLayers::Both;
+    double sensitivity = 50;  // percent: 0 takes only the clearest onsets, 100 the faintest
+    double minGapMs = 50;     // between two transients
+    double smoothingMs = 20;  // of the loudness envelope and the brightness
+    double bandLowHz = 0;     // 0: no high-pass
+    double bandHighHz = 0;    // 0: no low-pass (up to the Nyquist frequency)
+    std::optional<int32_t> durationMs;  // the part of the sound used, and the clip's length
+};
+
+// The option ranges, shared by every front end so their messages agree.
+constexpr double kMaxMinGapMs = 10000;
+constexpr double kMaxSmoothingMs = 1000;
+
+// InputError naming the option when a value lies outside its range.
+void checkAudioClipOptions(const AudioClipOptions &options, int32_t rate);
+
+}  // namespace qvx_toolkit

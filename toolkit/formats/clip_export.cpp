@@ -1,0 +1,277 @@
+#include "formats/clip_export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+#include "clip/counted.h"
+#include "clip/file_names.h"
+#include "clip/input_error.h"
+#include "formats/ahap_controls.h"
+#include "formats/curve_split.h"
+#include "formats/project_clip.h"
+
+namespace qvx_toolkit {
+
+namespace {
+
+double seconds(double ms) { return ms / 1000.0; }
+double unit(double percent, double lo) { return std::clamp(percent / 100.0, lo, 1.0); }
+
+// The pieces of 64 points a finished clip holds (neighbours sharing two
+// points) made whole again, so that a writer may cut them its own way.
+std::vector<Curve> joinPieces(const std::vector<Curve> &pieces) {
+    std::vector<Curve> whole;
+    for (const Curve &c : pieces) {
+        if (!whole.empty()) {
+            Curve &last = whole.back();
+            if (last.size() >= 2 && c.size() >= 2 && c[0] == last[last.size() - 2] &&
+                c[1] == last.back()) {
+                last.insert(last.end(), c.begin() + 2, c.end());
+                continue;
+            }
+        }
+        whole.push_back(c);
+    }
+    return whole;
+}
+
+json ahapCurve(const char *id, const Curve &c, std::size_t from, std::size_t to) {
+    json points = json::array();
+    const double origin = c[from].time;
+    for (std::size_t i = from; i <= to; ++i) {
+        points.push_back({{"Time", seconds(c[i].time - origin)},
+                          {"ParameterValue", c[i].value / 100.0}});
+    }
+    return {{"ParameterCurve",
+             {{"ParameterID", id}, {"Time", seconds(origin)}, {"ParameterCurveControlPoints", points}}}};
+}
+
+}  // namespace
+
+ClipFormat clipFormatForOutput(const std::string &path) {
+    const std::string ext = lowerExtension(path);
+    if (ext == ".json") return ClipFormat::Project;
+    if (ext == ".ahap") return ClipFormat::Ahap;
+    if (ext == ".haptic") return ClipFormat::Haptic;
+    throw InputError(path + ": unknown clip format to write; the name must end in .json (project "
+                            "clip), .ahap or .haptic");
+}
+
+namespace {
+
+// The controls an exported AHAP file holds, as its reader takes them: each
+// curve, then a dynamic parameter back to `neutral` where it ends.
+std::vector<AhapControl> exportedControls(const std::vector<Curve> &whole, double neutral) {
+    std::vector<AhapControl> controls;
+    for (const Curve &c : whole) {
+        if (c.size() < 2) continue;
+        AhapControl curve{static_cast<double>(c.front().time), {}, false, controls.size()};
+        for (const CurvePoint &p : c) curve.points.push_back({double(p.time), double(p.value)});
+        controls.push_back(std::move(curve));
+        const double end = c.back().time;
+        controls.push_back({end, {{end, neutral}}, true, controls.size()});
+    }
+    sortControls(controls);
+    return controls;
+}
+
+}  // namespace
+
+json exportAhap(const Clip &clip, std::vector<std::string> &notes) {
+    // AHAP applies its controls to transients too and holds a curve's last
+    // value after its last point, where the clip's curves act on continuous
+    // events only and strictly inside their span. So each curve ends with a
+    // return to neutral, and a transient under a control is written divided
+    // by the control's value there (its sharpness less the offset): the
+    // player's control brings it back to the clip's own level.
+    const std::vector<Curve> intensity = joinPieces(clip.intensityCurves);
+    const std::vector<Curve> sharpness = joinPieces(clip.sharpnessCurves);
+    const std::vector<AhapControl> intensityControls = exportedControls(intensity, 100.0);
+    const std::vector<AhapControl> sharpnessControls = exportedControls(sharpness, 0.0);
+    std::size_t unreachable = 0;
+    json pattern = json::array();
+    for (const ClipEvent &e : clip.events) {
+        const bool continuous = isContinuousType(e.type);
+        if (!continuous && e.type != kTypeTransient) continue;  // the fixed-wave path has no equivalent
+        double i = unit(e.intensity, 0), s = unit(e.sharpness, 0);
+        if (!continuous) {
+            const double factor = controlValueAt(intensityControls, e.start, 100.0) / 100.0;
+            const double offset = controlValueAt(sharpnessControls, e.start, 0.0) / 100.0;
+            const double wantedI = factor > 0 ? i / factor : (i > 0 ? 2.0 : 0.0);
+            const double wantedS = s - offset;
+            if (wantedI > 1 || wantedS < 0 || wantedS > 1) ++unreachable;
+            i = std::clamp(wantedI, 0.0, 1.0);
+            s = std::clamp(wantedS, 0.0, 1.0);
+        }
+        json ev = {{"Time", seconds(e.start)},
+                   {"EventType", continuous ? "HapticContinuous" : "HapticTransient"},
+                   {"EventParameters",
+                    {{{"ParameterID", "HapticIntensity"}, {"ParameterValue", i}},
+                     {{"ParameterID", "HapticSharpness"}, {"ParameterValue", s}}}}};
+        if (continuous) ev["EventDuration"] = seconds(e.duration);
+        pattern.push_back({{"Event", ev}});
+    }
+    for (auto [id, curves, neutral] :
+         {std::tuple{"HapticIntensityControl", &intensity, 1.0},
+          std::tuple{"HapticSharpnessControl", &sharpness, 0.0}}) {
+        for (const Curve &c : *curves) {
+            if (c.size() < 2) continue;
+            // Pieces end to end: each starts on the point the one before ends on.
+            for (std::size_t from = 0; from + 1 < c.size(); from += kAhapCurvePoints - 1) {
+                pattern.push_back(ahapCurve(id, c, from, std::min(c.size() - 1, from + kAhapCurvePoints - 1)));
+            }
+            pattern.push_back({{"Parameter", {{"ParameterID", id},
+                                              {"Time", seconds(c.back().time)},
+                                              {"ParameterValue", neutral}}}});
+        }
+    }
+    if (unreachable > 0) {
+        notes.push_back(counted(static_cast<long long>(unreachable), "transient") +
+                        " under a curve cannot keep its own level in AHAP, whose controls act "
+                        "on transients too: written as near as the control allows");
+    }
+    return {{"Version", 1}, {"Pattern", pattern}};
+}
+
+json exportAhap(const Clip &clip) {
+    std::vector<std::string> notes;
+    return exportAhap(clip, notes);
+}
+
+json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
+    struct Breakpoint {
+        double time;  // ms
+        double intensity, sharpness;  // percent, curves applied
+    };
+    std::vector<const ClipEvent *> continuous, transients;
+    for (const ClipEvent &e : clip.events) {
+        if (isContinuousType(e.type) && e.duration > 0) continuous.push_back(&e);
+        if (e.type == kTypeTransient) transients.push_back(&e);
+    }
+    std::stable_sort(continuous.begin(), continuous.end(),
+                     [](const ClipEvent *a, const ClipEvent *b) { return a->start < b->start; });
+    const std::vector<Curve> intensity = joinPieces(clip.intensityCurves);
+    const std::vector<Curve> sharpness = joinPieces(clip.sharpnessCurves);
+
+    // What an event plays at t, curves applied; the ends are taken just
+    // inside, where the library's curves still act.
+    auto playing = [&](const ClipEvent &e, double t) {
+        const double inside = std::clamp(t, e.start + 0.001, e.start + e.duration - 0.001);
+        const double i = e.intensity * curveValueAt(intensity, inside).value_or(100.0) / 100.0;
+        const double s = e.sharpness + curveValueAt(sharpness, inside).value_or(0.0);
+        return Breakpoint{t, std::clamp(i, 0.0, 100.0), std::clamp(s, 0.0, 100.0)};
+    };
+    std::vector<Breakpoint> envelope;
+    std::size_t overlapping = 0;
+    for (const ClipEvent *e : continuous) {
+        const double start = e->start, end = e->start + e->duration;
+        if (!envelope.empty() && envelope.back().time >= start) {
+            ++overlapping;
+            while (!envelope.empty() && envelope.back().time >= start) envelope.pop_back();
+        } else if (!envelope.empty()) {
+            // Silence between events, sharpness held, 1 ms after the one before.
+            const Breakpoint &last = envelope.back();
+            envelope.push_back({std::min(last.time + 1, start), 0, last.sharpness});
+            if (start - 1 > last.time + 1) envelope.push_back({start - 1, 0, last.sharpness});
+        }
+        std::vector<double> times{start, end};
+        for (const auto *curves : {&intensity, &sharpness}) {
+            for (const Curve &c : *curves) {
+                for (const CurvePoint &p : c) {
+                    if (p.time > start && p.time < end) times.push_back(p.time);
+                }
+            }
+        }
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        for (double t : times) envelope.push_back(playing(*e, t));
+    }
+    if (overlapping > 0) {
+        notes.push_back(std::to_string(overlapping) +
+                        " continuous event(s) overlap the one before: a .haptic file holds one "
+                        "signal, so each plays from its start on");
+    }
+
+    // Every transient an emphasis on a breakpoint at its time, on the
+    // envelope as it stands there (silent outside the continuous events).
+    auto levelAt = [&](double t) {
+        for (std::size_t i = 1; i < envelope.size(); ++i) {
+            if (t >= envelope[i - 1].time && t <= envelope[i].time) {
+                const double span = envelope[i].time - envelope[i - 1].time;
+                const double along = span > 0 ? (t - envelope[i - 1].time) / span : 0.0;
+                return Breakpoint{t,
+                                  envelope[i - 1].intensity + along * (envelope[i].intensity - envelope[i - 1].intensity),
+                                  envelope[i - 1].sharpness + along * (envelope[i].sharpness - envelope[i - 1].sharpness)};
+            }
+        }
+        return Breakpoint{t, 0, envelope.empty() ? 50.0 : (t < envelope.front().time ? envelope.front().sharpness : envelope.back().sharpness)};
+    };
+    struct Emphasis {
+        double time, intensity, sharpness;
+    };
+    std::vector<Emphasis> emphasis;
+    for (const ClipEvent *t : transients) {
+        emphasis.push_back({static_cast<double>(t->start), std::clamp<double>(t->intensity, 0, 100),
+                            std::clamp<double>(t->sharpness, 0, 100)});
+    }
+    std::stable_sort(emphasis.begin(), emphasis.end(),
+                     [](const Emphasis &a, const Emphasis &b) { return a.time < b.time; });
+
+    std::vector<Breakpoint> amplitude;
+    std::vector<const Emphasis *> attached;
+    std::size_t next = 0;
+    auto addEmphasisUpTo = [&](double t, bool inclusive) {
+        while (next < emphasis.size() && (emphasis[next].time < t || (inclusive && emphasis[next].time == t))) {
+            if (!amplitude.empty() && amplitude.back().time == emphasis[next].time && attached.back() == nullptr) {
+                attached.back() = &emphasis[next];
+            } else {
+                amplitude.push_back(levelAt(emphasis[next].time));
+                attached.push_back(&emphasis[next]);
+            }
+            ++next;
+        }
+    };
+    for (const Breakpoint &b : envelope) {
+        addEmphasisUpTo(b.time, false);
+        amplitude.push_back(b);
+        attached.push_back(nullptr);
+        addEmphasisUpTo(b.time, true);
+    }
+    addEmphasisUpTo(1e300, true);
+
+    json amp = json::array(), freq = json::array();
+    for (std::size_t i = 0; i < amplitude.size(); ++i) {
+        const Breakpoint &b = amplitude[i];
+        const double a = b.intensity / 100.0;
+        json bp = {{"time", seconds(b.time)}, {"amplitude", a * a}};
+        if (attached[i]) {
+            const double ea = attached[i]->intensity / 100.0, ef = attached[i]->sharpness / 100.0;
+            bp["emphasis"] = {{"amplitude", ea * ea}, {"frequency", ef * ef}};
+        }
+        amp.push_back(bp);
+    }
+    for (const Breakpoint &b : envelope) {
+        const double f = b.sharpness / 100.0;
+        freq.push_back({{"time", seconds(b.time)}, {"frequency", f * f}});
+    }
+    json envelopes = {{"amplitude", amp}};
+    if (!freq.empty()) envelopes["frequency"] = freq;
+    return {{"version", {{"major", 1}, {"minor", 0}, {"patch", 0}}},
+            {"signals", {{"continuous", {{"envelopes", envelopes}}}}}};
+}
+
+json exportClip(const Clip &clip, ClipFormat format, std::vector<std::string> &notes) {
+    switch (format) {
+        case ClipFormat::Ahap:
+            return exportAhap(clip, notes);
+        case ClipFormat::Haptic:
+            return exportHaptic(clip, notes);
+        case ClipFormat::Project:
+            break;
+    }
+    return exportProjectClip(clip);
+}
+
+}  // namespace qvx_toolkit

@@ -1,0 +1,38 @@
+// Clips written in every format the tool reads: the project's clip JSON, AHAP
+// and .haptic, chosen by the output file's extension. Each writer writes what
+// its importer reads back as the same clip where the format can say it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "clip/clip.h"
+#include "clip/json_input.h"
+#include "formats/clip_load.h"
+
+namespace qvx_toolkit {
+
+// By extension: .json, .ahap, .haptic; InputError naming the file otherwise.
+ClipFormat clipFormatForOutput(const std::string &path);
+
+// AHAP: events one to one (times in seconds, values 0..1, clamped into
+// range); curves as intensity and sharpness control curves, written end to
+// end in pieces of at most kAhapCurvePoints, as players expect, each followed
+// by a dynamic parameter back to neutral (AHAP holds a curve's last value); a
+// transient under a curve written so that AHAP's control, which acts on it,
+// brings it back to its own level. `notes` says where that cannot be.
+constexpr std::size_t kAhapCurvePoints = 16;
+json exportAhap(const Clip &clip, std::vector<std::string> &notes);
+json exportAhap(const Clip &clip);
+
+// .haptic: one amplitude envelope of the squared intensity (curves applied)
+// over the continuous events, zero between them; a frequency envelope of the
+// squared sharpness; each transient an emphasis on its own breakpoint.
+// `notes` says what the format could not carry (overlapping continuous
+// events: the later one holds from its start).
+json exportHaptic(const Clip &clip, std::vector<std::string> &notes);
+
+// The clip in `format`; notes as above.
+json exportClip(const Clip &clip, ClipFormat format, std::vector<std::string> &notes);
+
+}  // namespace qvx_toolkit

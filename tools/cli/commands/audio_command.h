@@ -1,0 +1,11 @@
+// `clip from-audio`: a clip made from a sound file, written in the format its
+// name asks for.
+#pragma once
+
+#include "commands/command.h"
+
+namespace qvx_cli {
+
+Command addAudioCommand(CLI::App &app);
+
+}  // namespace qvx_cli
