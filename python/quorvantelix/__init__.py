@@ -13,7 +13,10 @@ command-line tool, so the samples are identical to the C entry point's::
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.
 ``clip_from_audio`` makes a clip from a sound (a numpy array or a file).
 ``Clip``, ``Profile`` and ``Motor`` load and save every format the tool
-reads and writes, with its validation and its messages. ``load_android``
+reads and writes, with its validation and its messages. ``check`` says
+whether a clip will be felt, and felt as meant, on a device;
+``check_many`` checks many clips on many devices, on a Dask cluster or on
+local processes. ``load_android``
 and ``android_composition`` read Android vibration files and compositions
 for a device; ``android_info`` gives its vibrator service's answers.
 
@@ -55,6 +58,7 @@ try:
         android_composition,
         android_info,
         load_android,
+        check,
         clip_from_audio,
         render,
         render_raw,
@@ -68,6 +72,8 @@ except ImportError as _error:
         )
     ) from _error
 
+from .batch import check_many
+
 __all__ = [
     "__version__",
     "Clip",
@@ -79,6 +85,8 @@ __all__ = [
     "android_composition",
     "android_info",
     "load_android",
+    "check",
+    "check_many",
     "clip_from_audio",
     "render",
     "render_raw",

@@ -9,6 +9,7 @@
 #include "clip/clip.h"
 #include "clip/input_error.h"
 #include "clip/json_input.h"
+#include "library_lock.h"
 #include "records.h"
 
 namespace py = pybind11;
@@ -24,8 +25,8 @@ qvx_android::Vibrator vibratorOf(const DevPara &p, const LmpPara &m, std::option
                                       std::to_string(qvx_toolkit::kMinRate) + " to " +
                                       std::to_string(qvx_toolkit::kMaxRate) + " (Hz)");
     }
-    py::gil_scoped_release release;  // measuring the device takes a second
-    return qvx_toolkit::vibratorFor(p, m, r);
+    // Measuring renders through the library: under its lock, without the GIL.
+    return withEngine([&] { return qvx_toolkit::vibratorFor(p, m, r); });
 }
 
 qvx_android::Vibrator vibratorOf(py::handle profile, py::handle motor, std::optional<int32_t> rate) {

@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "android.h"
+#include "check.h"
 #include "audio.h"
 #include "errors.h"
 #include "records.h"
@@ -21,5 +22,6 @@ PYBIND11_MODULE(_core, m) {
     qvx_python::bindRendering(m);
     qvx_python::bindSimulation(m);
     qvx_python::bindAndroid(m);
+    qvx_python::bindCheck(m);
     qvx_python::bindAudio(m);
 }

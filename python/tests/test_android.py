@@ -56,3 +56,8 @@ def test_render_plays_a_vibration_file_on_the_device_it_is_given(tmp_path):
                     '</waveform-envelope-effect></vibration-effect>')
     with pytest.raises(ValueError, match=":2: control-point.frequencyHz"):
         qvx.render(str(path))
+
+
+def test_check_reads_a_vibration_file_for_its_device():
+    report = qvx.check(os.path.join(SOURCE, "tests", "cli", "data", "composition.xml"))
+    assert len(report["events"]) == 3

@@ -43,3 +43,9 @@ qvx_cli_case(android_convert_clip_to_xml RC 0
   PRESENT ${OUT}/android_convert_clip_to_xml/b.xml ARGS convert ${EXAMPLES}/clicks.json -o b.xml --explain)
 qvx_cli_case(android_convert_composition RC 0 PRESENT ${OUT}/android_convert_composition/b.json
   ARGS convert --android "SLOW_RISE 0.8, delay 20, CLICK" -o b.json)
+
+# check reads them too, each for the device it checks on.
+qvx_cli_case(android_check RC 0 STDOUT "composition\\.xml"
+  ARGS check ${DATA}/composition.xml)
+qvx_cli_case(android_check_malformed RC 2 STDERR "bad_android\\.xml:3: primitive-effect\\.scale"
+  ARGS check ${DATA}/bad_android.xml)

@@ -10,6 +10,7 @@
 #include "core/composition_text.h"
 #include "device/vibrator_make.h"
 #include "hal/vibrator_names.h"
+#include "log/log_capture.h"
 #include "xml/vibration_clip.h"
 #include "xml/vibration_document.h"
 
@@ -62,8 +63,12 @@ bool isAndroidVibrationFile(const std::string &path, const std::string &text) {
 qvx_android::Vibrator vibratorFor(const DevPara &profile, const LmpPara &motor, int32_t rate) {
     qvx_android::VibratorOptions options;
     options.rate = rate;
+    // The measuring renders would otherwise pile their log lines into the
+    // capture of whatever is rendered next.
+    logCaptureBegin(false);
     const qvx_android::Outcome<qvx_android::Vibrator> v =
         qvx_android::makeVibrator(profile, motor, options);
+    logCaptureEnd();
     if (!v.ok()) throw InputError(v.refusal.field + ": " + v.refusal.message);
     return *v.value;
 }

@@ -25,6 +25,7 @@
 #include "session/render.h"
 #include "session/silence_check.h"
 #include "session/walk_words.h"
+#include "check/event_isolation.h"
 
 namespace qvx_cli {
 
@@ -95,6 +96,17 @@ int runRender(const RenderArgs &a) {
     if (a.simulate) {
         sim = simulateRender(clip, r, motor, device.motorName, deviceMassKg,
                              displacementLimitFor(a.simulation, device));
+        // Each event on its own contribution, as check measures it: events
+        // overlap, and a window between starts would measure them together.
+        qvx_sim::SimulationOptions options;
+        options.deviceMassKg = deviceMassKg;
+        std::vector<qvx_sim::EventMetrics> events;
+        simulatorCall(device.motorName, [&] {
+            for (OwnEvent &e : measureOwnEvents(clip, *device.profile, motor, r, sim->simulation.trace, options))
+                events.push_back(e.metrics);
+            return 0;
+        });
+        sim->simulation.events = std::move(events);
     }
 
     StagedOutputs outputs(inputPaths);
