@@ -1,39 +1,14 @@
 #include "core/perception.h"
 
 #include <cmath>
-#include <cstddef>
+
+#include "sim/metrics/perception.h"
 
 namespace qvx_android {
 
-namespace {
-
-struct ThresholdPoint {
-    double hz, db;
-};
-constexpr ThresholdPoint kThreshold[] = {
-    {0.4, -97.81},  {2, -69.86},     {3, -62.81},     {4, -58.81},     {5, -56.69},
-    {6, -54.77},    {7.2, -52.85},   {8, -51.77},     {8.64, -50.84},  {10, -48.90},
-    {10.37, -48.52}, {12.44, -46.50}, {14.93, -44.43}, {15, -44.35},    {17.92, -41.96},
-    {20, -40.36},   {21.5, -39.60},  {25, -37.48},    {25.8, -36.93},  {30, -34.31},
-    {35, -33.13},   {40, -32.81},    {50, -31.94},    {60, -31.77},    {70, -31.59},
-    {72, -31.55},   {80, -31.77},    {86.4, -31.94},  {90, -31.73},    {100, -31.90},
-    {103.68, -31.77}, {124.42, -31.70}, {149.3, -31.38}, {150, -31.35}, {179.16, -31.02},
-    {200, -30.86},  {215, -30.35},   {250, -28.98},   {258, -28.68},   {300, -26.81},
-    {400, -19.81}};
-constexpr std::size_t kPoints = sizeof kThreshold / sizeof kThreshold[0];
-
-}  // namespace
-
-double detectionThresholdDb(double f) {
-    if (!(f > kThreshold[0].hz)) return kThreshold[0].db;
-    for (std::size_t i = 1; i < kPoints; ++i) {
-        if (f <= kThreshold[i].hz) {
-            const ThresholdPoint &a = kThreshold[i - 1], &b = kThreshold[i];
-            return a.db + (f - a.hz) / (b.hz - a.hz) * (b.db - a.db);
-        }
-    }
-    return kThreshold[kPoints - 1].db;
-}
+// The simulator's curve, the one every figure of the project is measured
+// against, so that what the service calls clearly felt is what a check says.
+double detectionThresholdDb(double f) { return qvx_sim::detectionThresholdDb(f); }
 
 double clearlyFeltG(double f) { return std::pow(10.0, (detectionThresholdDb(f) + 10.0) / 20.0); }
 
