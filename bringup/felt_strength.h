@@ -17,7 +17,7 @@ namespace qvx_bringup {
 // Detection threshold of vibration on the hand, in dB re 1 g peak: the
 // published curve the platform's vibrator test utilities check envelope
 // effects against, interpolated linearly in Hz and clamped at its ends
-// (0.4 to 400 Hz).
+// (0.4 to 400 Hz): the simulator's own (sim/metrics/perception.h).
 double detectionThresholdDb(double hz);
 
 struct FeltReading {

@@ -63,3 +63,6 @@ fuzz_target qvx_fuzz_read_ahap "$reader_runs" 30 65536 examples/*.ahap tests/cli
 fuzz_target qvx_fuzz_read_haptic "$reader_runs" 30 65536 examples/*.haptic tests/cli/data/*.haptic tests/cli/samples/haptic/*.haptic
 fuzz_target qvx_fuzz_read_profile "$reader_runs" 30 200000 examples/default_profile.json fuzz/seeds/profile/*
 fuzz_target qvx_fuzz_read_motor "$reader_runs" 30 65536 examples/default_motor.json tests/cli/data/*motor*.json fuzz/seeds/motor/*
+# The Android module: its vibration-file reader and its calls, briefly.
+fuzz_target qvx_fuzz_android_xml 20000 30 65536 tests/android/data/*.xml tests/cli/data/*.xml
+fuzz_target qvx_fuzz_android_calls 20000 30 4096 fuzz/seeds/android_calls/*

@@ -14,7 +14,10 @@ packages=(
   nlohmann-json3-dev libcli11-dev libsndfile1-dev
   libcairo2-dev
   libboost-dev libfftw3-dev libaubio-dev
+  libpugixml-dev
+  chromium
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-matplotlib
+  python3-distributed python3-dask
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
 )
 

@@ -26,12 +26,14 @@ struct Simulation {
 };
 
 // `drive` holds the library's output samples (fractions of the motor's
-// Umax) at `rate` Hz; `eventStarts` are the events' first samples. Throws
+// Umax) at `rate` Hz; `eventStarts` are the events' first samples and
+// `intendedEnds` where each was meant to end (see measureEvents). Throws
 // std::invalid_argument, with a message naming the value, for a motor whose
 // model cannot run or a rate or device mass that is not positive.
 Simulation simulate(const std::vector<float> &drive, double rate, const LmpPara &motor,
                     const SimulationOptions &options = {},
-                    const std::vector<std::size_t> &eventStarts = {});
+                    const std::vector<std::size_t> &eventStarts = {},
+                    const std::vector<std::size_t> &intendedEnds = {});
 
 }  // namespace qvx_sim
 

@@ -13,7 +13,12 @@ command-line tool, so the samples are identical to the C entry point's::
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.
 ``clip_from_audio`` makes a clip from a sound (a numpy array or a file).
 ``Clip``, ``Profile`` and ``Motor`` load and save every format the tool
-reads and writes, with its validation and its messages.
+reads and writes, with its validation and its messages. ``check`` says
+whether a clip will be felt, and felt as meant, on a device;
+``check_many`` checks many clips on many devices, on a Dask cluster or on
+local processes. ``load_android``
+and ``android_composition`` read Android vibration files and compositions
+for a device; ``android_info`` gives its vibrator service's answers.
 
 Errors: ``ValueError`` for bad input (the tool's message), ``OSError`` for
 a file that cannot be read or written, ``RefusedError`` (a ``ValueError``)
@@ -50,6 +55,10 @@ try:
         RefusedError,
         Render,
         Simulation,
+        android_composition,
+        android_info,
+        load_android,
+        check,
         clip_from_audio,
         render,
         render_raw,
@@ -63,6 +72,8 @@ except ImportError as _error:
         )
     ) from _error
 
+from .batch import check_many
+
 __all__ = [
     "__version__",
     "Clip",
@@ -71,6 +82,11 @@ __all__ = [
     "RefusedError",
     "Render",
     "Simulation",
+    "android_composition",
+    "android_info",
+    "load_android",
+    "check",
+    "check_many",
     "clip_from_audio",
     "render",
     "render_raw",

@@ -2,6 +2,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "android.h"
+#include "check.h"
 #include "audio.h"
 #include "errors.h"
 #include "records.h"
@@ -19,5 +21,7 @@ PYBIND11_MODULE(_core, m) {
     qvx_python::bindRecords(m);
     qvx_python::bindRendering(m);
     qvx_python::bindSimulation(m);
+    qvx_python::bindAndroid(m);
+    qvx_python::bindCheck(m);
     qvx_python::bindAudio(m);
 }

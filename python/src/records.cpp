@@ -515,8 +515,10 @@ Clip buildClip(py::handle events, py::handle intensityCurves, py::handle sharpne
     return clip;
 }
 
-qvx_toolkit::ClipOptions clipOptions(std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
+qvx_toolkit::ClipOptions clipOptions(std::optional<int32_t> rate, std::optional<int32_t> durationMs,
+                                     bool keepOrder) {
     qvx_toolkit::ClipOptions options;
+    options.keepOrder = keepOrder;
     options.rate = rate;
     options.durationMs = durationMs;
     options.rateName = "rate";  // the arguments' names, not the tool's options
@@ -524,9 +526,11 @@ qvx_toolkit::ClipOptions clipOptions(std::optional<int32_t> rate, std::optional<
     return options;
 }
 
-Clip finishedCopy(const Clip &c, std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
+Clip finishedCopy(const Clip &c, std::optional<int32_t> rate, std::optional<int32_t> durationMs,
+                  bool keepOrder) {
     Clip out = c;
-    qvx_toolkit::finishClip(out.clip, out.source, clipOptions(rate, durationMs), out.report);
+    qvx_toolkit::finishClip(out.clip, out.source, clipOptions(rate, durationMs, keepOrder),
+                            out.report);
     return out;
 }
 
@@ -549,22 +553,27 @@ A clip is immutable; build a new one to change it.)");
           "A clip built in code, checked as a project clip file is (ValueError otherwise).");
     c.def_static(
         "load",
-        [](py::handle path, std::optional<int32_t> rate, std::optional<int32_t> duration) {
+        [](py::handle path, std::optional<int32_t> rate, std::optional<int32_t> duration,
+           bool keepOrder) {
             Clip clip;
             clip.source = clip.file = pathString(path);
-            clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, duration), clip.report);
+            clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, duration, keepOrder),
+                                              clip.report);
             emitWarnings(clip.report);
             return clip;
         },
         py::arg("path"), py::arg("rate") = py::none(), py::arg("duration") = py::none(),
+        py::arg("keep_order") = false,
         R"(Reads a project clip (JSON), an AHAP file or a ``.haptic`` file, as the tool does.
 
 The clip comes finished: curves split into 64-point pieces, length and rate
 settled; ``rate`` and ``duration`` (ms) act as the tool's --rate and
---duration. What cannot be converted is reported with a UserWarning, and
+--duration, ``keep_order`` as --keep-order. What cannot be converted is
+reported with a UserWarning, and
 ``notes`` says how the clip was converted (the tool's --explain). Raises
 OSError for a file that cannot be read, ValueError for its content.)");
     c.def("finished", &finishedCopy, py::arg("rate") = py::none(), py::arg("duration") = py::none(),
+          py::arg("keep_order") = false,
           "The clip as the library receives it: curves split, length and rate settled.");
     c.def(
         "to_json",
@@ -659,15 +668,17 @@ Motor motorArgument(py::handle arg) {
     return mo;
 }
 
-Clip clipArgument(py::handle arg, std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
+Clip clipArgument(py::handle arg, std::optional<int32_t> rate, std::optional<int32_t> durationMs,
+                  bool keepOrder) {
     if (isPath(arg)) {
         Clip clip;
         clip.source = clip.file = pathString(arg);
-        clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, durationMs), clip.report);
+        clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, durationMs, keepOrder),
+                                          clip.report);
         emitWarnings(clip.report);
         return clip;
     }
-    return finishedCopy(recordArgument<Clip>(arg, "clip", "Clip"), rate, durationMs);
+    return finishedCopy(recordArgument<Clip>(arg, "clip", "Clip"), rate, durationMs, keepOrder);
 }
 
 void saveOutput(const std::string &path, const std::vector<std::string> &inputs,

@@ -48,9 +48,10 @@ Profile profileArgument(pybind11::handle arg);
 Motor motorArgument(pybind11::handle arg);
 
 // A clip argument: a path (loaded and finished as the tool does), or a Clip
-// (a finished copy). `rate` and `durationMs` act as --rate and --duration.
+// (a finished copy). `rate`, `durationMs` and `keepOrder` act as --rate,
+// --duration and --keep-order.
 Clip clipArgument(pybind11::handle arg, std::optional<int32_t> rate,
-                  std::optional<int32_t> durationMs);
+                  std::optional<int32_t> durationMs, bool keepOrder);
 
 bool isPath(pybind11::handle arg);
 

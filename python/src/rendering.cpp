@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "android.h"
 #include "errors.h"
 #include "numpy_arrays.h"
 #include "output/csv_writer.h"
@@ -12,6 +13,7 @@
 #include "output/wav_writer.h"
 #include "log/log_capture.h"
 #include "session/render.h"
+#include "session/silence_check.h"
 #include "sim/lab/lab_clip.h"
 
 namespace py = pybind11;
@@ -41,11 +43,15 @@ std::vector<float> samplesVector(const Render &r) {
 }
 
 Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
-                          std::optional<int32_t> rate, std::optional<int32_t> duration) {
+                          std::optional<int32_t> rate, std::optional<int32_t> duration,
+                          bool keepOrder) {
     // In the tool's order: profile, motor, then the clip.
     const Profile profile = profileArgument(profileArg);
     const Motor motor = motorArgument(motorArg);
-    Clip clip = clipArgument(clipArg, rate, duration);
+    // An Android vibration file plays through the device's own Vibrator.
+    Clip clip = isAndroidPath(clipArg)
+                    ? androidClipFor(clipArg, *profile.record, motor.record, rate, duration)
+                    : clipArgument(clipArg, rate, duration, keepOrder);
 
     struct Outcome {
         qvx_toolkit::RenderResult result;
@@ -61,6 +67,11 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
         raiseRefused(
             clip.source + ": the library refused the call: " + outcome.result.walk.endReason,
             outcome.result.walk.endReason, outcome.result.log);
+    }
+    // Warned as the tool warns: a clip of zeros plays nothing.
+    const std::string silent = qvx_toolkit::silenceWarning(clip.source, clip.clip, outcome.result);
+    if (!silent.empty() && PyErr_WarnEx(PyExc_UserWarning, silent.c_str(), 1) != 0) {
+        throw py::error_already_set();
     }
     Render r;
     r.samples = adoptVector(std::move(outcome.result.samples));
@@ -275,14 +286,15 @@ objects as the call left them.)");
 
     m.def("render", &renderClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
           py::arg("motor") = py::none(), py::arg("rate") = py::none(),
-          py::arg("duration") = py::none(),
+          py::arg("duration") = py::none(), py::arg("keep_order") = false,
           R"(Renders a clip as ``quorvantelix render`` does and returns a Render.
 
-``clip`` is a path (project clip JSON, AHAP, ``.haptic``) or a Clip;
+``clip`` is a path (project clip JSON, AHAP, ``.haptic``, Android vibration
+XML) or a Clip;
 ``profile`` and ``motor`` are paths or Profile/Motor objects, the built-in
-default actuator's when None. ``rate`` (Hz) and ``duration`` (ms) act as
-the tool's --rate and --duration. Profiles and motors must keep the
-records' contract. Raises ValueError for bad input (the tool's message),
+default actuator's when None. ``rate`` (Hz), ``duration`` (ms) and
+``keep_order`` act as the tool's --rate, --duration and --keep-order.
+Profiles and motors must keep the records' contract. Raises ValueError for bad input (the tool's message),
 OSError for a file that cannot be read, RefusedError when the library
 refuses the call. Serialised with every other call; the GIL is released
 while the library renders.)");

@@ -1,5 +1,10 @@
 #include "sim/lab/assessment.h"
 
+#include <algorithm>
+
+#include "sim/metrics/crossings.h"
+#include "sim/metrics/envelope.h"
+
 namespace qvx_sim {
 
 namespace {
@@ -36,6 +41,34 @@ LabClip waveformClip(const AssessmentOptions &o) {
     return clip;
 }
 
+// Levels are read where each has settled and before the next change: the
+// smoothing is zero-phase, so the step starts to show before 500 ms, and
+// the fade-out takes up to 80 ms before the end.
+TwoLevelFigures twoLevelFigures(const Trace &trace) {
+    TwoLevelFigures f;
+    f.askedSecondToFirst = 255.0 / 128.0;
+    const std::vector<double> e = hilbertEnvelope(trace.deviceAccelerationG);
+    const auto at = [&](double seconds) {
+        return std::min(e.size(), static_cast<std::size_t>(seconds * trace.rate));
+    };
+    const auto peak = [&](double from, double to) {
+        double p = 0;
+        for (std::size_t n = at(from); n < at(to); ++n) p = std::max(p, e[n]);
+        return p;
+    };
+    f.firstLevelG = peak(0.25, 0.45);
+    f.secondLevelG = peak(0.75, 0.9);
+    if (!(f.firstLevelG > 0.0)) return f;
+    f.secondToFirst = f.secondLevelG / f.firstLevelG;
+    f.firstLevelRiseS =
+        (firstReaching(e, kHighLevel * f.firstLevelG) - firstReaching(e, kLowLevel * f.firstLevelG)) /
+        trace.rate;
+    f.stepTimeS = std::max(0.0, firstReaching(e, kHighLevel * f.secondLevelG, at(0.5)) -
+                                    static_cast<double>(at(0.5))) /
+                  trace.rate;
+    return f;
+}
+
 }  // namespace
 
 std::vector<EffectResult> assess(const DevPara &profile, const LmpPara &motor,
@@ -51,8 +84,11 @@ std::vector<EffectResult> assess(const DevPara &profile, const LmpPara &motor,
     simulation.displacementLimitMm = options.displacementLimitMm;
     for (EffectResult &r : results) {
         r.drive = renderThroughLibrary(r.clip, profile, motor);
-        r.simulation = simulate(r.drive, r.clip.rate, motor, simulation, eventStartSamples(r.clip));
+        r.simulation = simulate(r.drive, r.clip.rate, motor, simulation, eventStartSamples(r.clip),
+                                eventIntendedEndSamples(r.clip));
     }
+    EffectResult &waveform = results.back();
+    waveform.twoLevel = twoLevelFigures(waveform.simulation.trace);
     return results;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "sim/metrics/event_metrics.h"
 #include "sim/model/actuator_model.h"
 
 namespace qvx_sim {
@@ -85,6 +86,18 @@ std::vector<std::size_t> eventStartSamples(const LabClip &clip) {
         starts.push_back(sample > 0.0f ? static_cast<std::size_t>(sample) : 0);
     }
     return starts;
+}
+
+std::vector<std::size_t> eventIntendedEndSamples(const LabClip &clip) {
+    const std::vector<std::size_t> starts = eventStartSamples(clip);
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < clip.events.size(); ++i) {
+        const LabEvent &e = clip.events[i];
+        ends.push_back(e.continuous ? starts[i] + static_cast<std::size_t>(std::llround(
+                                                      e.durationMs / 1000.0 * clip.rate))
+                                    : kNoIntendedEnd);
+    }
+    return ends;
 }
 
 }  // namespace qvx_sim

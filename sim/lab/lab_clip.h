@@ -52,6 +52,11 @@ std::vector<float> renderThroughLibrary(const LabClip &clip, const DevPara &prof
 // Each event's first output sample, as the library places it.
 std::vector<std::size_t> eventStartSamples(const LabClip &clip);
 
+// Where each event was meant to end, for measureEvents: a continuous
+// event's start plus its duration; kNoIntendedEnd for a transient, whose
+// drive's end stands for it.
+std::vector<std::size_t> eventIntendedEndSamples(const LabClip &clip);
+
 }  // namespace qvx_sim
 
 #endif

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 
 namespace qvx_sim {
 
@@ -22,11 +23,21 @@ std::size_t transformLength(std::size_t n) {
     }
 }
 
+// FFTW's planner is process-wide state: plans are made and destroyed under
+// one lock, and executed outside it (executing distinct plans is safe).
+std::mutex &plannerMutex() {
+    static std::mutex m;
+    return m;
+}
+
 struct FftwFree {
     void operator()(void *p) const { fftw_free(p); }
 };
 struct PlanDestroy {
-    void operator()(fftw_plan_s *p) const { fftw_destroy_plan(p); }
+    void operator()(fftw_plan_s *p) const {
+        std::lock_guard<std::mutex> lock(plannerMutex());
+        fftw_destroy_plan(p);
+    }
 };
 
 }  // namespace
@@ -41,10 +52,12 @@ std::vector<double> hilbertEnvelope(const std::vector<float> &signal) {
     std::unique_ptr<fftw_complex, FftwFree> spectrum(
         static_cast<fftw_complex *>(fftw_malloc(sizeof(fftw_complex) * bins)));
     const int size = static_cast<int>(length);
+    std::unique_lock<std::mutex> planning(plannerMutex());
     std::unique_ptr<fftw_plan_s, PlanDestroy> forward(
         fftw_plan_dft_r2c_1d(size, time.get(), spectrum.get(), FFTW_ESTIMATE));
     std::unique_ptr<fftw_plan_s, PlanDestroy> backward(
         fftw_plan_dft_c2r_1d(size, spectrum.get(), time.get(), FFTW_ESTIMATE));
+    planning.unlock();
 
     for (std::size_t i = 0; i < length; ++i) time.get()[i] = i < n ? signal[i] : 0.0;
     fftw_execute(forward.get());

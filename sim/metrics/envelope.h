@@ -12,7 +12,7 @@ namespace qvx_sim {
 
 // One value per input sample. The signal is zero-padded to at least twice
 // its length before the transform, so its start and end do not wrap into
-// each other. Not thread-safe: it plans its transforms with FFTW's planner.
+// each other. Thread-safe: FFTW's planner is taken under a lock of its own.
 std::vector<double> hilbertEnvelope(const std::vector<float> &signal);
 
 }  // namespace qvx_sim

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "sim/metrics/crossings.h"
 #include "sim/metrics/envelope.h"
 
 namespace qvx_sim {
@@ -13,28 +14,6 @@ namespace {
 // A drive sample below this share of the window's drive peak counts as the
 // drive having ended: the library's smoothing leaves tails far below it.
 constexpr double kDriveEndLevel = 1e-3;
-
-// Fractional index at which the envelope first reaches `level`.
-double firstReaching(const std::vector<double> &e, double level) {
-    for (std::size_t j = 0; j < e.size(); ++j) {
-        if (e[j] >= level) return j == 0 ? 0.0 : (j - 1) + (level - e[j - 1]) / (e[j] - e[j - 1]);
-    }
-    return static_cast<double>(e.size() - 1);
-}
-
-// Fractional index at which the envelope last falls below `level`; the last
-// index, with `truncated` set, when it never does.
-double lastFallingBelow(const std::vector<double> &e, double level, bool &truncated) {
-    for (std::size_t j = e.size(); j-- > 0;) {
-        if (e[j] < level) continue;
-        if (j + 1 == e.size()) {
-            truncated = true;
-            return static_cast<double>(j);
-        }
-        return j + (e[j] - level) / (e[j] - e[j + 1]);
-    }
-    return 0.0;
-}
 
 // Trapezoidal integral of the envelope squared over [from, to], in samples.
 double energy(const std::vector<double> &e, std::size_t from, std::size_t to) {
@@ -73,13 +52,15 @@ EnvelopeMetrics measureEnvelope(const std::vector<double> &envelope, double rate
 }
 
 std::vector<EventMetrics> measureEvents(const Trace &trace,
-                                        const std::vector<std::size_t> &eventStarts) {
+                                        const std::vector<std::size_t> &eventStarts,
+                                        const std::vector<std::size_t> &intendedEnds) {
     std::vector<EventMetrics> result;
     if (eventStarts.empty()) return result;
     std::vector<std::size_t> starts(eventStarts);
     std::sort(starts.begin(), starts.end());
 
-    for (std::size_t begin : eventStarts) {
+    for (std::size_t k = 0; k < eventStarts.size(); ++k) {
+        std::size_t begin = eventStarts[k];
         EventMetrics m;
         begin = std::min(begin, trace.size());
         const auto next = std::upper_bound(starts.begin(), starts.end(), begin);
@@ -103,13 +84,20 @@ std::vector<EventMetrics> measureEvents(const Trace &trace,
                 }
             }
             m.driveEndS = driveEnd / trace.rate;
+            const std::size_t intended = k < intendedEnds.size() && intendedEnds[k] != kNoIntendedEnd
+                                             ? std::max(intendedEnds[k], begin)
+                                             : driveEnd;
+            m.intendedEndS = intended / trace.rate;
             // Each window's envelope comes from its own samples alone: the
             // transform is not causal, and a later event's onset would
             // otherwise lift the end of this one's ring-down.
             const std::vector<float> acceleration(trace.deviceAccelerationG.begin() + begin,
                                                   trace.deviceAccelerationG.begin() + end);
-            m.envelope =
-                measureEnvelope(hilbertEnvelope(acceleration), trace.rate, driveEnd - begin);
+            const std::vector<double> envelope = hilbertEnvelope(acceleration);
+            m.envelope = measureEnvelope(envelope, trace.rate, intended - begin);
+            m.figures = measureResponse(acceleration, envelope, trace.rate, 0, intended - begin);
+        } else {
+            m.intendedEndS = m.startS;
         }
         result.push_back(m);
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "sim/metrics/response_figures.h"
 #include "sim/model/forward_simulation.h"
 
 namespace qvx_sim {
@@ -21,9 +22,11 @@ struct EnvelopeMetrics {
     double peak = 0;                // largest envelope value
     double riseTimeS = 0;           // first reaching 10 % of the peak to first reaching 90 %
     double effectiveDurationS = 0;  // first reaching 10 % to last falling below it
-    double ringDownS = 0;           // drive end to last falling below 10 %; 0 if already below
-    // Energy (the integral of the envelope squared) after the drive end over
-    // the energy up to it, in dB: -inf when nothing follows the drive end.
+    // The end given (the event's intended end, or its drive's end) to last
+    // falling below 10 %; 0 if already below.
+    double ringDownS = 0;
+    // Energy (the integral of the envelope squared) after that end over
+    // the energy up to it, in dB: -inf when nothing follows it.
     double ringingRatioDb = 0;
     // The envelope was still above 10 % at the window's end, so the duration
     // and ring-down are lower bounds.
@@ -31,17 +34,26 @@ struct EnvelopeMetrics {
 };
 
 // Measures `envelope` sampled at `rate`, index 0 being the event's start,
-// with the drive ending at index `driveEnd` (its last driven sample).
+// with the event ending at index `driveEnd`: its intended end, or the last
+// driven sample.
 EnvelopeMetrics measureEnvelope(const std::vector<double> &envelope, double rate,
                                 std::size_t driveEnd);
 
 struct EventMetrics {
     double startS = 0;     // window start: the event's first sample
     double driveEndS = 0;  // last sample whose drive reaches 1/1000 of the window's drive peak
-    double endS = 0;       // window end: the next event's start or the trace's end
+    // Where the event was meant to end, which ring-down, ringing ratio and
+    // the residual are measured from: a continuous event's start plus its
+    // duration; the drive's end when no other end is given (a transient).
+    double intendedEndS = 0;
+    double endS = 0;  // window end: the next event's start or the trace's end
     double peakDeviceAccelerationG = 0;  // largest |device acceleration| in the window
     EnvelopeMetrics envelope;            // of the device acceleration, in g
+    ResponseFigures figures;             // the assessment's figures on the same window
 };
+
+// For `intendedEnds`: no end of its own, the drive's end stands for it.
+constexpr std::size_t kNoIntendedEnd = static_cast<std::size_t>(-1);
 
 // Metrics of each event of a simulated trace, one per entry of
 // `eventStarts` (sample indices, any order). An event's window runs from its
@@ -49,8 +61,11 @@ struct EventMetrics {
 // events sharing a start share a window. The envelope is the Hilbert
 // envelope of the window's device acceleration. Starts beyond the trace give empty
 // windows, measured as zeros.
+// `intendedEnds`, when given, holds one sample index (or kNoIntendedEnd)
+// per start.
 std::vector<EventMetrics> measureEvents(const Trace &trace,
-                                        const std::vector<std::size_t> &eventStarts);
+                                        const std::vector<std::size_t> &eventStarts,
+                                        const std::vector<std::size_t> &intendedEnds = {});
 
 }  // namespace qvx_sim
 

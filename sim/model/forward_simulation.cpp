@@ -98,7 +98,7 @@ Trace simulateVolts(const std::vector<double> &volts, double rate, const Actuato
     const double deviceShare = model.movingMassKg / (model.movingMassKg + options.deviceMassKg);
     const Coefficients coefficients(model);
     boost::numeric::odeint::runge_kutta4<State> stepper;
-    State state{0.0, 0.0};
+    State state{options.initialDisplacementMm / 1000.0, options.initialVelocityMPerS};
 
     for (std::size_t n = 0; n < total; ++n) {
         const double u0 = voltsAt(n);

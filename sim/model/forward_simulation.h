@@ -36,6 +36,11 @@ struct SimulationOptions {
     // summary's share of it; not a number when not given. The motor record
     // has no such figure: its X_limit caps the transient drive, in volts.
     double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();
+    // The moving mass's state at the first sample; at rest unless given. A
+    // run that starts mid-clip from another run's state reproduces that run
+    // from there on, so two runs can be compared over a span alone.
+    double initialDisplacementMm = 0;
+    double initialVelocityMPerS = 0;
 };
 
 // One entry per sample at the drive's rate, the first at the first drive

@@ -268,8 +268,8 @@ Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
         std::vector<ClipEvent> transients = makeTransients(analysis, spectrum, report);
         clip.events.insert(clip.events.end(), transients.begin(), transients.end());
     }
-    // In start order, as the library renders them (equal starts: the
-    // continuous event first, under the transient).
+    // In start order (equal starts: the continuous event first, under the
+    // transient); finishing then stores them in the order they mix best.
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const ClipEvent &x, const ClipEvent &y) { return x.start < y.start; });
     if (clip.events.empty()) {

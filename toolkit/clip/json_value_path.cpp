@@ -1,5 +1,6 @@
 #include "clip/json_value_path.h"
 
+#include <set>
 #include <vector>
 
 #include "clip/json_input.h"
@@ -38,6 +39,7 @@ class PathTracker : public nlohmann::json_sax<json> {
     bool start_object(std::size_t) override { return open(false); }
     bool key(string_t &k) override {
         frames_.back().key = k;
+        if (!frames_.back().keys.insert(k).second) duplicates_.push_back(failingPath());
         return true;
     }
     bool end_object() override { return close(); }
@@ -49,12 +51,14 @@ class PathTracker : public nlohmann::json_sax<json> {
         return false;
     }
     const std::string &token() const { return token_; }
+    const std::vector<std::string> &duplicates() const { return duplicates_; }
 
   private:
     struct Frame {
         bool array = false;
         std::size_t count = 0;  // array: values seen so far
         std::string key;        // object: the latest key
+        std::set<std::string> keys;  // object: every key so far
     };
 
     bool value() {
@@ -63,7 +67,7 @@ class PathTracker : public nlohmann::json_sax<json> {
     }
     bool open(bool array) {
         value();
-        frames_.push_back({array, 0, ""});
+        frames_.push_back({array, 0, "", {}});
         return true;
     }
     bool close() {
@@ -74,6 +78,7 @@ class PathTracker : public nlohmann::json_sax<json> {
     std::string where_;
     std::vector<Frame> frames_;
     std::string token_;
+    std::vector<std::string> duplicates_;
 };
 
 }  // namespace
@@ -82,6 +87,12 @@ FailingValue findFailingValue(const std::string &text, const std::string &where)
     PathTracker tracker(where);
     json::sax_parse(text, &tracker);
     return {tracker.failingPath(), tracker.token()};
+}
+
+std::vector<std::string> findDuplicateKeys(const std::string &text, const std::string &where) {
+    PathTracker tracker(where);
+    json::sax_parse(text, &tracker);
+    return tracker.duplicates();
 }
 
 }  // namespace qvx_toolkit

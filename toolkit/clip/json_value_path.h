@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qvx_toolkit {
 
@@ -14,5 +15,11 @@ struct FailingValue {
 
 // The value that stops a parse of `text`; `where` is the file's prefix.
 FailingValue findFailingValue(const std::string &text, const std::string &where);
+
+// Every key written a second time in the same object, as "file: path.key",
+// in document order. The parser keeps the last value of such a key; the
+// earlier ones vanish without a trace unless someone says so. `text` must
+// parse.
+std::vector<std::string> findDuplicateKeys(const std::string &text, const std::string &where);
 
 }  // namespace qvx_toolkit

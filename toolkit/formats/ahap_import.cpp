@@ -3,10 +3,12 @@
 #include "formats/ahap_import.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "clip/counted.h"
+#include "formats/ahap_controls.h"
 #include "formats/ahap_pattern.h"
 #include "formats/curve_split.h"
 #include "formats/import_common.h"
@@ -37,18 +39,21 @@ double patternEnd(const std::vector<AhapEvent> &events) {
     return end;
 }
 
-struct CurveCounts {
-    CurveConversion conversion;
-    std::size_t joined = 0;  // curves joined to the one before
+// The file's controls of both kinds on the clip's axis, each kind in start
+// order. Some exporters write control points at clip times instead of times
+// relative to the curve: the first point sits at or after the curve's own
+// Time, and read as relative the points run past the clip.
+struct Controls {
+    std::vector<AhapControl> intensity, sharpness;
+    std::vector<AhapControl> &of(bool intensityKind) {
+        return intensityKind ? intensity : sharpness;
+    }
 };
 
-CurveCounts convertCurves(const std::vector<AhapCurve> &curves, double clipEnd,
-                          const std::string &path, Clip &clip, ImportReport &report) {
-    // Some exporters write control points at clip times instead of times
-    // relative to the curve: the first point sits at or after the curve's own
-    // Time, and read as relative the points run past the clip.
+Controls readControls(const AhapPattern &pattern, double clipEnd, const std::string &path,
+                      ImportReport &report) {
     std::size_t absoluteLooking = 0;
-    for (const auto &c : curves) {
+    for (const auto &c : pattern.curves) {
         if (c.points.empty() || c.time <= 0) continue;
         if (c.points.front().first >= c.time && c.time + c.points.back().first > clipEnd + 1e-9) {
             ++absoluteLooking;
@@ -57,84 +62,103 @@ CurveCounts convertCurves(const std::vector<AhapCurve> &curves, double clipEnd,
     const bool absoluteTimes = absoluteLooking > 0;
     if (absoluteTimes) {
         report.warnings.push_back(
-            path + ": " + std::to_string(absoluteLooking) + " of " + std::to_string(curves.size()) +
+            path + ": " + std::to_string(absoluteLooking) + " of " +
+            std::to_string(pattern.curves.size()) +
             " curves write their control points at absolute clip times (first point at or after "
             "the curve's Time, points past the clip's end when read relative to it); all curves "
             "whose first point is at or after their Time are read with absolute times");
     }
-
-    std::vector<SourceCurve> intensity, sharpness;
-    for (const auto &c : curves) {
+    Controls controls;
+    for (const auto &c : pattern.curves) {
         const bool absolute =
             absoluteTimes && !c.points.empty() && c.points.front().first >= c.time;
-        SourceCurve curve;
+        AhapControl control{c.time * 1000.0, {}, false, c.entry};
         for (const auto &[t, v] : c.points) {
-            curve.push_back({(absolute ? t : c.time + t) * 1000.0, v * 100.0});
+            control.points.push_back({(absolute ? t : c.time + t) * 1000.0, v * 100.0});
         }
-        (c.intensity ? intensity : sharpness).push_back(std::move(curve));
+        controls.of(c.intensity).push_back(std::move(control));
+    }
+    for (const auto &p : pattern.parameters) {
+        controls.of(p.intensity)
+            .push_back({p.time * 1000.0, {{p.time * 1000.0, p.value * 100.0}}, true, p.entry});
+    }
+    sortControls(controls.intensity);
+    sortControls(controls.sharpness);
+    return controls;
+}
+
+struct CurveCounts {
+    CurveConversion conversion;
+    std::size_t joined = 0;     // curves joined to the one before
+    std::size_t held = 0;       // curves ending before the clip, held to its end
+    std::size_t parameters = 0;
+    std::size_t flats = 0;      // dynamic parameters that became curves
+};
+
+// The clip's curves of one kind. The library applies the last curve in
+// index order among those containing an instant, and only strictly inside a
+// curve's span; AHAP applies the control started last, and a curve keeps its
+// last value after its last point. So curves go in start order, each one
+// ending early holds its last value to the clip's end (the next one to start
+// takes over by coming later), and a dynamic parameter becomes a flat curve
+// holding its value until the next parameter of its kind or the clip's end.
+std::vector<SourceCurve> clipCurves(const std::vector<AhapControl> &controls, double endMs,
+                                    CurveCounts &counts) {
+    std::vector<SourceCurve> curves;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const AhapControl &c = controls[i];
+        if (c.points.empty()) continue;
+        if (!c.parameter) {
+            curves.push_back(c.points);
+            continue;
+        }
+        ++counts.parameters;
+        double until = std::max(endMs, c.startMs);
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            if (controls[j].parameter) {
+                until = controls[j].startMs;
+                break;
+            }
+        }
+        if (std::lround(until) <= std::lround(c.startMs)) continue;
+        ++counts.flats;
+        curves.push_back({c.points.front(), {until, c.points.front().value}});
     }
     // Authoring tools write a long curve as consecutive curves, each starting
     // where the one before ends; the library would let that shared instant
     // fall between them.
-    CurveCounts counts;
-    counts.joined = joinAbuttingCurves(intensity) + joinAbuttingCurves(sharpness);
-    for (auto [source, target] : {std::pair{&intensity, &clip.intensityCurves},
-                                  std::pair{&sharpness, &clip.sharpnessCurves}}) {
-        for (const SourceCurve &c : *source) {
-            target->push_back(convertCurve(c, counts.conversion));
-            report.sourceCurves.push_back(c);
+    counts.joined += joinAbuttingCurves(curves);
+    for (SourceCurve &c : curves) {
+        if (c.back().time < endMs) {
+            c.push_back({endMs, c.back().value});
+            ++counts.held;
         }
     }
-    return counts;
+    return curves;
 }
 
-// A dynamic parameter holds its value until the next one of its kind, or to
-// the clip's end: a flat two-point curve over that span.
-void convertParameters(std::vector<AhapParameter> parameters, double clipEnd, Clip &clip,
-                       ImportReport &report) {
-    if (parameters.empty()) return;
-    std::stable_sort(
-        parameters.begin(), parameters.end(),
-        [](const AhapParameter &a, const AhapParameter &b) { return a.time < b.time; });
-    std::size_t made = 0;
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        const auto &p = parameters[i];
-        double until = std::max(clipEnd, p.time);
-        for (std::size_t j = i + 1; j < parameters.size(); ++j) {
-            if (parameters[j].intensity == p.intensity) {
-                until = parameters[j].time;
-                break;
-            }
-        }
-        int32_t from = secondsToMs(p.time), to = secondsToMs(until);
-        if (to <= from) continue;
-        int32_t value = fractionToPercent(p.value);
-        (p.intensity ? clip.intensityCurves : clip.sharpnessCurves)
-            .push_back({{from, value}, {to, value}});
-        ++made;
+// AHAP's controls act on transients too: the intensity control's value at
+// the transient's time multiplies its intensity, the sharpness control's
+// adds to its sharpness. The library applies curves to continuous events
+// only, so the transients carry the result. Returns how many changed.
+std::size_t applyControlsToTransients(const std::vector<AhapEvent> &events,
+                                      const Controls &controls,
+                                      std::vector<ClipEvent> &clipEvents) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const AhapEvent &e = events[i];
+        if (e.continuous) continue;
+        const double ms = e.time * 1000.0;
+        const double factor = controlValueAt(controls.intensity, ms, 100.0) / 100.0;
+        const double offset = controlValueAt(controls.sharpness, ms, 0.0) / 100.0;
+        ClipEvent &ev = clipEvents[i];
+        const int32_t intensity = fractionToPercent(std::clamp(e.intensity * factor, 0.0, 1.0));
+        const int32_t sharpness = fractionToPercent(std::clamp(e.sharpness + offset, 0.0, 1.0));
+        if (intensity != ev.intensity || sharpness != ev.sharpness) ++changed;
+        ev.intensity = intensity;
+        ev.sharpness = sharpness;
     }
-    report.notes.push_back(counted(static_cast<long long>(parameters.size()), "dynamic parameter") +
-                           " became " + counted(static_cast<long long>(made), "flat curve") +
-                           ", each holding its value until the next of its kind "
-                           "or the clip's end");
-}
-
-// AHAP curves act on every event; here they act on continuous events only.
-std::size_t transientsUnderCurves(const Clip &clip) {
-    auto inside = [](const std::vector<Curve> &cs, int32_t t) {
-        for (const auto &c : cs) {
-            if (c.size() >= 2 && c.front().time < t && t < c.back().time) return true;
-        }
-        return false;
-    };
-    std::size_t n = 0;
-    for (const auto &e : clip.events) {
-        if (!isContinuousType(e.type) &&
-            (inside(clip.intensityCurves, e.start) || inside(clip.sharpnessCurves, e.start))) {
-            ++n;
-        }
-    }
-    return n;
+    return changed;
 }
 
 }  // namespace
@@ -146,13 +170,23 @@ Clip importAhap(const json &doc, const std::string &path, ImportReport &report) 
     Clip clip;
     clip.events = convertEvents(pattern.events);
     const double clipEnd = patternEnd(pattern.events);
-    const CurveCounts counts = convertCurves(pattern.curves, clipEnd, path, clip, report);
-    convertParameters(std::move(pattern.parameters), clipEnd, clip, report);
+    const Controls controls = readControls(pattern, clipEnd, path, report);
+    CurveCounts counts;
+    for (auto [source, target] : {std::pair{&controls.intensity, &clip.intensityCurves},
+                                  std::pair{&controls.sharpness, &clip.sharpnessCurves}}) {
+        for (const SourceCurve &c : clipCurves(*source, clipEnd * 1000.0, counts)) {
+            target->push_back(convertCurve(c, counts.conversion));
+            report.sourceCurves.push_back(c);
+        }
+    }
+    const std::size_t transientsChanged =
+        applyControlsToTransients(pattern.events, controls, clip.events);
 
     report.notes.push_back(
         "times: seconds to whole milliseconds (rounded); intensity and sharpness: 0..1 to percent");
     report.notes.push_back(
-        "intensity curves multiply the event's intensity, sharpness curves add to its sharpness");
+        "intensity curves multiply the event's intensity, sharpness curves add to its sharpness; "
+        "the control started last decides, in curve order");
     const auto defaultsUsed = std::count_if(pattern.events.begin(), pattern.events.end(),
                                             [](const AhapEvent &e) { return e.defaultsUsed; });
     if (defaultsUsed > 0) {
@@ -161,6 +195,12 @@ Clip importAhap(const json &doc, const std::string &path, ImportReport &report) 
                                " HapticIntensity or HapticSharpness: intensity 1 "
                                "and sharpness 0.5 assumed");
     }
+    if (counts.parameters > 0) {
+        report.notes.push_back(
+            counted(static_cast<long long>(counts.parameters), "dynamic parameter") + " became " +
+            counted(static_cast<long long>(counts.flats), "flat curve") +
+            ", each holding its value until the next of its kind or the clip's end");
+    }
     noteCurveConversion(counts.conversion, "curve point", report);
     if (counts.joined > 0) {
         report.notes.push_back(counted(static_cast<long long>(counts.joined), "curve") +
@@ -168,12 +208,16 @@ Clip importAhap(const json &doc, const std::string &path, ImportReport &report) 
                                "joined to it, so no instant falls between them (a change of "
                                "value at the shared instant stays a step 1 ms wide)");
     }
-    if (const std::size_t underCurves = transientsUnderCurves(clip); underCurves > 0) {
-        report.notes.push_back(counted(static_cast<long long>(underCurves), "transient") +
-                               (underCurves == 1 ? " starts" : " start") +
-                               " under a curve: AHAP applies curves to every "
-                               "event, this library to continuous events only, so these "
-                               "transients keep their own intensity and sharpness");
+    if (counts.held > 0) {
+        report.notes.push_back(counted(static_cast<long long>(counts.held), "curve") +
+                               " ending early held at the last value to the clip's end, unless "
+                               "a control started later takes over");
+    }
+    if (transientsChanged > 0) {
+        report.notes.push_back(counted(static_cast<long long>(transientsChanged), "transient") +
+                               " under a control: the control's value at the transient's time "
+                               "multiplies its intensity and offsets its sharpness (this library "
+                               "applies curves to continuous events only)");
     }
     report.eventsSkipped = pattern.eventsSkipped;
     if (!pattern.skipped.empty()) report.warnings.push_back(pattern.skipped.warning(path));

@@ -134,12 +134,14 @@ AhapPattern parseAhapPattern(const json &doc, const std::string &path, ImportRep
         } else if (auto it = entry.find("ParameterCurve"); it != entry.end()) {
             const std::string cpath = childPath(ipath, "ParameterCurve");
             AhapCurve raw;
+            raw.entry = i;
             if (readCurve(requireObject(*it, cpath), cpath, readers, raw)) {
                 out.curves.push_back(std::move(raw));
             }
         } else if (auto it = entry.find("Parameter"); it != entry.end()) {
             const std::string ppath = childPath(ipath, "Parameter");
             AhapParameter raw;
+            raw.entry = i;
             if (readParameter(requireObject(*it, ppath), ppath, readers, raw)) {
                 out.parameters.push_back(raw);
             }

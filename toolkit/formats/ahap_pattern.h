@@ -25,6 +25,7 @@ struct AhapEvent {
 
 struct AhapCurve {
     bool intensity = true;
+    std::size_t entry = 0;                          // its index in the Pattern
     double time = 0;                                // the curve's own Time
     std::vector<std::pair<double, double>> points;  // Time as written, value
     std::string path;
@@ -33,6 +34,7 @@ struct AhapCurve {
 // A dynamic parameter: one value from its time on.
 struct AhapParameter {
     bool intensity = true;
+    std::size_t entry = 0;  // its index in the Pattern
     double time = 0;
     double value = 0;
 };

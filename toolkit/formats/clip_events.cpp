@@ -35,21 +35,32 @@ bool leadsFixedWave(const Clip &clip) {
 
 }  // namespace
 
-void sortEventsByStart(Clip &clip, ImportReport &report) {
+void orderEventsForMixing(Clip &clip, ImportReport &report) {
     const auto first = clip.events.begin() + (leadsFixedWave(clip) ? 1 : 0);
-    const auto byStart = [](const ClipEvent &a, const ClipEvent &b) { return a.start < b.start; };
-    if (std::is_sorted(first, clip.events.end(), byStart)) return;
-    std::vector<int32_t> before;
-    for (auto it = first; it != clip.events.end(); ++it) before.push_back(it->start);
-    std::stable_sort(first, clip.events.end(), byStart);
+    // Same rule as cutEventsToLength: the renderer shaves half a millisecond
+    // off the clip's length.
+    const auto fits = [&](const ClipEvent &e) { return eventEndMs(e) <= clip.totalTime - 1; };
+    const auto mixOrder = [&](const ClipEvent &a, const ClipEvent &b) {
+        if (fits(a) != fits(b)) return fits(a);
+        if (!fits(a)) return a.start < b.start;
+        const bool ac = isContinuousType(a.type), bc = isContinuousType(b.type);
+        if (ac != bc) return bc;  // transients first
+        return a.start < b.start;
+    };
+    if (std::is_sorted(first, clip.events.end(), mixOrder)) return;
+    const std::vector<ClipEvent> before(first, clip.events.end());
+    std::stable_sort(first, clip.events.end(), mixOrder);
     std::size_t moved = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i] != first[static_cast<std::ptrdiff_t>(i)].start) ++moved;
+        const ClipEvent &now = first[static_cast<std::ptrdiff_t>(i)];
+        if (before[i].start != now.start || before[i].type != now.type) ++moved;
     }
-    report.notes.push_back(counted(static_cast<long long>(moved), "event") +
-                           " listed out of start order sorted by start time (the "
-                           "library renders events in order and stops at the first that does "
-                           "not fit)");
+    report.notes.push_back(
+        counted(static_cast<long long>(moved), "event") +
+        " moved: transients are stored before continuous events, each in start order (the "
+        "library rescales what an earlier event left in a later one's span, and a buzz stored "
+        "before the click on it would fall to the click's level; --keep-order keeps the file's "
+        "order)");
 }
 
 void cutEventsToLength(Clip &clip, int32_t lengthMs, const std::string &path,

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
+#include "clip/counted.h"
 #include "clip/file_names.h"
 #include "clip/input_error.h"
+#include "formats/ahap_controls.h"
 #include "formats/curve_split.h"
 #include "formats/project_clip.h"
 
@@ -56,30 +59,85 @@ ClipFormat clipFormatForOutput(const std::string &path) {
                             "clip), .ahap or .haptic");
 }
 
-json exportAhap(const Clip &clip) {
+namespace {
+
+// The controls an exported AHAP file holds, as its reader takes them: each
+// curve, then a dynamic parameter back to `neutral` where it ends.
+std::vector<AhapControl> exportedControls(const std::vector<Curve> &whole, double neutral) {
+    std::vector<AhapControl> controls;
+    for (const Curve &c : whole) {
+        if (c.size() < 2) continue;
+        AhapControl curve{static_cast<double>(c.front().time), {}, false, controls.size()};
+        for (const CurvePoint &p : c) curve.points.push_back({double(p.time), double(p.value)});
+        controls.push_back(std::move(curve));
+        const double end = c.back().time;
+        controls.push_back({end, {{end, neutral}}, true, controls.size()});
+    }
+    sortControls(controls);
+    return controls;
+}
+
+}  // namespace
+
+json exportAhap(const Clip &clip, std::vector<std::string> &notes) {
+    // AHAP applies its controls to transients too and holds a curve's last
+    // value after its last point, where the clip's curves act on continuous
+    // events only and strictly inside their span. So each curve ends with a
+    // return to neutral, and a transient under a control is written divided
+    // by the control's value there (its sharpness less the offset): the
+    // player's control brings it back to the clip's own level.
+    const std::vector<Curve> intensity = joinPieces(clip.intensityCurves);
+    const std::vector<Curve> sharpness = joinPieces(clip.sharpnessCurves);
+    const std::vector<AhapControl> intensityControls = exportedControls(intensity, 100.0);
+    const std::vector<AhapControl> sharpnessControls = exportedControls(sharpness, 0.0);
+    std::size_t unreachable = 0;
     json pattern = json::array();
     for (const ClipEvent &e : clip.events) {
         const bool continuous = isContinuousType(e.type);
         if (!continuous && e.type != kTypeTransient) continue;  // the fixed-wave path has no equivalent
+        double i = unit(e.intensity, 0), s = unit(e.sharpness, 0);
+        if (!continuous) {
+            const double factor = controlValueAt(intensityControls, e.start, 100.0) / 100.0;
+            const double offset = controlValueAt(sharpnessControls, e.start, 0.0) / 100.0;
+            const double wantedI = factor > 0 ? i / factor : (i > 0 ? 2.0 : 0.0);
+            const double wantedS = s - offset;
+            if (wantedI > 1 || wantedS < 0 || wantedS > 1) ++unreachable;
+            i = std::clamp(wantedI, 0.0, 1.0);
+            s = std::clamp(wantedS, 0.0, 1.0);
+        }
         json ev = {{"Time", seconds(e.start)},
                    {"EventType", continuous ? "HapticContinuous" : "HapticTransient"},
                    {"EventParameters",
-                    {{{"ParameterID", "HapticIntensity"}, {"ParameterValue", unit(e.intensity, 0)}},
-                     {{"ParameterID", "HapticSharpness"}, {"ParameterValue", unit(e.sharpness, 0)}}}}};
+                    {{{"ParameterID", "HapticIntensity"}, {"ParameterValue", i}},
+                     {{"ParameterID", "HapticSharpness"}, {"ParameterValue", s}}}}};
         if (continuous) ev["EventDuration"] = seconds(e.duration);
         pattern.push_back({{"Event", ev}});
     }
-    for (auto [id, curves] : {std::pair{"HapticIntensityControl", &clip.intensityCurves},
-                              std::pair{"HapticSharpnessControl", &clip.sharpnessCurves}}) {
-        for (const Curve &c : joinPieces(*curves)) {
+    for (auto [id, curves, neutral] :
+         {std::tuple{"HapticIntensityControl", &intensity, 1.0},
+          std::tuple{"HapticSharpnessControl", &sharpness, 0.0}}) {
+        for (const Curve &c : *curves) {
             if (c.size() < 2) continue;
             // Pieces end to end: each starts on the point the one before ends on.
             for (std::size_t from = 0; from + 1 < c.size(); from += kAhapCurvePoints - 1) {
                 pattern.push_back(ahapCurve(id, c, from, std::min(c.size() - 1, from + kAhapCurvePoints - 1)));
             }
+            pattern.push_back({{"Parameter", {{"ParameterID", id},
+                                              {"Time", seconds(c.back().time)},
+                                              {"ParameterValue", neutral}}}});
         }
     }
+    if (unreachable > 0) {
+        notes.push_back(counted(static_cast<long long>(unreachable), "transient") +
+                        " under a curve cannot keep its own level in AHAP, whose controls act "
+                        "on transients too: written as near as the control allows");
+    }
     return {{"Version", 1}, {"Pattern", pattern}};
+}
+
+json exportAhap(const Clip &clip) {
+    std::vector<std::string> notes;
+    return exportAhap(clip, notes);
 }
 
 json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
@@ -207,7 +265,7 @@ json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
 json exportClip(const Clip &clip, ClipFormat format, std::vector<std::string> &notes) {
     switch (format) {
         case ClipFormat::Ahap:
-            return exportAhap(clip);
+            return exportAhap(clip, notes);
         case ClipFormat::Haptic:
             return exportHaptic(clip, notes);
         case ClipFormat::Project:

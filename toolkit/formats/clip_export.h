@@ -17,8 +17,12 @@ ClipFormat clipFormatForOutput(const std::string &path);
 
 // AHAP: events one to one (times in seconds, values 0..1, clamped into
 // range); curves as intensity and sharpness control curves, written end to
-// end in pieces of at most kAhapCurvePoints, as players expect.
+// end in pieces of at most kAhapCurvePoints, as players expect, each followed
+// by a dynamic parameter back to neutral (AHAP holds a curve's last value); a
+// transient under a curve written so that AHAP's control, which acts on it,
+// brings it back to its own level. `notes` says where that cannot be.
 constexpr std::size_t kAhapCurvePoints = 16;
+json exportAhap(const Clip &clip, std::vector<std::string> &notes);
 json exportAhap(const Clip &clip);
 
 // .haptic: one amplitude envelope of the squared intensity (curves applied)

@@ -11,6 +11,7 @@
 #include "formats/curve_split.h"
 #include "formats/haptic_import.h"
 #include "formats/project_clip.h"
+#include "formats/unsupported_keys.h"
 
 namespace qvx_toolkit {
 
@@ -58,7 +59,6 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
                 ImportReport &report) {
     splitAll(clip.intensityCurves, "intensity", report);
     splitAll(clip.sharpnessCurves, "sharpness", report);
-    sortEventsByStart(clip, report);
     requireSomethingToRender(clip, path, report);
     dropZeroLengthEvents(clip, path, report);
 
@@ -93,6 +93,13 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
     } else if (clip.fs == 0) {
         clip.fs = kDefaultRate;
     }
+    if (options.keepOrder) {
+        report.notes.push_back(
+            "events kept in the order given (--keep-order): the library renders them in that "
+            "order and ends its walk at the first that does not fit");
+    } else {
+        orderEventsForMixing(clip, report);
+    }
 }
 
 Clip importClip(const json &doc, const std::string &path, ImportReport &report) {
@@ -110,7 +117,10 @@ Clip importClip(const json &doc, const std::string &path, ImportReport &report) 
 Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report) {
     std::string text = readFileBytes(path);
     const std::size_t commas = blankTrailingCommas(text);
-    Clip clip = importClip(parseJsonText(text, path), path, report);
+    const json doc = parseJsonText(text, path);
+    warnDuplicateKeys(text, path, report);
+    warnUnsupportedKeys(doc, path, report);
+    Clip clip = importClip(doc, path, report);
     if (commas > 0) {
         report.notes.push_back(counted(static_cast<long long>(commas), "trailing comma") +
                                " before a closing bracket ignored");

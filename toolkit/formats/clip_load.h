@@ -19,6 +19,7 @@ ClipFormat detectClipFormat(const std::string &path, const json &doc);
 struct ClipOptions {
     std::optional<int32_t> durationMs;  // --duration
     std::optional<int32_t> rate;        // --rate
+    bool keepOrder = false;             // --keep-order: events in the order given
     // What the user calls them, for messages: the tool's options, or the
     // arguments of another front end.
     std::string durationName = "--duration";
@@ -29,7 +30,8 @@ struct ClipOptions {
 Clip importClip(const json &doc, const std::string &path, ImportReport &report);
 
 // Reads, imports and finishes a clip: curves split to 64-point pieces,
-// curves of fewer than two points dropped, clip length and rate settled and
+// curves of fewer than two points dropped, events ordered for mixing
+// (unless `keepOrder`), clip length and rate settled and
 // checked. Every refusal is an InputError.
 Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report);
 

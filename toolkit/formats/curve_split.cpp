@@ -13,30 +13,61 @@ int32_t wholeMs(double ms) { return static_cast<int32_t>(std::lround(ms)); }
 int32_t wholePercent(double v) { return static_cast<int32_t>(std::lround(v)); }
 
 // A converted point. A group's own millisecond is firm; the neighbours it
-// borrows for a step or an extreme give way to a later group's own point.
+// borrows for a step or an extreme give way to a later group's own point,
+// unless they are an extreme themselves.
 struct Placed {
     int32_t time;
     int32_t value;
     bool firm;
+    std::size_t group = 0;  // the millisecond's points it came from
 };
 
-void place(std::vector<Placed> &out, const Placed &p) {
-    if (p.time < 0) return;  // a neighbour borrowed before the clip's start
-    while (!out.empty() && out.back().time >= p.time) {
-        if (p.firm && !out.back().firm) {
-            out.pop_back();
-        } else {
-            return;
+// Strictly above both neighbours or strictly below both: a peak or a dip.
+bool isExtreme(int32_t before, int32_t v, int32_t after) {
+    return (v > before && v > after) || (v < before && v < after);
+}
+
+// Gives the wanted points strictly rising times. Where two want one
+// millisecond, a borrowed neighbour gives way to a group's own point, as a
+// neighbour does to a point already placed there, except when it is a peak
+// or a dip between the points around it: a step or spike narrower than
+// 2 ms would then vanish. It keeps a millisecond of its own: its group moves
+// a millisecond earlier when the one before is free (the value entering the
+// step held there), else what follows moves on by one.
+std::vector<Placed> resolve(const std::vector<Placed> &wanted) {
+    std::vector<Placed> out;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        Placed p = wanted[i];
+        if (p.time < 0) continue;  // a neighbour borrowed before the clip's start
+        const int32_t next = i + 1 < wanted.size() ? wanted[i + 1].value : p.value;
+        while (!out.empty() && out.back().time >= p.time) {
+            Placed &last = out.back();
+            const std::size_t n = out.size();
+            const int32_t beforeLast = n > 1 ? out[n - 2].value : last.value;
+            if (p.firm && !last.firm && !isExtreme(beforeLast, last.value, p.value)) {
+                out.pop_back();
+            } else if (p.firm && !last.firm && n > 1 && out[n - 2].group == last.group &&
+                       out[n - 2].time - 1 >= (n > 2 ? out[n - 3].time + 1 : 0)) {
+                --out[n - 2].time;
+                --last.time;
+                last.firm = true;
+            } else if (p.firm || isExtreme(last.value, p.value, next)) {
+                p.time = last.time + 1;
+                p.firm = true;
+            } else {
+                break;
+            }
         }
+        if (out.empty() || out.back().time < p.time) out.push_back(p);
     }
-    out.push_back(p);
+    return out;
 }
 
 }  // namespace
 
 Curve convertCurve(const SourceCurve &curve, CurveConversion &counts) {
-    std::vector<Placed> placed;
-    for (std::size_t first = 0; first < curve.size();) {
+    std::vector<Placed> wanted;
+    for (std::size_t first = 0, group = 0; first < curve.size(); ++group) {
         const int32_t ms = wholeMs(curve[first].time);
         std::size_t last = first;
         while (last + 1 < curve.size() && wholeMs(curve[last + 1].time) == ms) ++last;
@@ -60,26 +91,26 @@ Curve convertCurve(const SourceCurve &curve, CurveConversion &counts) {
         if (leaving != values.back()) values.push_back(leaving);
 
         if (values.size() == 1) {
-            place(placed, {ms, values[0], true});
+            wanted.push_back(Placed{ms, values[0], true, group});
         } else if (values.size() == 3) {
-            place(placed, {ms - 1, values[0], false});
-            place(placed, {ms, values[1], true});
-            place(placed, {ms + 1, values[2], false});
+            wanted.push_back(Placed{ms - 1, values[0], false, group});
+            wanted.push_back(Placed{ms, values[1], true, group});
+            wanted.push_back(Placed{ms + 1, values[2], false, group});
         } else if (curve[last].time >= ms) {
             // The change falls in the second half of the millisecond (or on
             // it): the value before holds on it, the value after on the next.
-            place(placed, {ms, values[0], true});
-            place(placed, {ms + 1, values[1], false});
+            wanted.push_back(Placed{ms, values[0], true, group});
+            wanted.push_back(Placed{ms + 1, values[1], false, group});
         } else {
-            place(placed, {ms - 1, values[0], false});
-            place(placed, {ms, values[1], true});
+            wanted.push_back(Placed{ms - 1, values[0], false, group});
+            wanted.push_back(Placed{ms, values[1], true, group});
         }
         if (values.size() > 1) ++counts.steps;
         counts.merged += last - first + 1 - values.size();
         first = last + 1;
     }
     Curve out;
-    for (const Placed &p : placed) out.push_back({p.time, p.value});
+    for (const Placed &p : resolve(wanted)) out.push_back({p.time, p.value});
     return out;
 }
 

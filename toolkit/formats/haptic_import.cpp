@@ -41,6 +41,8 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
         if (major != 1)
             report.warnings.push_back(path + ": version " + std::to_string(major) +
                                       " is not 1; read as version 1");
+    } else {
+        report.warnings.push_back(path + ": no version; read as version 1");
     }
     const json &signals = requireObject(requireMember(doc, "signals", where), where + "signals");
     for (auto it = signals.begin(); it != signals.end(); ++it) {
@@ -184,9 +186,7 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
     report.notes.push_back(
         counted(static_cast<long long>(transients.size()), "emphasis point") + " -> " +
         (transients.size() == 1 ? "transient" : "transients") +
-        " with intensity sqrt(amplitude), "
-        "sharpness sqrt(frequency)" +
-        (spans && !transients.empty() ? ", rendered after the continuous event" : ""));
+        " with intensity sqrt(amplitude), sharpness sqrt(frequency)");
     noteCurveConversion(conversion, "breakpoint", report);
     if (!skipped.empty()) report.warnings.push_back(skipped.warning(path));
     if (!clamped.empty()) report.warnings.push_back(clamped.warning(path));

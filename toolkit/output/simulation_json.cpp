@@ -35,7 +35,28 @@ json eventMetricsJson(const qvx_sim::EventMetrics &m) {
             {"effectiveDurationMs", e.effectiveDurationS * 1000.0},
             {"ringDownMs", e.ringDownS * 1000.0},
             {"ringingRatioDb", finite(e.ringingRatioDb)},
-            {"stillRingingAtWindowEnd", e.truncated}};
+            {"stillRingingAtWindowEnd", e.truncated},
+            {"intendedEndMs", m.intendedEndS * 1000.0}};
+}
+
+json responseFiguresJson(const qvx_sim::ResponseFigures &f) {
+    return {{"peakGs", f.peakG},
+            {"envelopePeakGs", f.envelopePeakG},
+            {"dominantFrequencyHz", finite(f.dominantFrequencyHz)},
+            {"sensationLevelDb", finite(f.sensationLevelDb)},
+            {"onsetMs", f.onsetS * 1000.0},
+            {"peakDurationMs", f.peakDurationS * 1000.0},
+            {"primaryToResidualDb", finite(f.primaryToResidualDb)},
+            {"figureOfMeritDbPerMs", finite(f.figureOfMeritDbPerMs)},
+            {"intendedEndMs", f.intendedEndS * 1000.0},
+            {"ringDownMs", f.ringDownS * 1000.0},
+            {"stillRingingAtEnd", f.truncated}};
+}
+
+json eventFiguresJson(const qvx_sim::EventMetrics &m) {
+    json j = eventMetricsJson(m);
+    j["figures"] = responseFiguresJson(m.figures);
+    return j;
 }
 
 json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
@@ -45,7 +66,7 @@ json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx
     for (std::size_t i = 0; i < s.events.size(); ++i) {
         json e = {{"index", i},
                   {"type", isContinuousType(clip.events[i].type) ? "continuous" : "transient"}};
-        e.update(eventMetricsJson(s.events[i]));
+        e.update(eventFiguresJson(s.events[i]));
         events.push_back(e);
     }
     return {{"clip", clipName},
@@ -65,7 +86,16 @@ json assessmentJson(const std::string &profileName, const std::string &motorName
         list.push_back({{"name", r.name},
                         {"description", r.description},
                         {"summary", clipSummaryJson(r.simulation.summary)},
-                        {"event", eventMetricsJson(r.simulation.events.at(0))}});
+                        {"event", eventFiguresJson(r.simulation.events.at(0))}});
+        if (r.name == "waveform") {
+            const qvx_sim::TwoLevelFigures &t = r.twoLevel;
+            list.back()["twoLevel"] = {{"firstLevelGs", t.firstLevelG},
+                                       {"secondLevelGs", t.secondLevelG},
+                                       {"secondToFirst", t.secondToFirst},
+                                       {"askedSecondToFirst", t.askedSecondToFirst},
+                                       {"firstLevelRiseMs", t.firstLevelRiseS * 1000.0},
+                                       {"stepTimeMs", t.stepTimeS * 1000.0}};
+        }
     }
     return {{"profile", profileName},
             {"motor", motorName},

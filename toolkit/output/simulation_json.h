@@ -19,6 +19,11 @@ namespace qvx_toolkit {
 
 json clipSummaryJson(const qvx_sim::ClipSummary &s);
 json eventMetricsJson(const qvx_sim::EventMetrics &m);
+// The assessment's figures (peak g, sensation level, peak duration, PRR,
+// FOMS, ring-down from the intended end), the same everywhere they are shown.
+json responseFiguresJson(const qvx_sim::ResponseFigures &f);
+// eventMetricsJson with the figures under "figures".
+json eventFiguresJson(const qvx_sim::EventMetrics &m);
 
 // `render --simulate --json`: the device, the clip's summary and each rendered event.
 json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,

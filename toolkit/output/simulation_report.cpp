@@ -16,6 +16,13 @@ std::string milliseconds(double seconds, bool lowerBound) {
     return text;
 }
 
+std::string hundredths(double v) {
+    if (!std::isfinite(v)) return v < 0 ? "-inf" : "inf";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
 std::string decibels(double db) {
     if (!std::isfinite(db)) return db < 0 ? "-inf" : "inf";
     char text[32];
@@ -23,8 +30,8 @@ std::string decibels(double db) {
     return text;
 }
 
-const char *kEventHeader = "%-7s %-11s %9s %9s %8s %12s %13s %11s\n";
-const char *kEventRow = "%-7s %-11s %9.1f %9.3f %8.2f %12s %13s %11s\n";
+const char *kEventHeader = "%-7s %-11s %9s %9s %8s %12s %13s %11s %7s %7s %10s\n";
+const char *kEventRow = "%-7s %-11s %9.1f %9.3f %8.2f %12s %13s %11s %7s %7s %10s\n";
 
 void printEventRow(std::FILE *out, const std::string &label, const std::string &kind,
                    const qvx_sim::EventMetrics &m) {
@@ -32,7 +39,9 @@ void printEventRow(std::FILE *out, const std::string &label, const std::string &
     std::fprintf(
         out, kEventRow, label.c_str(), kind.c_str(), m.startS * 1000.0, m.peakDeviceAccelerationG,
         e.riseTimeS * 1000.0, milliseconds(e.effectiveDurationS, e.truncated).c_str(),
-        milliseconds(e.ringDownS, e.truncated).c_str(), decibels(e.ringingRatioDb).c_str());
+        milliseconds(e.ringDownS, e.truncated).c_str(), decibels(e.ringingRatioDb).c_str(),
+        decibels(m.figures.sensationLevelDb).c_str(), decibels(m.figures.primaryToResidualDb).c_str(),
+        hundredths(m.figures.figureOfMeritDbPerMs).c_str());
 }
 
 }  // namespace
@@ -72,7 +81,7 @@ void printClipSimulation(std::FILE *out, const Clip &clip, const qvx_sim::Simula
     }
     if (s.events.empty()) return;
     std::fprintf(out, kEventHeader, "event", "type", "start ms", "peak g", "rise ms", "duration ms",
-                 "ring-down ms", "ringing dB");
+                 "ring-down ms", "ringing dB", "SL dB", "PRR dB", "FOMS dB/ms");
     for (std::size_t i = 0; i < s.events.size(); ++i) {
         printEventRow(out, std::to_string(i),
                       isContinuousType(clip.events[i].type) ? "continuous" : "transient",
@@ -83,9 +92,9 @@ void printClipSimulation(std::FILE *out, const Clip &clip, const qvx_sim::Simula
 void printAssessment(std::FILE *out, const std::vector<qvx_sim::EffectResult> &effects,
                      double deviceMassKg) {
     std::fprintf(out, "%s\n", simulationAssumptions(deviceMassKg).c_str());
-    std::fprintf(out, "%-9s %8s %8s %12s %13s %11s %8s %9s %8s %8s %8s\n", "effect", "peak g",
-                 "rise ms", "duration ms", "ring-down ms", "ringing dB", "peak mm", "limit %",
-                 "peak A", "RMS A", "peak W");
+    std::fprintf(out, "%-9s %8s %8s %12s %13s %11s %7s %7s %10s %8s %9s %8s %8s %8s\n", "effect",
+                 "peak g", "rise ms", "duration ms", "ring-down ms", "ringing dB", "SL dB", "PRR dB",
+                 "FOMS dB/ms", "peak mm", "limit %", "peak A", "RMS A", "peak W");
     for (const qvx_sim::EffectResult &r : effects) {
         const qvx_sim::ClipSummary &c = r.simulation.summary;
         const qvx_sim::EventMetrics &m = r.simulation.events.at(0);
@@ -94,15 +103,27 @@ void printAssessment(std::FILE *out, const std::vector<qvx_sim::EffectResult> &e
         if (std::isfinite(c.displacementShareOfLimit)) {
             std::snprintf(share, sizeof share, "%.1f", c.displacementShareOfLimit * 100.0);
         }
-        std::fprintf(out, "%-9s %8.4f %8.2f %12s %13s %11s %8.4f %9s %8.4f %8.4f %8.4f\n",
-                     r.name.c_str(), m.peakDeviceAccelerationG, e.riseTimeS * 1000.0,
+        // The waveform's envelope reaches 90 % of its peak only after the
+        // step: its rise is the first level's.
+        const double rise = r.name == "waveform" ? r.twoLevel.firstLevelRiseS : e.riseTimeS;
+        std::fprintf(out, "%-9s %8.4f %8.2f %12s %13s %11s %7s %7s %10s %8.4f %9s %8.4f %8.4f %8.4f\n",
+                     r.name.c_str(), m.peakDeviceAccelerationG, rise * 1000.0,
                      milliseconds(e.effectiveDurationS, e.truncated).c_str(),
                      milliseconds(e.ringDownS, e.truncated).c_str(),
-                     decibels(e.ringingRatioDb).c_str(), c.peakDisplacementMm, share,
+                     decibels(e.ringingRatioDb).c_str(), decibels(m.figures.sensationLevelDb).c_str(),
+                     decibels(m.figures.primaryToResidualDb).c_str(),
+                     hundredths(m.figures.figureOfMeritDbPerMs).c_str(), c.peakDisplacementMm, share,
                      c.peakCurrentA, c.rmsCurrentA, c.peakPowerW);
     }
     for (const qvx_sim::EffectResult &r : effects) {
         std::fprintf(out, "  %s: %s\n", r.name.c_str(), r.description.c_str());
+        if (r.name != "waveform") continue;
+        const qvx_sim::TwoLevelFigures &t = r.twoLevel;
+        std::fprintf(out,
+                     "    second half / first half: %.2f (%.4f g / %.4f g; asked 255/128 = %.2f); "
+                     "step to 90 %% of the second level: %.2f ms; rise: the first level's\n",
+                     t.secondToFirst, t.secondLevelG, t.firstLevelG, t.askedSecondToFirst,
+                     t.stepTimeS * 1000.0);
     }
 }
 

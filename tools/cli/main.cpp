@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/android_command.h"
 #include "clip/input_error.h"
 #include "commands/assess_command.h"
+#include "commands/check_command.h"
 #include "commands/audio_command.h"
 #include "commands/command.h"
 #include "commands/convert_command.h"
@@ -30,6 +32,8 @@ int main(int argc, char **argv) {
     commands.push_back(addRenderCommand(app));
     commands.push_back(addConvertCommand(app));
     commands.push_back(addAssessCommand(app));
+    commands.push_back(addAndroidCommand(app));
+    commands.push_back(addCheckCommand(app));
     commands.push_back(addAudioCommand(app));
     for (auto &c : addProfileCommands(app)) commands.push_back(std::move(c));
     for (auto &c : addMotorCommands(app)) commands.push_back(std::move(c));

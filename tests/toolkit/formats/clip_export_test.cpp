@@ -18,12 +18,13 @@ namespace {
 
 // A clip as a sound makes one: a continuous event whose curves carry the
 // level and brightness (more points than one AHAP curve holds, in 64-point
-// pieces), transients inside and outside it.
+// pieces), transients inside and outside it (inside, where the curves leave
+// AHAP's controls room to bring it back to its own level).
 Clip soundLikeClip() {
     Clip clip;
     clip.events.push_back({100, kTypeContinuous, 800, 100, 0});
     clip.events.push_back({50, kTypeTransient, 0, 80, 30});
-    clip.events.push_back({400, kTypeTransient, 0, 60, 90});
+    clip.events.push_back({150, kTypeTransient, 0, 60, 90});
     clip.events.push_back({1000, kTypeTransient, 0, 100, 50});
     Curve level, bright;
     for (int32_t t = 100; t <= 900; t += 10) {

@@ -12,10 +12,14 @@ struct Imported {
     ImportReport report;
 };
 
+// Finished in the importer's own order: the order for mixing is the clip
+// builder's business, tested with it.
 Imported importText(const std::string& name, const std::string& text) {
     Imported r;
     r.clip = importClip(parseJsonText(text, name), name, r.report);
-    finishClip(r.clip, name, {}, r.report);
+    ClipOptions options;
+    options.keepOrder = true;
+    finishClip(r.clip, name, options, r.report);
     return r;
 }
 
@@ -46,11 +50,14 @@ TEST(AhapImport, ConvertsSecondsAndFractionsAndPlacesCurvesOnTheClipAxis) {
     const auto& t = r.clip.events[1];
     EXPECT_EQ(t.type, kTypeTransient);
     EXPECT_EQ(t.start, 700);
-    EXPECT_EQ(t.sharpness, 50);  // the default sharpness, said in the notes
+    // The default sharpness (said in the notes), 0.5, plus the sharpness
+    // control's last value, 0.5, which holds after its last point.
+    EXPECT_EQ(t.sharpness, 100);
     ASSERT_EQ(r.clip.intensityCurves.size(), 1u);
     EXPECT_EQ(r.clip.intensityCurves[0][0].time, 100);
     EXPECT_EQ(r.clip.intensityCurves[0][1].time, 400);
     EXPECT_EQ(r.clip.intensityCurves[0][0].value, 20);
+    EXPECT_EQ(r.clip.intensityCurves[0].back(), (CurvePoint{700, 100}));  // held to the end
     ASSERT_EQ(r.clip.sharpnessCurves.size(), 1u);
     EXPECT_EQ(r.clip.sharpnessCurves[0][0].time, 200);
     EXPECT_EQ(r.clip.sharpnessCurves[0][0].value, -50);
@@ -84,12 +91,13 @@ TEST(AhapImport, JoinsCurvesThatStartWhereTheOneBeforeEnds) {
     ASSERT_EQ(r.clip.intensityCurves.size(), 2u);
     const Curve& joined = r.clip.intensityCurves[0];
     // The change of value at the shared instant stays a step 1 ms wide.
-    EXPECT_EQ(joined, (Curve{{0, 20}, {300, 40}, {301, 50}, {500, 90}}));
+    // The last value holds from 500 ms to the clip's end.
+    EXPECT_EQ(joined, (Curve{{0, 20}, {300, 40}, {301, 50}, {500, 90}, {1000, 90}}));
     EXPECT_EQ(r.clip.intensityCurves[1].front().time, 700);  // a gap before it: kept apart
     EXPECT_NE(allText(r.report.notes).find("1 curve starting where"), std::string::npos);
 }
 
-TEST(AhapImport, NamesEverythingSkippedInOneWarningAndNotesCurvesUnderTransients) {
+TEST(AhapImport, NamesEverythingSkippedInOneWarningAndNotesControlsOnTransients) {
     auto r = importText("a.ahap", R"({"Pattern":[
       {"Event":{"Time":0,"EventType":"AudioCustom","EventWaveformPath":"x.wav"}},
       {"Event":{"Time":0,"EventType":"AudioContinuous","EventDuration":1}},
@@ -105,7 +113,8 @@ TEST(AhapImport, NamesEverythingSkippedInOneWarningAndNotesCurvesUnderTransients
     for (const char* name : {"AudioCustom event", "AudioContinuous event", "AttackTime parameter", "HapticReleaseTimeControl curve"}) {
         EXPECT_NE(w.find(name), std::string::npos) << name << " in: " << w;
     }
-    EXPECT_NE(allText(r.report.notes).find("1 transient starts under a curve"), std::string::npos);
+    EXPECT_NE(allText(r.report.notes).find("1 transient under a control: the control's value"),
+              std::string::npos);
 }
 
 TEST(AhapImport, DynamicParametersHoldUntilTheNextOfTheirKind) {
@@ -113,11 +122,9 @@ TEST(AhapImport, DynamicParametersHoldUntilTheNextOfTheirKind) {
       {"Event":{"Time":0,"EventType":"HapticContinuous","EventDuration":1.0}},
       {"Parameter":{"ParameterID":"HapticIntensityControl","Time":0.2,"ParameterValue":0.5}},
       {"Parameter":{"ParameterID":"HapticIntensityControl","Time":0.6,"ParameterValue":0.9}}]})");
-    ASSERT_EQ(r.clip.intensityCurves.size(), 2u);
-    EXPECT_EQ(r.clip.intensityCurves[0].front().time, 200);
-    EXPECT_EQ(r.clip.intensityCurves[0].back().time, 600);
-    EXPECT_EQ(r.clip.intensityCurves[0].back().value, 50);
-    EXPECT_EQ(r.clip.intensityCurves[1].back().time, 1000);
+    // One flat curve each, joined where the second starts as the first ends.
+    ASSERT_EQ(r.clip.intensityCurves.size(), 1u);
+    EXPECT_EQ(r.clip.intensityCurves[0], (Curve{{200, 50}, {600, 50}, {601, 90}, {1000, 90}}));
 }
 
 TEST(HapticImport, EnvelopesBecomeOneContinuousEventWithSquareRootCurves) {

@@ -39,7 +39,8 @@ TEST(CurveSplit, KeepsEveryPointAndLeavesNoInstantBetweenPieces) {
 
 // Whole milliseconds and percents: steps stay steps 1 ms wide on whichever
 // side of the millisecond the change falls, a peak inside a millisecond
-// survives, and a neighbour borrowed for a step gives way to a point of its own.
+// survives, and a neighbour borrowed for a step gives way to a point of its own
+// unless it is a peak or a dip.
 TEST(CurveConversion, KeepsStepsAndExtremes) {
     struct Case {
         const char *name;
@@ -56,8 +57,11 @@ TEST(CurveConversion, KeepsStepsAndExtremes) {
          {{0, 0}, {100, 100}, {101, 0}, {200, 100}, {201, 0}}, 2, 0},
         {"peak inside a millisecond", {{0, 50}, {10.1, 50}, {10.2, 90}, {10.3, 60}, {10.4, 50}, {20, 50}},
          {{0, 50}, {9, 50}, {10, 90}, {11, 50}, {20, 50}}, 1, 1},
-        {"borrowed neighbour gives way", {{0, 0}, {10, 0}, {10, 100}, {11, 50}, {20, 50}},
+        {"borrowed neighbour gives way", {{0, 0}, {10, 0}, {10, 40}, {11, 50}, {20, 50}},
          {{0, 0}, {10, 0}, {11, 50}, {20, 50}}, 1, 0},
+        // A peak 1 ms wide keeps a millisecond: its step moves into the one before.
+        {"borrowed peak keeps its millisecond", {{0, 0}, {10, 0}, {10, 100}, {11, 50}, {20, 50}},
+         {{0, 0}, {9, 0}, {10, 100}, {11, 50}, {20, 50}}, 1, 0},
         {"same value twice", {{0, 0}, {5, 40}, {5.2, 40}, {9, 0}}, {{0, 0}, {5, 40}, {9, 0}}, 0, 1},
         {"step at the start", {{0, 0}, {0.2, 100}, {10, 100}}, {{0, 0}, {1, 100}, {10, 100}}, 1, 0},
     };

@@ -1,5 +1,6 @@
 // The clip the library receives keeps the shape the file describes: events
-// in start order, a shorter length cutting events rather than the walk, and
+// ordered for mixing (transients, then continuous events, each in start
+// order), a shorter length cutting events rather than the walk, and
 // refusals for clips with nothing to render. What authoring tools write
 // (trailing commas, values a hair outside their range) is accepted.
 #include <gtest/gtest.h>
@@ -26,16 +27,15 @@ RenderResult renderWithDefaults(const Clip &clip) {
 }
 
 // The library renders in stored order and ends its walk at the first event
-// that does not fit; sorted, every event of the file is rendered.
-TEST(ClipShape, EventsReachTheLibrarySortedByStartEqualStartsInFileOrder) {
+// that does not fit; ordered, every event of the file is rendered.
+TEST(ClipShape, EventsReachTheLibraryTransientsFirstEachInStartOrderEqualStartsInFileOrder) {
     ImportReport report;
     const Clip clip = loadClip(kData + "/out_of_order.json", {}, report);
     std::vector<std::pair<int32_t, int32_t>> startAndIntensity;
     for (const auto &e : clip.events) startAndIntensity.emplace_back(e.start, e.intensity);
     EXPECT_EQ(startAndIntensity, (std::vector<std::pair<int32_t, int32_t>>{
-                                     {0, 60}, {100, 50}, {100, 80}, {300, 100}}));
-    EXPECT_NE(allText(report.notes).find("3 events listed out of start order sorted"),
-              std::string::npos);
+                                     {100, 50}, {100, 80}, {300, 100}, {0, 60}}));
+    EXPECT_NE(allText(report.notes).find("4 events moved"), std::string::npos);
     const RenderResult r = renderWithDefaults(clip);
     EXPECT_FALSE(r.walk.ended) << r.walk.endReason;
     EXPECT_EQ(r.walk.eventsRendered, 4);
@@ -55,14 +55,14 @@ TEST(ClipShape, ShorterDurationShortensContinuousEventsAndDropsWhatDoesNotFit) {
         std::vector<std::pair<int32_t, int32_t>> kept;  // start, duration
         const char *warning;
     } cases[] = {
-        {602, {{0, 300}, {100, 0}, {280, 0}, {400, 200}}, nullptr},
-        {601, {{0, 300}, {100, 0}, {280, 0}, {400, 200}}, nullptr},
+        {602, {{100, 0}, {280, 0}, {0, 300}, {400, 200}}, nullptr},
+        {601, {{100, 0}, {280, 0}, {0, 300}, {400, 200}}, nullptr},
         {600,
-         {{0, 300}, {100, 0}, {280, 0}, {400, 199}},
+         {{100, 0}, {280, 0}, {0, 300}, {400, 199}},
          "continuous at 400 ms: duration shortened from 200 to 199 ms"},
-        {350, {{0, 300}, {100, 0}, {280, 0}}, "dropped, not fitting before the end: continuous at 400 ms"},
+        {350, {{100, 0}, {280, 0}, {0, 300}}, "dropped, not fitting before the end: continuous at 400 ms"},
         {250,
-         {{0, 249}, {100, 0}},
+         {{100, 0}, {0, 249}},
          "a.json: --duration 250 ms cuts the clip (it runs to 601 ms); continuous at 0 ms: "
          "duration shortened from 300 to 249 ms; dropped, not fitting before the end: transient "
          "at 280 ms, continuous at 400 ms"},
@@ -181,8 +181,10 @@ TEST(ClipShape, AcceptsTrailingCommasAndClampsValuesOutsideTheirRange) {
     ImportReport report;
     const Clip clip = loadClip(kData + "/trailing_commas.ahap", {}, report);
     ASSERT_EQ(clip.events.size(), 2u);
-    EXPECT_EQ(clip.events[0].intensity, 100);
-    EXPECT_EQ(clip.events[1].sharpness, 0);
+    const ClipEvent &transient = clip.events[0], &continuous = clip.events[1];
+    ASSERT_TRUE(isContinuousType(continuous.type));
+    EXPECT_EQ(continuous.intensity, 100);
+    EXPECT_EQ(transient.sharpness, 0);
     EXPECT_NE(allText(report.notes).find("9 trailing commas"), std::string::npos)
         << allText(report.notes);
     ASSERT_EQ(report.warnings.size(), 1u);
@@ -195,7 +197,7 @@ TEST(ClipShape, AcceptsTrailingCommasAndClampsValuesOutsideTheirRange) {
 
     ImportReport haptic;
     const Clip h =
-        importClip(parseJsonText(R"({"signals": {"continuous": {"envelopes": {"amplitude": [
+        importClip(parseJsonText(R"({"version": {"major": 1}, "signals": {"continuous": {"envelopes": {"amplitude": [
       {"time": 0, "amplitude": 1.5}, {"time": 0.1, "amplitude": -0.5}]}}}})",
                                  "a.haptic"),
                    "a.haptic", haptic);

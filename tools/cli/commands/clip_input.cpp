@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "android/android_clips.h"
+#include "clip/input_error.h"
+#include "device/device_files.h"
 #include "formats/clip_load.h"
 
 namespace qvx_cli {
@@ -26,14 +29,42 @@ void printExplain(const ImportReport &report, const Clip &clip, std::FILE *notes
 
 }  // namespace
 
-Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes) {
+Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes,
+                 const Device *device) {
     ClipOptions options;
     if (a.rate) options.rate = *a.rate;
     if (a.duration) options.durationMs = *a.duration;
-    Clip clip = loadClip(a.clip, options, report);
+    options.keepOrder = a.keepOrder;
+    if (a.clip.empty() == a.android.empty()) {
+        throw InputError(a.clip.empty() ? "give a clip file or --android (see --help)"
+                                        : "give a clip file or --android, not both");
+    }
+    Clip clip;
+    if (isAndroidInput(a)) {
+        const Device loaded = device ? Device{} : loadDevice(a.device.profile, a.device.motor);
+        const Device &d = device ? *device : loaded;
+        const qvx_android::Vibrator v =
+            vibratorFor(*d.profile, d.motor, a.rate ? *a.rate : kDefaultRate);
+        clip = a.android.empty() ? loadAndroidClip(a.clip, v, options, report)
+                                 : androidCompositionClip(a.android, v, options, report);
+    } else {
+        clip = loadClip(a.clip, options, report);
+    }
     printWarnings(report);
     if (a.explain) printExplain(report, clip, notes);
     return clip;
+}
+
+bool isAndroidInput(const ClipArgs &a) {
+    // Standard input is read once, by the clip's own loader.
+    if (!a.android.empty()) return true;
+    return a.clip != "-" && isAndroidVibrationFile(a.clip, readFileBytes(a.clip));
+}
+
+void addAndroidOption(CLI::App &command, ClipArgs &a) {
+    command.add_option("--android", a.android,
+                       "an Android composition in place of CLIP, e.g. \"CLICK 1.0; delay 50; "
+                       "QUICK_RISE 0.5\"");
 }
 
 }  // namespace qvx_cli

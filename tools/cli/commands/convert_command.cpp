@@ -5,7 +5,10 @@
 #include <string>
 
 #include "commands/clip_input.h"
+#include "android/android_clips.h"
+#include "clip/file_names.h"
 #include "commands/common_options.h"
+#include "device/device_files.h"
 #include "formats/project_clip.h"
 #include "output/output_files.h"
 
@@ -18,12 +21,32 @@ struct ConvertArgs : ClipArgs {
 };
 
 int runConvert(const ConvertArgs &a) {
-    checkOutputs({a.output}, {a.clip});
+    checkOutputs({a.output}, {a.clip, a.device.profile, a.device.motor});
     ImportReport report;
     Clip clip = loadClipFor(a, report, textStreamFor({a.output}));
     StagedOutputs outputs({a.clip});
-    outputs.add(a.output,
-                [&](OutputSink &out) { out.write(dumpReadable(exportProjectClip(clip))); });
+    std::string xml;
+    if (lowerExtension(a.output) == ".xml") {
+        // A vibration file stays itself; any other clip becomes the version
+        // 2 haptic file, for the device (its map gives the amplitudes).
+        ImportReport written;
+        if (a.android.empty() && isAndroidInput(a)) {
+            xml = androidFileAsXml(a.clip);
+        } else {
+            const Device device = loadDevice(a.device.profile, a.device.motor);
+            xml = clipAsHapticFileV2(clip, vibratorFor(*device.profile, device.motor, clip.fs),
+                                     written);
+        }
+        if (a.explain) {
+            for (const auto &n : written.notes) {
+                std::fprintf(textStreamFor({a.output}), "  %s\n", n.c_str());
+            }
+        }
+        outputs.add(a.output, [&](OutputSink &out) { out.write(xml); });
+    } else {
+        outputs.add(a.output,
+                    [&](OutputSink &out) { out.write(dumpReadable(exportProjectClip(clip))); });
+    }
     outputs.commit();
     return 0;
 }
@@ -34,14 +57,22 @@ Command addConvertCommand(CLI::App &app) {
     auto a = std::make_shared<ConvertArgs>();
     auto *convert = app.add_subcommand(
         "convert", "convert a clip to the project's clip JSON, as the library receives it");
-    convert->add_option("CLIP", a->clip, "clip file (- for standard input)")->required();
-    convert->add_option("-o,--output", a->output, "project clip JSON (- for standard output)")
+    convert->add_option("CLIP", a->clip,
+                        "clip file, also Android vibration XML (- for standard input)");
+    addAndroidOption(*convert, *a);
+    convert->add_option("-o,--output", a->output,
+                        "project clip JSON, or .xml: the Android haptic file (- for standard "
+                        "output: JSON)")
         ->required();
+    addDeviceOptions(*convert, a->device);
     addRangedOption(*convert, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz",
                     "the clip's, else 24000");
     addRangedOption(*convert, "--duration", a->duration, "clip length", 1, kMaxClipMs, "ms",
                     "the last event's end");
     convert->add_flag("--explain", a->explain, "say how the clip was converted");
+    convert->add_flag("--keep-order", a->keepOrder,
+                   "keep the events in the file's order (by default transients are stored "
+                   "before continuous events, so overlapping events mix as written)");
     return {convert, [a] { return runConvert(*a); }};
 }
 

@@ -23,14 +23,15 @@
 #include "plot/simulation_plot.h"
 #include "session/clip_simulation.h"
 #include "session/render.h"
+#include "session/silence_check.h"
 #include "session/walk_words.h"
+#include "check/event_isolation.h"
 
 namespace qvx_cli {
 
 namespace {
 
 struct RenderArgs : ClipArgs {
-    DeviceArgs device;
     SimulationArgs simulation;
     PlotArgs plotView;
     std::string wav, csv, plot, json;
@@ -44,7 +45,7 @@ std::string walkEnd(const Clip &clip, const RenderResult &r) {
 void printSummary(std::FILE *text, const RenderArgs &a, const ImportReport &report,
                   const Clip &clip, const Device &device, const RenderResult &r) {
     SignalStats st = signalStats(r.samples);
-    std::fprintf(text, "clip: %s (%s), %s, %s and %s, %d ms\n", a.clip.c_str(),
+    std::fprintf(text, "clip: %s (%s), %s, %s and %s, %d ms\n", clipName(a).c_str(),
                  report.format.c_str(), counted(clip.events.size(), "event").c_str(),
                  counted(clip.intensityCurves.size(), "intensity curve piece").c_str(),
                  counted(clip.sharpnessCurves.size(), "sharpness curve piece").c_str(),
@@ -81,17 +82,31 @@ int runRender(const RenderArgs &a) {
     const LmpPara &motor = device.motor;
     ImportReport report;
     std::FILE *text = textStreamFor(outputPaths);
-    Clip clip = loadClipFor(a, report, text);
+    Clip clip = loadClipFor(a, report, text, &device);
 
     RenderResult r = renderClip(clip, *device.profile, motor, a.log);
     if (r.walk.refused) {
-        throw InputError(a.clip + ": the library refused the call: " + r.walk.endReason);
+        throw InputError(clipName(a) + ": the library refused the call: " + r.walk.endReason);
+    }
+    if (const std::string silent = silenceWarning(a.clip, clip, r); !silent.empty()) {
+        std::fprintf(stderr, "quorvantelix: warning: %s\n", silent.c_str());
     }
 
     std::optional<ClipSimulation> sim;
     if (a.simulate) {
         sim = simulateRender(clip, r, motor, device.motorName, deviceMassKg,
                              displacementLimitFor(a.simulation, device));
+        // Each event on its own contribution, as check measures it: events
+        // overlap, and a window between starts would measure them together.
+        qvx_sim::SimulationOptions options;
+        options.deviceMassKg = deviceMassKg;
+        std::vector<qvx_sim::EventMetrics> events;
+        simulatorCall(device.motorName, [&] {
+            for (OwnEvent &e : measureOwnEvents(clip, *device.profile, motor, r, sim->simulation.trace, options))
+                events.push_back(e.metrics);
+            return 0;
+        });
+        sim->simulation.events = std::move(events);
     }
 
     StagedOutputs outputs(inputPaths);
@@ -110,15 +125,15 @@ int runRender(const RenderArgs &a) {
     }
     if (!a.plot.empty()) {
         outputs.add(a.plot, [&](OutputSink &out) {
-            writeScene(sim ? simulationPlot(a.clip, clip, r, sim->simulation,
+            writeScene(sim ? simulationPlot(clipName(a), clip, r, sim->simulation,
                                             report.droppedByDuration, view)
-                           : driveSignalPlot(a.clip, clip, r, report.droppedByDuration, view),
+                           : driveSignalPlot(clipName(a), clip, r, report.droppedByDuration, view),
                        out, a.plot);
         });
     }
     if (!a.json.empty()) {
         outputs.add(a.json, [&](OutputSink &out) {
-            out.write(dumpReadable(clipSimulationJson(a.clip, clip, sim->simulation, deviceMassKg,
+            out.write(dumpReadable(clipSimulationJson(clipName(a), clip, sim->simulation, deviceMassKg,
                                                       device.profileName, device.motorName)));
         });
     }
@@ -130,7 +145,7 @@ int runRender(const RenderArgs &a) {
         // Without the summary, an event the library did not reach would go
         // unmentioned: the walk ends at the first event that does not fit.
         std::fprintf(stderr, "quorvantelix: warning: %s: %d of %s rendered; the walk ended %s\n",
-                     a.clip.c_str(), r.walk.eventsRendered,
+                     clipName(a).c_str(), r.walk.eventsRendered,
                      counted(clip.events.size(), "event").c_str(), walkEnd(clip, r).c_str());
     }
     if (sim) printClipSimulation(text, clip, sim->simulation, deviceMassKg);
@@ -142,8 +157,10 @@ int runRender(const RenderArgs &a) {
 Command addRenderCommand(CLI::App &app) {
     auto a = std::make_shared<RenderArgs>();
     auto *render = app.add_subcommand(
-        "render", "render a clip (project JSON, AHAP or .haptic) to a drive signal");
-    render->add_option("CLIP", a->clip, "clip file (- for standard input)")->required();
+        "render", "render a clip (project JSON, AHAP, .haptic or Android vibration XML) to a drive signal");
+    render->add_option("CLIP", a->clip,
+                       "clip file, also Android vibration XML (- for standard input)");
+    addAndroidOption(*render, *a);
     addDeviceOptions(*render, a->device);
     addRangedOption(*render, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz",
                     "the clip's, else 24000");
@@ -160,6 +177,9 @@ Command addRenderCommand(CLI::App &app) {
     addPlotOptions(*render, a->plotView);
     render->add_flag("--log", a->log, "pass the library's log lines to stderr");
     render->add_flag("--explain", a->explain, "say how the clip was converted");
+    render->add_flag("--keep-order", a->keepOrder,
+                   "keep the events in the file's order (by default transients are stored "
+                   "before continuous events, so overlapping events mix as written)");
     auto *simulate = render->add_flag(
         "--simulate", a->simulate,
         "simulate the actuator on a test jig: acceleration, displacement, current, power, and "

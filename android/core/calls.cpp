@@ -1,0 +1,364 @@
+#include "core/calls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/clip_builder.h"
+#include "core/perception.h"
+#include "core/sounds.h"
+#include "hal/vibrator_names.h"
+
+namespace qvx_android {
+
+namespace {
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+template <class T>
+Outcome<T> illegal(const std::string &field, const std::string &message) {
+    return Outcome<T>::refused(RefusalKind::illegalArgument, field, message);
+}
+
+std::string at(const std::string &list, std::size_t i) {
+    return list + "[" + std::to_string(i) + "]";
+}
+
+// Ringtones: a pattern of buzzes at the strongest frequency, told apart by
+// their count (1 to 3) and length (250 to 650 ms); played once.
+Outcome<bool> addRingtone(const Vibrator &v, Timeline &t, int32_t startMs, int index,
+                          double scale) {
+    const int buzzes = 1 + index % 3;
+    const double buzzMs = 250.0 + 100.0 * (index / 3);
+    const double f = v.strongestFrequencyHz;
+    const double full = mapAccelerationG(v, f);
+    const double floor =
+        full > 0 ? std::min(1.0, clearlyFeltG(f) * std::pow(10.0, kFloorMarginDb / 20.0) / full)
+                 : 1.0;
+    const double level = floor + scale * (1.0 - floor);
+    for (int b = 0; b < buzzes; ++b) {
+        const int32_t start = b == 0 ? startMs : t.endMs + 200;
+        Outcome<bool> added = addEnvelope(
+            v, t, start, {{0, 0, f}, {20, level, f}, {buzzMs - 20, level, f}, {buzzMs, 0, f}},
+            "effect");
+        if (!added.ok()) return added;
+    }
+    return Outcome<bool>::of(true);
+}
+
+}  // namespace
+
+double scaleOfStrength(EffectStrength s) {
+    switch (s) {
+        case EffectStrength::LIGHT: return 0.25;
+        case EffectStrength::MEDIUM: return 0.6;
+        default: return 1.0;
+    }
+}
+
+Outcome<bool> addEffect(const Vibrator &v, Timeline &t, int32_t startMs, Effect effect,
+                        EffectStrength strength) {
+    if (!isKnown(effect)) {
+        return Outcome<bool>::refused(RefusalKind::unsupportedOperation, "effect",
+                                      "effect " + std::to_string(static_cast<int32_t>(effect)) +
+                                          ": no such effect");
+    }
+    if (!isKnown(strength)) {
+        return Outcome<bool>::refused(RefusalKind::unsupportedOperation, "strength",
+                                      "strength " + std::to_string(static_cast<int>(strength)) +
+                                          ": valid values LIGHT, MEDIUM, STRONG");
+    }
+    const double scale = scaleOfStrength(strength);
+    Outcome<bool> added = Outcome<bool>::of(true);
+    auto play = [&](int32_t start, Sound s) {
+        added = addSound(v, t, startMs + start, s, levelOfScale(v, s, scale), "effect");
+    };
+    const int32_t id = static_cast<int32_t>(effect);
+    switch (effect) {
+        case Effect::CLICK: play(0, Sound::click); break;
+        case Effect::DOUBLE_CLICK:
+            // Onsets 100 ms apart: far enough to tell as two, close enough to be one gesture.
+            play(0, Sound::click);
+            if (added.ok()) play(100, Sound::click);
+            break;
+        case Effect::TICK: play(0, Sound::lightTick); break;
+        case Effect::THUD: play(0, Sound::thud); break;
+        case Effect::POP: play(0, Sound::pop); break;
+        case Effect::HEAVY_CLICK: play(0, Sound::heavyClick); break;
+        case Effect::TEXTURE_TICK: play(0, Sound::textureTick); break;
+        default:
+            added = addRingtone(v, t, startMs, id - static_cast<int32_t>(Effect::RINGTONE_1), scale);
+            break;
+    }
+    return added;
+}
+
+Outcome<Clip> perform(const Vibrator &v, Effect effect, EffectStrength strength) {
+    Timeline t;
+    Outcome<bool> added = addEffect(v, t, 0, effect, strength);
+    if (!added.ok()) return Outcome<Clip>::from(added);
+    return finish(v, std::move(t), "effect");
+}
+
+Outcome<bool> addComposition(const Vibrator &v, Timeline &t, int32_t startMs,
+                             const std::vector<CompositeEffect> &composite,
+                             const std::vector<bool> &fromPreviousStart) {
+    using R = Outcome<bool>;
+    int32_t previousStart = startMs;
+    t.endMs = std::max(t.endMs, startMs);
+    for (std::size_t i = 0; i < composite.size(); ++i) {
+        const CompositeEffect &c = composite[i];
+        const std::string where = at("composite", i);
+        if (!isKnown(c.primitive)) {
+            return R::refused(RefusalKind::unsupportedOperation, where + ".primitive",
+                              "primitive " + std::to_string(static_cast<int32_t>(c.primitive)) +
+                                  ": no such primitive");
+        }
+        if (!(c.scale >= 0.0f && c.scale <= 1.0f)) {
+            return illegal<bool>(where + ".scale",
+                                 "scale " + number(c.scale) + ": valid range 0 to 1");
+        }
+        if (c.delayMs < 0 || c.delayMs > v.limits.compositionDelayMaxMs) {
+            return illegal<bool>(where + ".delayMs",
+                                 "delay " + std::to_string(c.delayMs) + " ms: valid range 0 to " +
+                                     std::to_string(v.limits.compositionDelayMaxMs));
+        }
+        const bool fromStart = i < fromPreviousStart.size() && fromPreviousStart[i];
+        const int64_t start = int64_t{fromStart ? previousStart : t.endMs} + c.delayMs;
+        if (start > kMaxClipMs) {
+            return illegal<bool>("composite", "starts a primitive at " + std::to_string(start) +
+                                                  " ms: the device plays at most " +
+                                                  std::to_string(kMaxClipMs) + " ms at once");
+        }
+        previousStart = static_cast<int32_t>(start);
+        const std::optional<Sound> s = soundOf(c.primitive);
+        if (!s) {
+            t.endMs = std::max(t.endMs, previousStart);  // NOOP: its delay alone
+            t.clip.playedMs = std::max(t.clip.playedMs, previousStart);
+            continue;
+        }
+        R added = addSound(v, t, previousStart, *s, levelOfScale(v, *s, c.scale), where);
+        if (!added.ok()) return added;
+    }
+    return R::of(true);
+}
+
+Outcome<Clip> compose(const Vibrator &v, const std::vector<CompositeEffect> &composite) {
+    const Limits &lim = v.limits;
+    if (composite.empty()) return illegal<Clip>("composite", "an empty composition");
+    if (composite.size() > static_cast<std::size_t>(lim.compositionSizeMax)) {
+        return illegal<Clip>("composite", std::to_string(composite.size()) +
+                                              " primitives: the device composes at most " +
+                                              std::to_string(lim.compositionSizeMax));
+    }
+    Timeline t;
+    Outcome<bool> added = addComposition(v, t, 0, composite, {});
+    if (!added.ok()) return Outcome<Clip>::from(added);
+    Outcome<Clip> done = finish(v, std::move(t), "composite");
+    if (done.ok() && done.value->events.empty()) {
+        // NOOPs alone: silence as long as their delays.
+        done.value->totalTimeMs = std::max(done.value->totalTimeMs, done.value->playedMs + 1);
+    }
+    return done;
+}
+
+Outcome<float> setAmplitude(float amplitude) {
+    if (!(amplitude > 0.0f && amplitude <= 1.0f)) {
+        return illegal<float>("amplitude",
+                              "amplitude " + number(amplitude) + ": valid range above 0 to 1");
+    }
+    return Outcome<float>::of(amplitude);
+}
+
+Outcome<Clip> on(const Vibrator &v, int32_t timeoutMs, float amplitude) {
+    const Outcome<float> a = setAmplitude(amplitude);
+    if (!a.ok()) return Outcome<Clip>::from(a);
+    if (timeoutMs <= 0 || timeoutMs > v.limits.onTimeoutMaxMs) {
+        return illegal<Clip>("timeoutMs", "timeout " + std::to_string(timeoutMs) +
+                                              " ms: valid range 1 to " +
+                                              std::to_string(v.limits.onTimeoutMaxMs));
+    }
+    const double f = v.strongestFrequencyHz;
+    // The library plays at least one period; a shorter timeout plays that.
+    const double ms = std::max(timeoutMs, shortestEnvelopeMs(f));
+    Timeline t;
+    Outcome<bool> added = addEnvelope(v, t, 0, {{0, *a.value, f}, {ms, *a.value, f}}, "on");
+    if (!added.ok()) return Outcome<Clip>::from(added);
+    return finish(v, std::move(t), "on");
+}
+
+Outcome<Clip> composePwle(const Vibrator &v, const std::vector<PrimitivePwle> &composite) {
+    const Limits &lim = v.limits;
+    if (composite.empty()) return illegal<Clip>("composite", "an empty PWLE composition");
+    if (composite.size() > static_cast<std::size_t>(lim.pwleCompositionSizeMax)) {
+        return illegal<Clip>("composite", std::to_string(composite.size()) +
+                                              " segments: the device composes at most " +
+                                              std::to_string(lim.pwleCompositionSizeMax));
+    }
+    const double lowHz = v.frequencyMinimumHz;
+    const double highHz = mapHighestHz(v);
+    const double maxG = mapMaxAccelerationG(v);
+    // Version 1 amplitudes are shares of the largest acceleration over all
+    // frequencies, capped where the device reaches less: as a share of the
+    // map at the frequency they are that times the ratio, at most 1.
+    auto atFrequency = [&](double a, double f) {
+        const double here = mapAccelerationG(v, f);
+        return here > 0 ? std::min(1.0, a * maxG / here) : 0.0;
+    };
+    Timeline t;
+    std::vector<EnvelopePoint> run;  // the active segments since the last brake
+    int32_t runStart = 0, clock = 0;
+    auto flush = [&]() -> Outcome<bool> {
+        if (run.empty()) return Outcome<bool>::of(true);
+        Outcome<bool> added = addEnvelope(v, t, runStart, run, "composite");
+        run.clear();
+        return added;
+    };
+    for (std::size_t i = 0; i < composite.size(); ++i) {
+        const std::string where = at("composite", i);
+        if (const BrakingPwle *b = std::get_if<BrakingPwle>(&composite[i])) {
+            if (b->braking != Braking::NONE) {
+                return Outcome<Clip>::refused(
+                    RefusalKind::unsupportedOperation, where + ".braking",
+                    "braking " + std::to_string(static_cast<int32_t>(b->braking)) +
+                        ": the device supports NONE only");
+            }
+            if (b->duration < 0 || b->duration > lim.pwlePrimitiveDurationMaxMs) {
+                return illegal<Clip>(where + ".duration",
+                                     "duration " + std::to_string(b->duration) +
+                                         " ms: valid range 0 to " +
+                                         std::to_string(lim.pwlePrimitiveDurationMaxMs));
+            }
+            Outcome<bool> added = flush();
+            if (!added.ok()) return Outcome<Clip>::from(added);
+            clock += b->duration;
+            continue;
+        }
+        const ActivePwle &a = std::get<ActivePwle>(composite[i]);
+        for (const auto &[value, name] : {std::pair{a.startAmplitude, "startAmplitude"},
+                                          std::pair{a.endAmplitude, "endAmplitude"}}) {
+            if (!(value >= 0.0f && value <= 1.0f)) {
+                return illegal<Clip>(where + "." + name,
+                                     number(value) + ": valid range 0 to 1");
+            }
+        }
+        for (const auto &[value, name] : {std::pair{a.startFrequency, "startFrequency"},
+                                          std::pair{a.endFrequency, "endFrequency"}}) {
+            if (!(value >= lowHz - 0.01 && value <= highHz + 0.01)) {
+                return illegal<Clip>(where + "." + name, number(value) +
+                                                             " Hz: the device plays " +
+                                                             number(lowHz) + " to " +
+                                                             number(highHz) + " Hz");
+            }
+        }
+        if (a.duration <= 0 || a.duration > lim.pwlePrimitiveDurationMaxMs) {
+            return illegal<Clip>(where + ".duration",
+                                 "duration " + std::to_string(a.duration) +
+                                     " ms: valid range 1 to " +
+                                     std::to_string(lim.pwlePrimitiveDurationMaxMs));
+        }
+        if (run.empty()) runStart = clock;
+        const double from = clock - runStart;
+        // Cut into short ramps: the cap and the ratio change with frequency.
+        const int steps = std::max(1, a.duration / 5);
+        for (int k = 0; k <= steps; ++k) {
+            const double r = static_cast<double>(k) / steps;
+            const double f = a.startFrequency + r * (a.endFrequency - a.startFrequency);
+            const double amp = a.startAmplitude + r * (a.endAmplitude - a.startAmplitude);
+            run.push_back({from + r * a.duration, atFrequency(amp, f), f});
+        }
+        clock += a.duration;
+        if (clock > kMaxClipMs) break;  // finish() refuses the length
+    }
+    Outcome<bool> added = flush();
+    if (!added.ok()) return Outcome<Clip>::from(added);
+    if (clock > kMaxClipMs) {
+        return illegal<Clip>("composite", "lasts " + std::to_string(clock) +
+                                              " ms: the device plays at most " +
+                                              std::to_string(kMaxClipMs) + " ms at once");
+    }
+    t.clip.playedMs = std::max(t.clip.playedMs, clock);
+    return finish(v, std::move(t), "composite");
+}
+
+Outcome<Clip> composePwleV2(const Vibrator &v, const CompositePwleV2 &composite) {
+    const Limits &lim = v.limits;
+    const auto &points = composite.pwlePrimitives;
+    if (points.empty()) return illegal<Clip>("pwlePrimitives", "an empty envelope");
+    if (points.size() > static_cast<std::size_t>(lim.pwleV2CompositionSizeMax)) {
+        return illegal<Clip>("pwlePrimitives",
+                             std::to_string(points.size()) +
+                                 " points: the device composes at most " +
+                                 std::to_string(lim.pwleV2CompositionSizeMax));
+    }
+    std::vector<EnvelopePoint> envelope;
+    double clock = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const PwleV2Primitive &p = points[i];
+        const std::string where = at("pwlePrimitives", i);
+        // The first point may sit at 0 ms: it then gives the start itself.
+        const int32_t shortest = i == 0 ? 0 : lim.pwleV2PrimitiveDurationMinMs;
+        if (p.timeMillis < shortest || p.timeMillis > lim.pwleV2PrimitiveDurationMaxMs ||
+            (i == 0 && p.timeMillis > 0 && p.timeMillis < lim.pwleV2PrimitiveDurationMinMs)) {
+            return illegal<Clip>(where + ".timeMillis",
+                                 "time " + std::to_string(p.timeMillis) + " ms: valid range " +
+                                     std::to_string(lim.pwleV2PrimitiveDurationMinMs) + " to " +
+                                     std::to_string(lim.pwleV2PrimitiveDurationMaxMs) +
+                                     (i == 0 ? " (or 0 for the start)" : ""));
+        }
+        if (!(p.amplitude >= 0.0f && p.amplitude <= 1.0f)) {
+            return illegal<Clip>(where + ".amplitude",
+                                 "amplitude " + number(p.amplitude) + ": valid range 0 to 1");
+        }
+        if (!(p.frequencyHz >= mapLowestHz(v) - 0.01 && p.frequencyHz <= mapHighestHz(v) + 0.01)) {
+            return illegal<Clip>(where + ".frequencyHz",
+                                 "frequency " + number(p.frequencyHz) + " Hz: the device plays " +
+                                     number(mapLowestHz(v)) + " to " + number(mapHighestHz(v)) +
+                                     " Hz");
+        }
+        // Envelopes start from rest at the first point's frequency.
+        if (i == 0 && p.timeMillis > 0) envelope.push_back({0, 0, p.frequencyHz});
+        clock += p.timeMillis;
+        envelope.push_back({clock, p.amplitude, p.frequencyHz});
+    }
+    if (clock > kMaxClipMs) {
+        return illegal<Clip>("pwlePrimitives", "lasts " + number(clock) +
+                                                   " ms: the device plays at most " +
+                                                   std::to_string(kMaxClipMs) + " ms at once");
+    }
+    Timeline t;
+    Outcome<bool> added = addEnvelope(v, t, 0, envelope, "pwlePrimitives");
+    if (!added.ok()) return Outcome<Clip>::from(added);
+    return finish(v, std::move(t), "pwlePrimitives");
+}
+
+Outcome<int32_t> getPrimitiveDuration(const Vibrator &v, CompositePrimitive p) {
+    if (!isKnown(p)) {
+        return Outcome<int32_t>::refused(RefusalKind::unsupportedOperation, "primitive",
+                                         "primitive " + std::to_string(static_cast<int32_t>(p)) +
+                                             ": no such primitive");
+    }
+    const std::optional<Sound> s = soundOf(p);
+    return Outcome<int32_t>::of(s ? v.sounds[static_cast<int>(*s)].durationMs : 0);
+}
+
+std::vector<Effect> getSupportedEffects(const Vibrator &) {
+    std::vector<Effect> all;
+    for (int32_t i = 0; i < kEffectCount; ++i) all.push_back(static_cast<Effect>(i));
+    return all;
+}
+
+std::vector<CompositePrimitive> getSupportedPrimitives(const Vibrator &) {
+    std::vector<CompositePrimitive> all;
+    for (int32_t i = 0; i < kPrimitiveCount; ++i) all.push_back(static_cast<CompositePrimitive>(i));
+    return all;
+}
+
+std::vector<Braking> getSupportedBraking(const Vibrator &) { return {Braking::NONE}; }
+
+}  // namespace qvx_android

@@ -1,0 +1,63 @@
+"""Many clips on many devices: every (clip, device) pair checked as one task,
+on a Dask cluster when given its scheduler's address, else on local
+processes (the library renders one clip at a time per process)."""
+
+import concurrent.futures
+import os
+import pathlib
+
+from ._core import check
+
+CLIP_SUFFIXES = (".json", ".ahap", ".haptic")
+
+
+def expand_clips(clips):
+    """Paths as given, directories walked for clip files, sorted by path."""
+    paths = []
+    for clip in clips:
+        path = pathlib.Path(clip)
+        if path.is_dir():
+            paths.extend(sorted(str(p) for p in path.rglob("*") if p.suffix in CLIP_SUFFIXES and p.is_file()))
+        else:
+            paths.append(os.fspath(clip))
+    return paths
+
+
+def check_task(task):
+    """One pair: the check's dict, or the reason it could not be made."""
+    clip, device, profile, motor, device_mass_g, displacement_limit_mm = task
+    try:
+        return check(clip, profile, motor, device=device, device_mass_g=device_mass_g,
+                     displacement_limit_mm=displacement_limit_mm)
+    except (ValueError, OSError) as error:
+        return {"clip": clip, "device": device, "error": str(error)}
+
+
+def check_many(clips, devices, scheduler=None, device_mass_g=100, displacement_limit_mm=None,
+               max_workers=None):
+    """Checks every clip on every device; returns one dict per pair, clip by
+    clip, each on every device in the order given.
+
+    ``clips``: clip files or directories of them. ``devices``: a mapping of
+    device names to ``(profile, motor)`` file paths (None for the built-in
+    one). ``scheduler``: the address of a Dask scheduler (or a
+    ``distributed.Client``) to run the pairs on its workers, which need this
+    package and the files; None runs them on local processes. A pair that
+    cannot be checked gives ``{"clip", "device", "error"}``. The figures are
+    those of ``check`` and of ``quorvantelix check --json``.
+    """
+    tasks = [(clip, name, None if profile is None else os.fspath(profile),
+              None if motor is None else os.fspath(motor), device_mass_g, displacement_limit_mm)
+             for clip in expand_clips(clips) for name, (profile, motor) in devices.items()]
+    if not tasks:
+        return []
+    if scheduler is not None:
+        import distributed
+
+        if isinstance(scheduler, distributed.Client):
+            return scheduler.gather(scheduler.map(check_task, tasks, pure=False))
+        with distributed.Client(scheduler) as client:
+            return client.gather(client.map(check_task, tasks, pure=False))
+    workers = max_workers or min(len(tasks), os.cpu_count() or 1)
+    with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
+        return list(pool.map(check_task, tasks, chunksize=max(1, len(tasks) // (4 * workers))))

@@ -1,0 +1,84 @@
+#include "check.h"
+
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "android.h"
+#include "check/check_json.h"
+#include "check/clip_check.h"
+#include "device/device_files.h"
+#include "library_lock.h"
+#include "records.h"
+#include "session/clip_simulation.h"
+
+namespace py = pybind11;
+
+namespace qvx_python {
+
+namespace {
+
+std::string nameOf(py::handle arg, const char *builtIn, const char *object) {
+    if (arg.is_none()) return builtIn;
+    return isPath(arg) ? py::str(py::module_::import("os").attr("fspath")(arg)).cast<std::string>()
+                       : object;
+}
+
+// The figures as the tool's --json gives them, as Python objects.
+py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
+                             const std::string &deviceName, double deviceMassG,
+                             std::optional<double> displacementLimitMm) {
+    qvx_toolkit::CheckOptions options;
+    options.deviceMassKg = qvx_toolkit::deviceMassFromGrams(deviceMassG, "device_mass_g");
+    if (displacementLimitMm) {
+        options.displacementLimitMm =
+            qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm, "displacement_limit_mm");
+    }
+    Profile profile = profileArgument(profileArg);
+    const Motor motor = motorArgument(motorArg);
+    qvx_toolkit::Device device;
+    device.profile = std::move(profile.record);
+    device.motor = motor.record;
+    // The motor's own excursion limit, as the tool takes the motor JSON's.
+    device.displacementLimitMm = motor.displacementLimitMm;
+    device.profileName = nameOf(profileArg, "built-in profile", "profile object");
+    device.motorName = nameOf(motorArg, "built-in motor", "motor object");
+    // An Android vibration file plays through the device's own Vibrator.
+    const Clip clip = isAndroidPath(clipArg)
+                          ? androidClipFor(clipArg, *device.profile, device.motor, std::nullopt,
+                                           std::nullopt)
+                          : clipArgument(clipArg, std::nullopt, std::nullopt, false);
+    const std::string text = withEngine([&] {
+        return qvx_toolkit::clipCheckJson(
+                   qvx_toolkit::checkClip(clip.clip, clip.source, device, deviceName, options))
+            .dump();
+    });
+    return py::module_::import("json").attr("loads")(text);
+}
+
+}  // namespace
+
+void bindCheck(py::module_ &m) {
+    m.def("check", &checkClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
+          py::arg("motor") = py::none(), py::arg("device") = "device",
+          py::arg("device_mass_g") = qvx_sim::kTestJigMassKg * 1000.0,
+          py::arg("displacement_limit_mm") = py::none(),
+          R"(Will the clip be felt, and felt as meant, on this device?
+
+Renders the clip (a path or a ``Clip``) with the profile and motor (paths,
+objects, or None for the built-in actuator's), simulates it on the device
+and measures every rendered event on its own contribution. ``device_mass_g`` and ``displacement_limit_mm`` act as the
+tool's --device-mass and --displacement-limit (by default the motor's own
+limit). Returns what ``quorvantelix check --json`` prints, as a dict:
+per event ``peakG``, ``dominantFrequencyHz``, ``sensationLevelDb``,
+``peakDurationMs``, ``primaryToResidualDb``, ``figureOfMeritDbPerMs``,
+``ringDownMs`` and more; ``warnings``, each with its ``rule``, ``event``,
+``figure``, ``threshold`` and ``message``; ``worst`` (None without
+warnings). ``device`` names the device in the result. ValueError for a clip
+that cannot be checked, OSError for a file that cannot be read.)");
+}
+
+}  // namespace qvx_python

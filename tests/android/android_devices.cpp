@@ -1,0 +1,131 @@
+#include "android_devices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "bringup/motor_make.h"
+#include "bringup/profile_make.h"
+#include "device/vibrator_make.h"
+#include "sim/metrics/envelope.h"
+#ifdef QVX_ANDROID_TEST_DEFAULT_ACTUATOR
+#include "device/default_actuator.h"
+#endif
+
+namespace qvxandroidtest {
+
+namespace {
+
+qvx_bringup::MotorDatasheet ZAxis150() {
+    qvx_bringup::MotorDatasheet d;
+    d.resonanceHz = 150;
+    d.mechanicalQ = 12;
+    d.movingMassG = 1.6;
+    d.coilResistanceOhm = 24;
+    d.ratedVoltageV = 2.0;
+    d.displacementLimitMm = 0.45;
+    d.ratedAccelerationG = 0.6;
+    return d;
+}
+
+qvx_bringup::MotorDatasheet XAxis240() {
+    qvx_bringup::MotorDatasheet d;
+    d.resonanceHz = 240;
+    d.mechanicalQ = 6;
+    d.movingMassG = 2.4;
+    d.coilResistanceOhm = 8;
+    d.ratedVoltageV = 1.8;
+    d.displacementLimitMm = 1.0;
+    d.forceFactorNPerA = 1.1;
+    return d;
+}
+
+Device make(const std::string &name, const LmpPara &motor, std::shared_ptr<DevPara> profile) {
+    // A map every 2 % of sharpness: half the measuring, and the claims at
+    // frequencies between its entries still hold.
+    qvx_android::VibratorOptions options;
+    options.mapStepPercent = 2;
+    qvx_android::Outcome<qvx_android::Vibrator> v =
+        qvx_android::makeVibrator(*profile, motor, options);
+    if (!v.ok()) throw std::runtime_error(name + ": " + v.refusal.message);
+    return {name, motor, std::move(profile), *v.value};
+}
+
+}  // namespace
+
+const std::vector<Device> &Devices() {
+    static const std::vector<Device> devices = [] {
+        std::vector<Device> d;
+#ifdef QVX_ANDROID_TEST_DEFAULT_ACTUATOR
+        d.push_back(make("default_actuator", qvx_toolkit::defaultMotor(),
+                         std::shared_ptr<DevPara>(qvx_toolkit::defaultProfile().release())));
+#endif
+        for (const auto &[name, sheet] :
+             {std::pair{"z_axis_150", ZAxis150()}, std::pair{"x_axis_240", XAxis240()}}) {
+#ifdef QVX_ANDROID_TEST_ONE_MOTOR
+            if (std::string(name) != "z_axis_150") continue;
+#endif
+            const LmpPara motor = qvx_bringup::makeMotor(sheet).record;
+            d.push_back(make(name, motor, qvx_bringup::makeProfile(motor)));
+        }
+        return d;
+    }();
+    return devices;
+}
+
+std::vector<std::string> DeviceNames() {
+    std::vector<std::string> names;
+#ifdef QVX_ANDROID_TEST_DEFAULT_ACTUATOR
+    names.push_back("default_actuator");
+#endif
+    names.push_back("z_axis_150");
+#ifndef QVX_ANDROID_TEST_ONE_MOTOR
+    names.push_back("x_axis_240");
+#endif
+    return names;
+}
+
+const Device &DeviceNamed(const std::string &name) {
+    for (const Device &d : Devices()) {
+        if (d.name == name) return d;
+    }
+    throw std::runtime_error("no device " + name);
+}
+
+Played Play(const Device &d, const qvx_android::Clip &clip, int32_t untilMs) {
+    Played p;
+    p.rate = clip.rate;
+    p.drive = qvx_android::renderClip(clip, *d.profile, d.motor);
+    if (untilMs > 0) {
+        p.drive.resize(std::min(p.drive.size(), static_cast<std::size_t>(untilMs) * clip.rate / 1000));
+    }
+    p.simulation = qvx_sim::simulate(p.drive, clip.rate, d.motor, {}, {0});
+    p.envelopeG = qvx_sim::hilbertEnvelope(p.simulation.trace.deviceAccelerationG);
+    return p;
+}
+
+double PeakTimeS(const Played &p) {
+    const auto peak = std::max_element(p.envelopeG.begin(), p.envelopeG.end());
+    return static_cast<double>(peak - p.envelopeG.begin()) / p.simulation.trace.rate;
+}
+
+double DominantFrequencyHz(const Played &p) {
+    const std::vector<float> &a = p.simulation.trace.deviceAccelerationG;
+    const double peak = *std::max_element(p.envelopeG.begin(), p.envelopeG.end());
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (std::size_t n = 1; n < a.size() && n < p.envelopeG.size(); ++n) {
+        if (p.envelopeG[n] < 0.5 * peak) continue;
+        if ((a[n - 1] < 0) != (a[n] < 0)) {
+            const double t = (n - 1 + a[n - 1] / (a[n - 1] - a[n])) / p.simulation.trace.rate;
+            if (first < 0) first = t;
+            last = t;
+            ++crossings;
+        }
+    }
+    return crossings > 1 ? (crossings - 1) / (2.0 * (last - first)) : 0.0;
+}
+
+}  // namespace qvxandroidtest

@@ -1,0 +1,51 @@
+# The Android vocabulary on the command line: the device's capability
+# answers, compositions as text, both vibration file formats read by
+# render and convert, and written by convert.
+set(ANDROID_DATA ${PROJECT_SOURCE_DIR}/tests/android/data)
+
+qvx_cli_case(android_info_json RC 0
+  STDOUT "\"resonantFrequencyHz\".*\"qFactor\".*\"primitiveDurationsMs\": .*\"CLICK\": [1-9].*\"frequencyToOutputAccelerationMap\": .*\"frequencyHz\":[0-9.]+,\"maxOutputAccelerationGs\":[0-9.]+"
+  ARGS android info --json)
+qvx_cli_case(android_info_made_device RC 0 STDOUT "resonant frequency [0-9.]+ Hz, Q [0-9.]+"
+  ARGS android info -p ${EXAMPLES}/default_profile.json -m ${EXAMPLES}/default_motor.json)
+
+qvx_cli_case(android_composition RC 0 STDOUT "composition CLICK 1; delay 50; QUICK_RISE 0.5; LOW_TICK 1"
+  PRESENT ${OUT}/android_composition/a.wav ARGS render --android "CLICK 1.0, delay 50, QUICK_RISE 0.5, LOW_TICK" -o a.wav --explain)
+qvx_cli_case(android_composition_unknown RC 2 STDERR "--android: item 2: 'BOOM': no such primitive"
+  ABSENT a.wav ARGS render --android "CLICK, BOOM 0.5" -o a.wav)
+qvx_cli_case(android_composition_scale RC 2 STDERR "--android: item 1: 'CLICK 2': scale 2 outside 0 to 1"
+  ARGS render --android "CLICK 2")
+qvx_cli_case(android_composition_and_file RC 2 STDERR "not both"
+  ARGS render ${CLIP} --android "CLICK")
+
+foreach(case "every_v1_element.xml;2" "every_v2_element.xml;5")
+  list(GET case 0 file)
+  list(GET case 1 events)
+  qvx_cli_case(android_render_${file} RC 0 STDOUT "Android .*events rendered: ${events} of ${events}"
+    PRESENT ${OUT}/android_render_${file}/a.wav
+    ARGS render ${ANDROID_DATA}/${file} -o a.wav --simulate --explain)
+endforeach()
+qvx_cli_case(android_render_notes RC 0
+  STDOUT "alternative 2 of 7 is the first this device plays.*repeating entries are played once"
+  ARGS render ${ANDROID_DATA}/every_v1_element.xml --explain)
+qvx_cli_case(android_malformed RC 2 STDERR "bad_android\\.xml:3: primitive-effect\\.scale: '1\\.5'"
+  ABSENT a.wav ARGS render ${DATA}/bad_android.xml -o a.wav)
+qvx_cli_case(android_unplayable_frequency RC 2
+  STDERR "low_frequency\\.xml:4: control-point\\.frequencyHz: frequency 20 Hz: the device plays"
+  ABSENT a.json ARGS convert ${DATA}/low_frequency.xml -o a.json)
+
+# convert: a vibration file written back is the same document; a clip
+# becomes the version 2 file, saying what did not carry over.
+qvx_cli_case(android_convert_xml_to_xml RC 0 PRESENT ${OUT}/android_convert_xml_to_xml/b.xml
+  ARGS convert ${DATA}/composition.xml -o b.xml)
+qvx_cli_case(android_convert_clip_to_xml RC 0
+  STDOUT "transients written as the preset nearest their sharpness"
+  PRESENT ${OUT}/android_convert_clip_to_xml/b.xml ARGS convert ${EXAMPLES}/clicks.json -o b.xml --explain)
+qvx_cli_case(android_convert_composition RC 0 PRESENT ${OUT}/android_convert_composition/b.json
+  ARGS convert --android "SLOW_RISE 0.8, delay 20, CLICK" -o b.json)
+
+# check reads them too, each for the device it checks on.
+qvx_cli_case(android_check RC 0 STDOUT "composition\\.xml"
+  ARGS check ${DATA}/composition.xml)
+qvx_cli_case(android_check_malformed RC 2 STDERR "bad_android\\.xml:3: primitive-effect\\.scale"
+  ARGS check ${DATA}/bad_android.xml)

@@ -1,0 +1,75 @@
+// Clips written as the version 2 haptic file and played back on the same
+// device: what the file can hold comes back as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "android/android_clips.h"
+#include "clip/input_error.h"
+#include "device/default_actuator.h"
+
+namespace qvx_toolkit {
+namespace {
+
+const qvx_android::Vibrator &Device() {
+    static const qvx_android::Vibrator v = vibratorFor(*defaultProfile(), defaultMotor(), 24000);
+    return v;
+}
+
+Clip PlayBack(const std::string &xml, const std::string &name) {
+    const std::string path = std::string(QVX_TEST_OUT_DIR) + "/" + name;
+    std::ofstream(path, std::ios::binary) << xml;
+    ImportReport report;
+    return loadAndroidClip(path, Device(), {}, report);
+}
+
+TEST(HapticFileV2, ContinuousEventsAndTransientsComeBackAsTheyWere) {
+    Clip clip;
+    clip.events = {{0, kTypeContinuous, 300, 80, 40},
+                   {400, kTypeTransient, 0, 100, 90},
+                   {500, kTypeContinuous, 200, 50, 0},
+                   {800, kTypeTransient, 0, 60, 10}};
+    ImportReport written;
+    Clip back = PlayBack(clipAsHapticFileV2(clip, Device(), written), "plain.xml");
+    // Finishing may store events in another order than their starts.
+    std::stable_sort(back.events.begin(), back.events.end(),
+                     [](const ClipEvent &a, const ClipEvent &b) { return a.start < b.start; });
+    ASSERT_EQ(back.events.size(), clip.events.size());
+    for (std::size_t i = 0; i < clip.events.size(); ++i) {
+        const ClipEvent &a = clip.events[i], &b = back.events[i];
+        EXPECT_EQ(b.start, a.start) << i;
+        EXPECT_EQ(b.type, a.type) << i;
+        if (a.type == kTypeContinuous) {
+            EXPECT_EQ(b.duration, a.duration) << i;
+            EXPECT_NEAR(b.sharpness, a.sharpness, 1) << i;  // the frequency rounds to 0.01 Hz
+        }
+    }
+    // The held level: the intensity curve's value where the event ends (the
+    // file's envelopes start from rest, so each has a curve).
+    for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+        const ClipEvent &a = clip.events[i];
+        const auto held = std::find_if(back.intensityCurves.begin(), back.intensityCurves.end(),
+                                       [&](const Curve &c) { return c.back().time == a.start + a.duration; });
+        ASSERT_NE(held, back.intensityCurves.end()) << i;
+        EXPECT_NEAR(held->back().value, a.intensity, 1) << i;
+    }
+    // Transients become the preset of their sharpness band.
+    EXPECT_GE(back.events[1].sharpness, 50);
+    EXPECT_LT(back.events[3].sharpness, back.events[1].sharpness);
+}
+
+TEST(HapticFileV2, WhatTheFileCannotHoldIsNoted) {
+    Clip clip;
+    clip.events = {{0, kTypeContinuous, 300, -80, 40}, {100, kTypeTransient, 0, 100, 90}};
+    ImportReport written;
+    clipAsHapticFileV2(clip, Device(), written);
+    std::string notes;
+    for (const auto &n : written.notes) notes += n + "\n";
+    EXPECT_NE(notes.find("overlapping an earlier one"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("negative intensity"), std::string::npos) << notes;
+}
+
+}  // namespace
+}  // namespace qvx_toolkit

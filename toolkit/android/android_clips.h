@@ -1,0 +1,49 @@
+// The platform's vibration vocabulary in the toolkit: its two file formats
+// and its one-line compositions read into clips for a device, clips written
+// as its version 2 file, and the device's capability answers as JSON.
+#pragma once
+
+#include <quorvantelix.h>
+
+#include <string>
+
+#include "clip/clip.h"
+#include "clip/json_input.h"
+#include "core/vibrator.h"
+#include "formats/clip_load.h"
+
+namespace qvx_toolkit {
+
+// By extension (.xml), else by its root element.
+bool isAndroidVibrationFile(const std::string &path, const std::string &text);
+
+// The device's Vibrator; InputError naming the profile or motor field it
+// cannot be made from.
+qvx_android::Vibrator vibratorFor(const DevPara &profile, const LmpPara &motor, int32_t rate);
+
+// Reads, plays and finishes a vibration file (clip length, rate). InputError
+// "path:line: field: message" for a malformed file or one the device cannot
+// play.
+Clip loadAndroidClip(const std::string &path, const qvx_android::Vibrator &v,
+                     const ClipOptions &options, ImportReport &report);
+
+// The same for a composition written as text (--android).
+Clip androidCompositionClip(const std::string &text, const qvx_android::Vibrator &v,
+                            const ClipOptions &options, ImportReport &report);
+
+// The file as read, written back in its own format (lossless), or
+// InputError when `path` is not a vibration file.
+std::string androidFileAsXml(const std::string &path);
+
+// A clip as the version 2 haptic file: continuous events become advanced
+// envelopes through their curves' points (amplitude the share of the map's
+// level, frequency in Hz), transients the preset nearest in sharpness,
+// scaled by intensity. What does not carry over (polarity, transient
+// sharpness between the presets, overlapping events) goes to the notes.
+std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
+                               ImportReport &report);
+
+// What `android info --json` prints.
+json androidInfoJson(const qvx_android::Vibrator &v);
+
+}  // namespace qvx_toolkit

@@ -1,0 +1,46 @@
+// The rules a clip is checked against, each with its figure and where the
+// figure comes from. They are judgements on the simulated device, so each
+// warning names the event, the figure measured and the rule it broke.
+#pragma once
+
+#include <string>
+
+namespace qvx_toolkit {
+
+// Under this sensation level an event may not be felt: the level a phone's
+// vibrator test utilities ask of the sharpness range (10 dB above the
+// hand's detection threshold).
+constexpr double kMinSensationLevelDb = 10.0;
+// A click whose peak duration exceeds this reads as a buzz (an impulse over
+// about 20 ms is felt as a vibration, not a tap).
+constexpr double kMaxClickPeakDurationS = 0.020;
+// Onsets closer than this fuse into one: a pulse starts to feel like a
+// vibration at about 30 ms, and two onsets need about 34 ms for their order.
+constexpr double kFusionS = 0.030;
+// The smallest level difference a hand notices, 2.2 to 2.5 dB: levels meant
+// as different (asked at least this far apart) must land at least this far apart.
+constexpr double kDiscriminationDb = 2.5;
+// Below this correlation of the requested intensity envelope with the
+// simulated acceleration envelope, a continuous event's shape is lost.
+constexpr double kMinShapeCorrelation = 0.7;
+
+// In the order of how badly a clip fails: an event not played or not felt
+// is worse than one felt in the wrong way.
+enum class Rule { NotPlayed, Weak, Displacement, ShapeLost, LongClick, Fused, Indistinct };
+
+// Short names for tables and JSON: not-played, weak, displacement,
+// shape-lost, long-click, fused, indistinct.
+const char *ruleName(Rule rule);
+// What breaking the rule means to a designer, one phrase.
+const char *ruleMeaning(Rule rule);
+
+struct Warning {
+    Rule rule = Rule::Weak;
+    int event = -1;       // the clip's event index (in the order the library renders)
+    int otherEvent = -1;  // the event it fuses with or cannot be told from
+    double figure = 0;    // the figure measured, in the rule's unit
+    double threshold = 0;
+    std::string message;  // names the event, the figure and the rule
+};
+
+}  // namespace qvx_toolkit

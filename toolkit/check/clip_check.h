@@ -1,0 +1,72 @@
+// Will a clip be felt, and felt as meant, on one device? The clip is
+// rendered through the library and simulated on the device; every rendered
+// event is measured on its own contribution (event_isolation.h) and held
+// to the rules of check_rules.h.
+#pragma once
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "check/check_rules.h"
+#include "clip/clip.h"
+#include "device/device_files.h"
+#include "sim/metrics/clip_summary.h"
+#include "sim/metrics/response_figures.h"
+#include "sim/model/forward_simulation.h"
+
+namespace qvx_toolkit {
+
+struct CheckOptions {
+    double deviceMassKg = qvx_sim::kTestJigMassKg;
+    // The excursion limit, mm; not a number: the motor file's, if it has one.
+    double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();
+    // Clips read by a batch keep their events in the file's order (as
+    // --keep-order), not the order for mixing.
+    bool keepOrder = false;
+};
+
+struct EventCheck {
+    int index = 0;
+    bool continuous = false;
+    int32_t startMs = 0, durationMs = 0;
+    // The level the clip asks for, 0..1: |intensity|, for a continuous event
+    // its largest value under the intensity curves.
+    double requestedLevel = 0;
+    qvx_sim::ResponseFigures figures;  // of the event's own contribution
+    double peakDisplacementMm = 0;     // of the whole motion, from its start to the next event's
+    // Requested against simulated envelope (continuous events); not a number
+    // for transients and for envelopes without variation.
+    double shapeCorrelation = std::numeric_limits<double>::quiet_NaN();
+};
+
+struct ClipCheck {
+    std::string clip, device;  // as named by the user
+    std::string profileName, motorName;
+    double deviceMassKg = 0;
+    double displacementLimitMm = 0;  // not a number when none was given
+    int32_t rate = 0, totalTimeMs = 0;
+    int eventsInClip = 0, eventsRendered = 0;
+    std::string walkEndReason;  // the library's line when its walk ended early
+    qvx_sim::ClipSummary summary;
+    std::vector<EventCheck> events;  // the rendered events, in the clip's order
+    std::vector<Warning> warnings;   // by event, then by rule
+    // One value per millisecond of the clip, for pictures: the requested
+    // intensity (0..1) and the simulated device acceleration's envelope (g,
+    // the largest |acceleration| within 5 ms either side, through the ring-down).
+    std::vector<float> requestedPerMs, accelerationEnvelopePerMsG;
+};
+
+// Checks a loaded clip on a device. InputError, naming the clip or the
+// motor, for a clip the library refuses or plays on its fixed-wave path, or
+// a motor the simulator cannot run.
+ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device &device,
+                    const std::string &deviceName, const CheckOptions &options = {});
+
+// The worst rule broken (the first in Rule's order), or none: false.
+bool worstRule(const ClipCheck &check, Rule &worst);
+
+// "event 3 (transient at 400 ms)"
+std::string describeCheckedEvent(const Clip &clip, int index);
+
+}  // namespace qvx_toolkit

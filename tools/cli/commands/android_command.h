@@ -1,0 +1,13 @@
+// `quorvantelix android info`: what a vibrator service on this device
+// answers the platform, derived from the profile and motor.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "commands/command.h"
+
+namespace qvx_cli {
+
+Command addAndroidCommand(CLI::App &app);
+
+}  // namespace qvx_cli

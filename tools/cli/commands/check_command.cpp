@@ -1,0 +1,180 @@
+#include "commands/check_command.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "check/check_batch.h"
+#include "check/check_json.h"
+#include "check/check_report.h"
+#include "clip/input_error.h"
+#include "commands/common_options.h"
+#include "output/output_files.h"
+#include "output/progress.h"
+#include "output/simulation_report.h"
+#include "session/clip_simulation.h"
+
+namespace qvx_cli {
+
+namespace {
+
+struct CheckArgs {
+    std::vector<std::string> clips, devices;
+    DeviceArgs device;
+    SimulationArgs simulation;
+    std::string json, report;
+    bool strict = false, keepOrder = false;
+    unsigned jobs = 0;
+};
+
+std::string figure(double v, const char *pattern) {
+    if (std::isnan(v)) return "-";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    char text[32];
+    std::snprintf(text, sizeof text, pattern, v);
+    return text;
+}
+
+void printCheck(std::FILE *out, const ClipCheck &c) {
+    std::fprintf(out, "clip: %s\ndevice: %s\n", c.clip.c_str(), c.device.c_str());
+    std::fprintf(out, "%s\n", simulationAssumptions(c.deviceMassKg).c_str());
+    std::fprintf(out, "%-5s %-10s %8s %7s %7s %7s %8s %7s %10s %9s %6s\n", "event", "type",
+                 "start ms", "peak g", "freq Hz", "SL dB", "peak ms", "PRR dB", "FOMS dB/ms",
+                 "ring ms", "shape");
+    for (const EventCheck &e : c.events) {
+        const qvx_sim::ResponseFigures &f = e.figures;
+        std::fprintf(out, "%-5d %-10s %8d %7.3f %7s %7s %8s %7s %10s %9s %6s\n", e.index,
+                     e.continuous ? "continuous" : "transient", e.startMs, f.peakG,
+                     figure(f.dominantFrequencyHz, "%.1f").c_str(),
+                     figure(f.sensationLevelDb, "%.1f").c_str(),
+                     (std::string(f.truncated ? ">" : "") + figure(f.peakDurationS * 1000.0, "%.2f")).c_str(),
+                     figure(f.primaryToResidualDb, "%.1f").c_str(),
+                     figure(f.figureOfMeritDbPerMs, "%.2f").c_str(),
+                     (std::string(f.truncated ? ">" : "") + figure(f.ringDownS * 1000.0, "%.2f")).c_str(),
+                     figure(e.shapeCorrelation, "%.2f").c_str());
+    }
+    if (c.warnings.empty()) {
+        std::fprintf(out, "no warnings\n");
+        return;
+    }
+    std::fprintf(out, "%zu warning%s:\n", c.warnings.size(), c.warnings.size() == 1 ? "" : "s");
+    for (const Warning &w : c.warnings) {
+        std::fprintf(out, "  [%s] %s\n", ruleName(w.rule), w.message.c_str());
+    }
+}
+
+void printBatch(std::FILE *out, const BatchResult &b) {
+    std::fprintf(out, "%zu clip%s on %zu device%s: %zu warnings, %zu not checked\n",
+                 b.clips.size(), b.clips.size() == 1 ? "" : "s", b.devices.size(),
+                 b.devices.size() == 1 ? "" : "s", b.warnings(), b.failures());
+    for (const BatchCell &cell : b.cells) {
+        const std::string &clip = b.clips[cell.clip], &device = b.devices[cell.device];
+        Rule worst;
+        if (!cell.checked) {
+            std::fprintf(out, "%s\t%s\tnot checked: %s\n", clip.c_str(), device.c_str(),
+                         cell.error.c_str());
+        } else if (worstRule(cell.check, worst)) {
+            std::fprintf(out, "%s\t%s\t%zu warnings, worst %s\n", clip.c_str(), device.c_str(),
+                         cell.check.warnings.size(), ruleName(worst));
+        } else {
+            std::fprintf(out, "%s\t%s\tok\n", clip.c_str(), device.c_str());
+        }
+    }
+}
+
+int runCheck(const CheckArgs &a) {
+    if (!a.devices.empty() && (!a.device.profile.empty() || !a.device.motor.empty())) {
+        throw InputError("--device: give the devices with --device alone, or one with -p and -m");
+    }
+    CheckOptions options;
+    options.keepOrder = a.keepOrder;
+    options.deviceMassKg = deviceMassFromGrams(a.simulation.deviceMassG);
+    if (!std::isnan(a.simulation.displacementLimitMm)) {
+        options.displacementLimitMm = checkedDisplacementLimit(a.simulation.displacementLimitMm);
+    }
+    std::vector<NamedDevice> devices;
+    for (const std::string &d : a.devices) devices.push_back(parseDeviceOption(d));
+    if (devices.empty()) {
+        Device device = loadDeviceFor(a.device);
+        const std::string name = deviceLine(device);
+        devices.push_back({name, a.device.profile, a.device.motor, std::move(device)});
+    }
+    const std::vector<std::string> clips = expandClipPaths(a.clips);
+    std::vector<std::string> inputs = clips;
+    for (const NamedDevice &d : devices) inputs.insert(inputs.end(), {d.profilePath, d.motorPath});
+    checkOutputs({a.json}, inputs);
+    if (!a.report.empty()) checkReportTarget(a.report, inputs);
+
+    BatchResult batch;
+    {
+        Progress progress("checking");
+        batch = checkBatch(clips, devices, options, a.jobs,
+                           [&](std::size_t done, std::size_t total) {
+                               progress.update(static_cast<double>(done), static_cast<double>(total));
+                           });
+    }
+    const bool single = batch.cells.size() == 1;
+    if (single && !batch.cells[0].checked) throw InputError(batch.cells[0].error);
+
+    StagedOutputs outputs(inputs);
+    if (!a.json.empty()) {
+        outputs.add(a.json, [&](OutputSink &out) {
+            const json doc = single ? clipCheckJson(batch.cells[0].check) : batchSummaryJson(batch);
+            out.write(doc.dump(2) + "\n");
+        });
+    }
+    if (!a.report.empty()) addCheckReport(outputs, a.report, batch);
+    outputs.commit();
+
+    std::FILE *text = textStreamFor({a.json});
+    if (single) {
+        printCheck(text, batch.cells[0].check);
+    } else {
+        printBatch(text, batch);
+    }
+    if (batch.failures() > 0) {
+        for (const BatchCell &cell : batch.cells) {
+            if (cell.checked) continue;
+            throw InputError(std::to_string(batch.failures()) + " of " +
+                             std::to_string(batch.cells.size()) +
+                             " checks could not be made; the first: " + cell.error);
+        }
+    }
+    return a.strict && batch.warnings() > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+Command addCheckCommand(CLI::App &app) {
+    auto a = std::make_shared<CheckArgs>();
+    auto *check = app.add_subcommand(
+        "check",
+        "will each clip be felt, and felt as meant? Renders and simulates every event on each "
+        "device and warns of events too weak to feel, clicks that buzz, events that fuse, levels "
+        "that cannot be told apart, displacement beyond the motor's limit and lost shapes. Exit "
+        "status 0 when checked (with or without warnings), 2 when a clip cannot be checked, 1 "
+        "with --strict when any warning was found");
+    check->add_option("CLIP", a->clips, "clip files, or directories of them")->required();
+    addDeviceOptions(*check, a->device);
+    check->add_option("--device", a->devices,
+                      "a device as NAME=PROFILE,MOTOR, repeatable (an empty file is the built-in "
+                      "one); instead of -p and -m");
+    addJsonOption(*check, a->json,
+                  "every figure and warning (of every clip on every device, for several)");
+    check->add_flag("--keep-order", a->keepOrder,
+                    "events reach the library in the file's order, as render --keep-order");
+    check->add_flag("--strict", a->strict, "exit with status 1 when any warning was found (for CI)");
+    check->add_option("--report", a->report,
+                      "directory for summary.json and index.html (a table clip x device and a "
+                      "picture per clip); made if missing");
+    addRangedOption(*check, "-j,--jobs", a->jobs, "threads", 1, 1024, "",
+                    "one per core")
+        ->check(inRange(1, 1024));
+    addSimulationOptions(*check, a->simulation);
+    return {check, [a] { return runCheck(*a); }};
+}
+
+}  // namespace qvx_cli

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "commands/command.h"
+
+namespace qvx_cli {
+
+// check CLIP... : will each clip be felt, and felt as meant, on each device?
+Command addCheckCommand(CLI::App &app);
+
+}  // namespace qvx_cli
