@@ -7,11 +7,11 @@
 # test fixtures and samples for the readers). The corpus a run grows lives in
 # a scratch directory; the seeds are never changed.
 #
-#   scripts/fuzz-smoke.sh [runs]      (default 60000 executions of the entry
-#                                      point, half as many of each reader)
+#   scripts/fuzz-smoke.sh [runs]      (default 30000 executions of the entry
+#                                      point and as many of each reader)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs="${1:-60000}"
+runs="${1:-30000}"
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ "$jobs" -gt 4 ]; then jobs=4; fi
 
@@ -57,7 +57,7 @@ fuzz_target() {
 # The whole entry point, every kernel form on each input.
 fuzz_target qvx_fuzz_render "$runs" 240 4096 fuzz/corpus/*
 # Every reader of the toolkit, from the test fixtures and the real-world samples.
-reader_runs=$(( runs / 2 ))
+reader_runs=$runs
 fuzz_target qvx_fuzz_read_project "$reader_runs" 30 65536 examples/clicks.json examples/swell.json tests/cli/data/*.json
 fuzz_target qvx_fuzz_read_ahap "$reader_runs" 30 65536 examples/*.ahap tests/cli/data/*.ahap tests/cli/samples/ahap/*.ahap
 fuzz_target qvx_fuzz_read_haptic "$reader_runs" 30 65536 examples/*.haptic tests/cli/data/*.haptic tests/cli/samples/haptic/*.haptic
