@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "bringup/motor_make.h"
+#include "bringup_motors.h"
 #include "bringup/profile_make.h"
 #include "device/vibrator_make.h"
 #include "sim/metrics/envelope.h"
@@ -17,30 +18,6 @@
 namespace qvxandroidtest {
 
 namespace {
-
-qvx_bringup::MotorDatasheet ZAxis150() {
-    qvx_bringup::MotorDatasheet d;
-    d.resonanceHz = 150;
-    d.mechanicalQ = 12;
-    d.movingMassG = 1.6;
-    d.coilResistanceOhm = 24;
-    d.ratedVoltageV = 2.0;
-    d.displacementLimitMm = 0.45;
-    d.ratedAccelerationG = 0.6;
-    return d;
-}
-
-qvx_bringup::MotorDatasheet XAxis240() {
-    qvx_bringup::MotorDatasheet d;
-    d.resonanceHz = 240;
-    d.mechanicalQ = 6;
-    d.movingMassG = 2.4;
-    d.coilResistanceOhm = 8;
-    d.ratedVoltageV = 1.8;
-    d.displacementLimitMm = 1.0;
-    d.forceFactorNPerA = 1.1;
-    return d;
-}
 
 Device make(const std::string &name, const LmpPara &motor, std::shared_ptr<DevPara> profile) {
     // A map every 2 % of sharpness: half the measuring, and the claims at
@@ -63,7 +40,8 @@ const std::vector<Device> &Devices() {
                          std::shared_ptr<DevPara>(qvx_toolkit::defaultProfile().release())));
 #endif
         for (const auto &[name, sheet] :
-             {std::pair{"z_axis_150", ZAxis150()}, std::pair{"x_axis_240", XAxis240()}}) {
+             {std::pair{"z_axis_150", qvxbringuptest::ZAxis150Datasheet()},
+              std::pair{"x_axis_240", qvxbringuptest::XAxis240Datasheet()}}) {
 #ifdef QVX_ANDROID_TEST_ONE_MOTOR
             if (std::string(name) != "z_axis_150") continue;
 #endif

@@ -12,24 +12,12 @@
 #include <random>
 
 #include "core/math/elementary.h"
+#include "float_bits.h"
 
 namespace {
 
-uint32_t BitsOf(float x) {
-    uint32_t u;
-    memcpy(&u, &x, sizeof u);
-    return u;
-}
-uint64_t BitsOf(double x) {
-    uint64_t u;
-    memcpy(&u, &x, sizeof u);
-    return u;
-}
-float FloatOf(uint32_t u) {
-    float x;
-    memcpy(&x, &u, sizeof x);
-    return x;
-}
+using qvxmathtest::BitsOf;
+using qvxmathtest::FloatOf;
 
 // Arguments per function; the cross build runs under emulation and samples less.
 constexpr uint64_t kSamples = QVX_MATH_TEST_SAMPLES;

@@ -22,26 +22,14 @@
 #include <vector>
 
 #include "core/math/elementary.h"
+#include "float_bits.h"
 
 #include "lane_forms.h"
 
 namespace {
 
-uint32_t BitsOf(float x) {
-    uint32_t u;
-    memcpy(&u, &x, sizeof u);
-    return u;
-}
-uint64_t BitsOf(double x) {
-    uint64_t u;
-    memcpy(&u, &x, sizeof u);
-    return u;
-}
-float FloatOf(uint32_t u) {
-    float x;
-    memcpy(&x, &u, sizeof x);
-    return x;
-}
+using qvxmathtest::BitsOf;
+using qvxmathtest::FloatOf;
 
 int threadCount = 8;
 
