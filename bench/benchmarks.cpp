@@ -574,7 +574,8 @@ int PrintDigests() {
 // with the output re-zeroed each time; --qvx_once=floor runs the long
 // clip's floor instead, --qvx_once=vectorfloor its vectorised floor.
 // --qvx_form=NAME forces a kernel form for these and for --qvx_digest (given
-// before them). --qvx_before=LIB adds the Before/ runs of that shared library.
+// before them). --qvx_before=LIB adds the Before/ runs of that shared library
+// and makes --qvx_once render a case with it instead.
 int RunOnce(const std::string &name, int repeat) {
     if (name == "floor") {
         const Case &c = CaseNamed("Continuous40.1s/48000Hz");
@@ -615,9 +616,10 @@ int RunOnce(const std::string &name, int repeat) {
     const Case &c = CaseNamed(name);
     const HapSlicePara para = c.clip.Para();
     std::vector<float> out(OutputLength(c.clip), 0.0f);
+    const RenderFunction render = BeforeRender() ? BeforeRender() : &Vib_MoveX_Algo;
     for (int i = 0; i < repeat; ++i) {
         std::fill(out.begin(), out.end(), 0.0f);
-        Vib_MoveX_Algo(&para, &BenchProfile(), &BenchMotor(), out.data());
+        render(&para, &BenchProfile(), &BenchMotor(), out.data());
     }
     std::printf("%s peak %f\n", name.c_str(), PeakOf(out));
     return 0;
