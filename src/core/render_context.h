@@ -8,7 +8,8 @@
 
 namespace qvx {
 
-struct CurveSet;  // mapping/mapping.h: the call's curves with their point counts
+struct CurveSet;     // mapping/mapping.h: the call's curves with their point counts
+struct MappingMemo;  // mapping/mapping.h: what the mapping keeps between evaluations
 
 struct RenderContext {
     // The call's inputs, read only.
@@ -23,6 +24,7 @@ struct RenderContext {
     // isAWave at any line, so these point at them and every write lands there.
     RealIS *realIS;
     int32_t *isAWave;
+    MappingMemo *mappingMemo;  // null: the mapping computes everything afresh
 
     // The caller's output: totalTimeLen samples at outputRate.
     float *out;

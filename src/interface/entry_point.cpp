@@ -150,6 +150,7 @@ CallOutcome RenderClip(const HapSlicePara *hapSlicePara, const DevPara *devPara,
     } else {
         QVX_LOG(logline::kIntoCalc, isLowSampleRate, hapSlicePara->fs, cvPara.fs);
         const CurveSet curves(&cvPara);
+        MappingMemo mappingMemo;
         RenderContext ctx;
         ctx.evPara = &evPara;
         ctx.curves = &curves;
@@ -159,6 +160,7 @@ CallOutcome RenderClip(const HapSlicePara *hapSlicePara, const DevPara *devPara,
         ctx.processingRate = cvPara.fs;
         ctx.realIS = &realIS;
         ctx.isAWave = &isAWave;
+        ctx.mappingMemo = &mappingMemo;
         ctx.out = out;
         ctx.totalTimeLen = totalTimeLen;
         outcome.walk = Calc(&ctx);

@@ -1,6 +1,7 @@
 // Intensity and sharpness to frequency, amplitude and table value, through the
 // device profile. Single precision except where a step widens to double.
 #include <math.h>
+#include <string.h>
 
 #include "core/math/elementary.h"
 #include "core/numeric.h"
@@ -25,11 +26,24 @@ Variant VariantOf(bool isContinuous, const DevPara *d) {
             d->transFreqHi,  d->transIntsyGain, d->transIntsyExp};
 }
 
+// LogF(ratio), from the memo when it holds the same argument.
+float LogOfRatio(MappingMemo *memo, bool isContinuous, float ratio) {
+    if (!memo) return math::LogF(ratio);
+    uint32_t bits;
+    memcpy(&bits, &ratio, sizeof bits);
+    if (bits != memo->ratioBits[isContinuous]) {
+        memo->ratioBits[isContinuous] = bits;
+        memo->logRatio[isContinuous] = math::LogF(ratio);
+    }
+    return memo->logRatio[isContinuous];
+}
+
 // Geometric interpolation between the frequency bounds.
-float MappedFrequency(int32_t freqLo, int32_t freqHi, float mappedSharp) {
+float MappedFrequency(MappingMemo *memo, bool isContinuous, int32_t freqLo, int32_t freqHi,
+                      float mappedSharp) {
     const float lo = static_cast<float>(freqLo);
     const float hi = static_cast<float>(freqHi);
-    return lo * math::ExpF(math::LogF(hi / lo) * mappedSharp);
+    return lo * math::ExpF(LogOfRatio(memo, isContinuous, hi / lo) * mappedSharp);
 }
 
 // Half up to 0.01 Hz, in double; this also absorbs last-bit errors of ExpF/LogF.
@@ -57,11 +71,14 @@ void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity,
     const float mappedSharp = (v.sharpHi - v.sharpLo) * fabsf(sharpness) + v.sharpLo;
 
     float *frequency = isContinuous ? &realIS->contFreq : &realIS->transFreq;
-    *frequency = MappedFrequency(v.freqLo, v.freqHi, mappedSharp);
+    *frequency = MappedFrequency(ctx->mappingMemo, isContinuous, v.freqLo, v.freqHi, mappedSharp);
     *frequency = RoundToHundredths(*frequency);
 
     if (isContinuous) {
-        realIS->contGain = Interp1(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable, mappedSharp);
+        realIS->contGain =
+            ctx->mappingMemo ? Interp1Near(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable,
+                                           mappedSharp, &ctx->mappingMemo->gainSegment)
+                             : Interp1(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable, mappedSharp);
     } else if (BankMode(devPara)) {
         const int32_t entry =
             ClampBankIndex(SharpToBankIndex(devPara, mappedSharp), devPara->WaveNum);

@@ -11,6 +11,9 @@ namespace qvx {
 int32_t CurveLength(const float *times);
 // Piecewise-linear interpolation over count >= 2 rising abscissae, extrapolating.
 float Interp1(int32_t count, const float *xs, const float *ys, float x);
+// The same value, with the search started at *segment (a segment found for a
+// nearby x; any start gives the same result) and the segment found left there.
+float Interp1Near(int32_t count, const float *xs, const float *ys, float x, int32_t *segment);
 
 // The curves of one call with the points each one uses, counted once per call
 // rather than at every evaluation: a continuous event evaluates every curve
@@ -19,6 +22,10 @@ struct CurveSet {
     const CvPara *cvPara;
     int32_t *intsyLast = nullptr;  // CurveLength of each intensity curve
     int32_t *sharpLast = nullptr;  // CurveLength of each sharpness curve
+    // Working state: the segment each curve's last evaluation found, where
+    // the next one's search starts (a sweep's times only grow).
+    int32_t *intsySegment = nullptr;
+    int32_t *sharpSegment = nullptr;
 
     explicit CurveSet(const CvPara *curves);
     ~CurveSet();
@@ -31,13 +38,23 @@ struct CurveSet {
     }
 };
 
+// What the mapping carries from one evaluation to the next within a call (a
+// continuous event maps its values once per period): the logarithm of each
+// variant's frequency ratio with the ratio it belongs to, so that a hit
+// returns the bits LogF would, and the segment of the last gain lookup.
+struct MappingMemo {
+    uint32_t ratioBits[2] = {0x3f800000u, 0x3f800000u};  // transient, continuous: 1.0f
+    float logRatio[2] = {0.0f, 0.0f};                    // LogF(1.0f) is +0
+    int32_t gainSegment = 0;
+};
+
 // Intensity and sharpness of an event at clip time t, curves applied, limited to -1..1.
 void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t);
 
 // Fills the transient's (transFreq, transAmp, limit from the limitTable row of
 // *ctx->isAWave) or the continuous event's (contFreq, contAmp, contGain)
 // fields of *ctx->realIS and replaces its intensity and sharpness by the
-// mapped values.
+// mapped values. Uses and updates *ctx->mappingMemo when there is one.
 void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity, float sharpness);
 
 int32_t GetAwaveType(float duration);

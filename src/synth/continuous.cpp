@@ -30,6 +30,15 @@ void WritePeriod(float *dst, int32_t periodLen, float w, float prevFreq, float f
     simd::Kernels().sweepPeriod(dst, periodLen, ramp);
 }
 
+// fmod(x, 2 pi) for the phase, which stays within two turns: below one turn
+// the remainder is x itself, below two it is x - 2 pi, exact (the operands
+// are within a factor of two of each other).
+double PhaseRemainder(double x) {
+    if (x >= 0.0 && x < kTwoPi) return x;
+    if (x >= kTwoPi && x < 2.0 * kTwoPi) return x - kTwoPi;
+    return fmod(x, kTwoPi);
+}
+
 // Samples in one period, rounded up. A frequency of 0 or near it gives no
 // finite length, and an infinite one gives 0 samples: both are reported as
 // INT32_MAX, a period that never fits, so the sweep ends instead of running
@@ -80,7 +89,7 @@ int32_t GenContinuous(const RenderContext *ctx, const HapEvent *event, int32_t m
         // the excess collects in the phase so the next period starts where this one ended.
         const float advanced =
             phase + w * (((f + prevFreq) / 2.0f) * static_cast<float>(periodLen));
-        phase = static_cast<float>(fmod(static_cast<double>(advanced), kTwoPi));
+        phase = static_cast<float>(PhaseRemainder(static_cast<double>(advanced)));
         pos += periodLen;
     }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstring>
 
 #include "mapping/mapping.h"
 
@@ -9,6 +11,7 @@ namespace {
 using qvx::ApplyCurves;
 using qvx::CurveLength;
 using qvx::Interp1;
+using qvx::Interp1Near;
 
 std::array<float, QVX_CURVE_SLOTS> Slots(std::initializer_list<float> leading) {
     std::array<float, QVX_CURVE_SLOTS> s{};
@@ -44,6 +47,37 @@ TEST(Interp1, InterpolatesAndExtrapolatesBothEnds) {
     const float ys3[] = {0.0f, 4.0f, 100.0f};
     EXPECT_EQ(Interp1(3, xs3, ys3, 1.0f), 4.0f);
     EXPECT_EQ(Interp1(3, xs3, ys3, 3.0f), 196.0f);
+}
+
+// Whatever segment the search starts from (the right one, a neighbour, a far
+// one, one out of range), the value and the segment are the bisection's.
+TEST(Interp1Near, AnyStartGivesTheBisectionsSegmentAndValue) {
+    const float xs[] = {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 1.0f};
+    const float ys[] = {1.0f, 3.0f, -2.0f, 0.5f, 0.0f, 7.0f};
+    const int32_t n = 6;
+    const float probes[] = {-1.0f, 0.0f, 0.05f, 0.1f, 0.1000001f, 0.3f, 0.5f, 0.74f,
+                            0.75f, 1.0f,  2.0f, INFINITY, -INFINITY, NAN};
+    const int32_t starts[] = {-3, 0, 1, 2, 3, 4, 5, 9};
+    for (const float x : probes) {
+        const float expected = Interp1(n, xs, ys, x);
+        int32_t bisected = n - 2;  // NaN and beyond the end: the last segment
+        for (int32_t i = 0; i < n - 1; ++i) {
+            if (x <= xs[i + 1]) {
+                bisected = i;
+                break;
+            }
+        }
+        for (const int32_t start : starts) {
+            int32_t segment = start;
+            const float got = Interp1Near(n, xs, ys, x, &segment);
+            EXPECT_EQ(segment, bisected) << "x " << x << " from " << start;
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "x " << x << " from " << start;
+        }
+    }
+    // Two abscissae: one segment.
+    int32_t segment = 1;
+    EXPECT_EQ(Interp1Near(2, xs, ys, 0.05f, &segment), Interp1(2, xs, ys, 0.05f));
+    EXPECT_EQ(segment, 0);
 }
 
 class ApplyCurvesTest : public ::testing::Test {

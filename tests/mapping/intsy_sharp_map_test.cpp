@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "mapping/mapping.h"
 #include "support/fixtures.h"
 
@@ -104,6 +107,37 @@ TEST_F(MapIntsySharpTest, EachVariantLeavesTheOthersFields) {
     EXPECT_EQ(r.transFreq, 4);
     EXPECT_EQ(r.transAmp, 5);
     EXPECT_EQ(r.limit, 6);
+}
+
+// A memo kept across mappings gives the bits of mapping afresh, while the
+// frequency bounds change under it (the ratio 1 included, which the fresh
+// memo holds), the variants alternate and the sharpness jumps back and forth.
+TEST_F(MapIntsySharpTest, MemoGivesTheBitsOfMappingAfresh) {
+    const struct {
+        bool continuous;
+        int32_t freqLo, freqHi;
+        float intensity, sharpness;
+    } steps[] = {
+        {true, 150, 150, 0.7f, 0.3f},  {true, 150, 190, 0.7f, 0.3f},
+        {false, 120, 220, 0.5f, 0.9f}, {true, 150, 190, 0.8f, 0.95f},
+        {true, 150, 190, 0.8f, 0.05f}, {true, 100, 300, 1.0f, -0.55f},
+        {false, 100, 300, 0.2f, 0.0f}, {true, 100, 300, 1.0f, 1.0f},
+        {true, 150, 190, 0.6f, NAN},   {true, 150, 190, 0.6f, 0.5f},
+    };
+    qvx::MappingMemo memo;
+    for (const auto &step : steps) {
+        int32_t *lo = step.continuous ? &profile->contFreqLo : &profile->transFreqLo;
+        int32_t *hi = step.continuous ? &profile->contFreqHi : &profile->transFreqHi;
+        *lo = step.freqLo;
+        *hi = step.freqHi;
+        RealIS fresh{}, memoised{};
+        MapInto(&fresh, step.continuous, step.intensity, step.sharpness);
+        qvx::RenderContext ctx = qvxtest::StageContext(profile.get(), &memoised, &waveClass);
+        ctx.mappingMemo = &memo;
+        MapIntsySharp(&ctx, step.continuous, step.intensity, step.sharpness);
+        EXPECT_EQ(std::memcmp(&fresh, &memoised, sizeof fresh), 0)
+            << step.freqLo << ".." << step.freqHi << " sharpness " << step.sharpness;
+    }
 }
 
 }  // namespace
