@@ -17,7 +17,7 @@ packages=(
   libpugixml-dev
   chromium
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-matplotlib
-  python3-distributed python3-dask
+  python3-distributed python3-dask python3-mpmath
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
 )
 

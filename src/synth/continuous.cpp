@@ -74,23 +74,36 @@ int32_t GenContinuous(const RenderContext *ctx, const HapEvent *event, int32_t m
     float phase = 0.0f;
     EvaluateAt(ctx, event, event->start + 1.0f / realIS.contFreq);
 
-    while (PeriodFits(pos, periodLen, maxLen)) {
-        const float prevFreq = realIS.contFreq;
-        const float prevAmp = realIS.contAmp;
-        // End of the coming period, estimated with the previous length.
-        EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
+    // Each pass holds in *ctx->realIS the values at the end of the coming
+    // period, estimated with the previous length, and the ramp's start in
+    // prevFreq and prevAmp. The next period's values are evaluated before
+    // this period is written: neither reads what the other computes, and in
+    // this order the mapping's long chain of dependent steps overlaps the
+    // sweep's writing instead of waiting for it.
+    bool evaluated = PeriodFits(pos, periodLen, maxLen);
+    float prevFreq = realIS.contFreq;
+    float prevAmp = realIS.contAmp;
+    if (evaluated) EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
+    while (evaluated) {
         const float f = realIS.contFreq;
         const float a = realIS.contAmp;
         periodLen = PeriodSamples((2.0f * fsf) / (f + prevFreq));
         if (!PeriodFits(pos, periodLen, maxLen)) break;
+        const int32_t periodStart = pos;
+        pos += periodLen;
+        evaluated = PeriodFits(pos, periodLen, maxLen);
+        if (evaluated) {
+            EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
+        }
 
-        WritePeriod(buf + pos, periodLen, w, prevFreq, f, prevAmp, a, phase);
+        WritePeriod(buf + periodStart, periodLen, w, prevFreq, f, prevAmp, a, phase);
         // Rounding periodLen up leaves a little more than a cycle per period;
         // the excess collects in the phase so the next period starts where this one ended.
         const float advanced =
             phase + w * (((f + prevFreq) / 2.0f) * static_cast<float>(periodLen));
         phase = static_cast<float>(PhaseRemainder(static_cast<double>(advanced)));
-        pos += periodLen;
+        prevFreq = f;
+        prevAmp = a;
     }
 
     // Cut back to the last zero crossing of the sine.

@@ -222,17 +222,59 @@ double SinWide(double x) {
 
 double Sin(double x) { return SinWide<true>(x); }
 
-// Below 2^20 every product of the reduction is exact with either rounding
-// and the table's combination moves by a few units in the last place, so
-// the separately rounded sine is within 2^-50 of the fused one; 1 - sin x,
-// where farther than 2^-47 from a rounding boundary of single precision,
-// then rounds like the reference's.
-float OneMinusSinF(double x) {
+namespace {
+
+// (1 - cos u) / u^2 for u^2 <= 2.56, a polynomial in u^2 fitted to its
+// Chebyshev expansion (one_minus_cos_fit.py beside this file): relative
+// error below 2^-46.4 over the interval, largest at its end.
+constexpr double kOneMinusCos[7] = {
+    0x1.fffffffffffb6p-2,  -0x1.555555554fd57p-5, 0x1.6c16c167ca5f7p-10, -0x1.a019ff1ac7ec5p-16,
+    0x1.27e4472214217p-22, -0x1.1eb9c191b3249p-29, 0x1.84c9d7c1d2aabp-37};
+
+// 1 - sin x = 1 - cos(x - pi/2) for 0.79 < x < 3.17, within y 2^-46 of the
+// exact value y: x - kHp0 is exact there (the operands are within a factor
+// of two of each other, or the difference is below 2 and both are multiples
+// of 2^-52), subtracting kHp1 rounds u by 2^-53 of itself (pi/2 - kHp0 -
+// kHp1, below 2^-107, adds less than 2^-140 to the result), squaring and
+// the polynomial's evaluation add a few units of 2^-53 to its own error.
+double OneMinusSinNearHalfPi(double x) {
+    const double u = (x - kHp0) - kHp1;
+    const double w = u * u;
+    const double w2 = w * w;
+    const double w4 = w2 * w2;
+    const double low = (kOneMinusCos[0] + kOneMinusCos[1] * w) +
+                       w2 * (kOneMinusCos[2] + kOneMinusCos[3] * w);
+    const double high = (kOneMinusCos[4] + kOneMinusCos[5] * w) + w2 * kOneMinusCos[6];
+    return w * (low + w4 * high);
+}
+
+// 1 - Sin(x) from the sine: below 2^20 every product of the reduction is
+// exact with either rounding and the table's combination moves by a few
+// units in the last place, so the separately rounded sine is within 2^-50 of
+// the fused one; 1 - sin x, where farther than 2^-47 from a rounding
+// boundary of single precision, then rounds like the reference's.
+__attribute__((noinline)) float OneMinusSinFromSine(double x) {
     if (Abs(x) < 0x1p20) {
         const double y = 1.0 - SinWide<false>(x);
         if (RoundsAlike(y, 0x1p-47)) return static_cast<float>(y);
     }
     return static_cast<float>(1.0 - SinWide<true>(x));
+}
+
+}  // namespace
+
+// The reference's 1 - Sin(x) in double differs from 1 - sin x by its sine's
+// error (below 0.55 ULP, so 0.55 * 2^-52 for a sine of magnitude at most 1)
+// and its own rounding (2^-53 at most), together less than 2^-51.8: near
+// pi/2 the polynomial's value lies within y 2^-40 + 2^-51 of it, and where
+// farther than that from a rounding boundary of single precision it rounds
+// like the reference's. Elsewhere, and near a boundary, the sine decides.
+float OneMinusSinF(double x) {
+    if (x > 0.79 && x < 3.17) {
+        const double y = OneMinusSinNearHalfPi(x);
+        if (RoundsAlike(y, y * 0x1p-40 + 0x1p-51)) return static_cast<float>(y);
+    }
+    return OneMinusSinFromSine(x);
 }
 
 }  // namespace math
