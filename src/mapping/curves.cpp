@@ -41,16 +41,19 @@ int32_t Segment(int32_t count, const float *xs, float x) {
     return k;
 }
 
-// The same segment, tried first at the guess and its successor: k is the
-// segment when x <= xs[k + 1] (or k is the last) and not x <= xs[k] (or k is
-// the first), which the rising abscissae make the definition's segment.
-int32_t SegmentNear(int32_t count, const float *xs, float x, int32_t guess) {
+// Whether k is the segment of x: x <= xs[k + 1] (or k is the last) and not
+// x <= xs[k] (or k is the first), which the rising abscissae make the first
+// i with x <= xs[i + 1].
+bool IsSegment(int32_t count, const float *xs, float x, int32_t k) {
     const int32_t last = count - 2;
-    for (int32_t k = guess; k <= guess + 1 && k <= last; ++k) {
-        const bool atOrBelowEnd = k == last || x <= xs[k + 1];
-        const bool aboveStart = k == 0 || !(x <= xs[k]);
-        if (atOrBelowEnd && aboveStart) return k;
-    }
+    return k >= 0 && k <= last && (k == last || x <= xs[k + 1]) && (k == 0 || !(x <= xs[k]));
+}
+
+// The segment after a missed guess: its successor (the next period of a
+// sweep) or else the bisection's.
+__attribute__((noinline)) int32_t SegmentAfterMiss(int32_t count, const float *xs, float x,
+                                                   int32_t guess) {
+    if (guess >= -1 && IsSegment(count, xs, x, guess + 1)) return guess + 1;
     return Segment(count, xs, x);
 }
 
@@ -66,9 +69,12 @@ float Interp1(int32_t count, const float *xs, const float *ys, float x) {
 }
 
 float Interp1Near(int32_t count, const float *xs, const float *ys, float x, int32_t *segment) {
-    const int32_t guess = *segment >= 0 && *segment <= count - 2 ? *segment : 0;
-    *segment = SegmentNear(count, xs, x, guess);
-    return OnSegment(*segment, xs, ys, x);
+    int32_t k = *segment;
+    if (!IsSegment(count, xs, x, k)) {
+        k = SegmentAfterMiss(count, xs, x, k);
+        *segment = k;
+    }
+    return OnSegment(k, xs, ys, x);
 }
 
 namespace {
@@ -92,20 +98,19 @@ int32_t *SegmentsAfter(int32_t curveNum, int32_t *last) {
 }
 
 // Value of the last curve of one kind whose open time span contains t, or
-// nothing (false) when none does.
+// nothing (false) when none does. Only that curve is evaluated: searched
+// from the last one back.
 bool LastCurveValueAt(int32_t curveNum, const int32_t *lastPoint, int32_t *segment,
                       const float *times, const float *values, float t, float *value) {
-    bool found = false;
-    for (int32_t c = 0; c < curveNum; ++c) {
+    for (int32_t c = curveNum - 1; c >= 0; --c) {
         const float *curveTimes = times + static_cast<size_t>(QVX_CURVE_SLOTS) * c;
         const int32_t n = lastPoint[c];
-        if (n < 1) continue;
-        if (!(curveTimes[0] < t && t < curveTimes[n])) continue;
+        if (n < 1 || !(curveTimes[0] < t && t < curveTimes[n])) continue;
         *value = Interp1Near(n + 1, curveTimes, values + static_cast<size_t>(QVX_CURVE_SLOTS) * c,
                              t, &segment[c]);
-        found = true;
+        return true;
     }
-    return found;
+    return false;
 }
 
 float LimitToUnit(float v) {
@@ -129,24 +134,25 @@ CurveSet::~CurveSet() {
 
 void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t) {
     // Curves modulate continuous events only; each matching curve recomputes
-    // from the event's own value, so the last matching curve decides.
+    // from the event's own value, so the last matching curve decides. The
+    // values are formed in locals and stored once: nothing reads them between.
     const CvPara *cv = curves->cvPara;
     const bool curvesApply = IsContinuousType(event->type);
     float v = 0.0f;
-    realIS->intensity = event->intensity;
+    float intensity = event->intensity;
     if (curvesApply && LastCurveValueAt(cv->intsyCurveNum, curves->intsyLast,
                                         curves->intsySegment, cv->intsyTime, cv->intsyValue, t,
                                         &v)) {
-        realIS->intensity = event->intensity * v;
+        intensity = event->intensity * v;
     }
-    realIS->sharpness = event->sharpness;
+    float sharpness = event->sharpness;
     if (curvesApply && LastCurveValueAt(cv->sharpCurveNum, curves->sharpLast,
                                         curves->sharpSegment, cv->sharpTime, cv->sharpValue, t,
                                         &v)) {
-        realIS->sharpness = event->sharpness + v;
+        sharpness = event->sharpness + v;
     }
-    realIS->intensity = LimitToUnit(realIS->intensity);
-    realIS->sharpness = LimitToUnit(realIS->sharpness);
+    realIS->intensity = LimitToUnit(intensity);
+    realIS->sharpness = LimitToUnit(sharpness);
 }
 
 }  // namespace qvx

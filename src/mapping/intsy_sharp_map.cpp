@@ -70,15 +70,22 @@ void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity,
     const Variant v = VariantOf(isContinuous, devPara);
     const float mappedSharp = (v.sharpHi - v.sharpLo) * fabsf(sharpness) + v.sharpLo;
 
-    float *frequency = isContinuous ? &realIS->contFreq : &realIS->transFreq;
-    *frequency = MappedFrequency(ctx->mappingMemo, isContinuous, v.freqLo, v.freqHi, mappedSharp);
-    *frequency = RoundToHundredths(*frequency);
-
+    // Values are formed in locals and each field stored once: nothing reads
+    // them in between, and the stores need not wait on the table reads.
+    const float frequency = RoundToHundredths(
+        MappedFrequency(ctx->mappingMemo, isContinuous, v.freqLo, v.freqHi, mappedSharp));
     if (isContinuous) {
-        realIS->contGain =
-            ctx->mappingMemo ? Interp1Near(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable,
-                                           mappedSharp, &ctx->mappingMemo->gainSegment)
-                             : Interp1(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable, mappedSharp);
+        realIS->contFreq = frequency;
+    } else {
+        realIS->transFreq = frequency;
+    }
+
+    float gain = 0.0f;
+    if (isContinuous) {
+        gain = ctx->mappingMemo ? Interp1Near(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable,
+                                              mappedSharp, &ctx->mappingMemo->gainSegment)
+                                : Interp1(QVX_BANK_SIZE, sharpGrid, devPara->contGainTable, mappedSharp);
+        realIS->contGain = gain;
     } else if (BankMode(devPara)) {
         const int32_t entry =
             ClampBankIndex(SharpToBankIndex(devPara, mappedSharp), devPara->WaveNum);
@@ -98,7 +105,7 @@ void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity,
     float amplitude = 0.0f;
     if (static_cast<double>(mappedIntsy) > 0.000001) {
         const float shape = AmplitudeShape(mappedIntsy);
-        amplitude = isContinuous ? (sign * realIS->contGain) * shape : sign * shape;
+        amplitude = isContinuous ? (sign * gain) * shape : sign * shape;
     }
     if (isContinuous) {
         realIS->contAmp = amplitude;

@@ -47,6 +47,12 @@ double ExpWide(float x, double *rOut) {
     return y * s;
 }
 
+// Apart from the common path, which it rarely leaves.
+__attribute__((noinline)) float ExpFused(float x) {
+    double r;
+    return static_cast<float>(ExpWide<true>(x, &r));
+}
+
 float Overflow() {
     volatile float big = 0x1p97f;
     return big * big;
@@ -70,10 +76,10 @@ float ExpF(float x) {
     }
     double r;
     const double y = ExpWide<false>(x, &r);
-    if ((r < 0.0 ? -r : r) < 0.5 - 0x1p-30 && RoundsAlikeRelative(y, 0x1p-44)) {
-        return static_cast<float>(y);
-    }
-    return static_cast<float>(ExpWide<true>(x, &r));
+    // Above -87 the result, e^-87 or more, is a normal float.
+    const bool alike = x > -87.0f ? RoundsAlikeNormal<44>(y) : RoundsAlikeRelative(y, 0x1p-44);
+    if (Abs(r) < 0.5 - 0x1p-30 && alike) return static_cast<float>(y);
+    return ExpFused(x);
 }
 
 }  // namespace math

@@ -104,6 +104,8 @@ inline double NegMulAdd(double a, double b, double c) {
     return kFused ? FusedMulAdd(-a, b, c) : c - a * b;
 }
 
+inline double Abs(double x) { return DoubleOf(BitsOf(x) & 0x7fffffffffffffffull); }
+
 // Whether every value within `margin` of y rounds to the same float as y.
 inline bool RoundsAlike(double y, double margin) {
     return static_cast<float>(y - margin) == static_cast<float>(y + margin);
@@ -111,7 +113,23 @@ inline bool RoundsAlike(double y, double margin) {
 
 // The same for a margin relative to |y|.
 inline bool RoundsAlikeRelative(double y, double relativeMargin) {
-    return RoundsAlike(y, (y < 0.0 ? -y : y) * relativeMargin);
+    return RoundsAlike(y, Abs(y) * relativeMargin);
+}
+
+// The same for the margin 2^-kMarginExponent |y|, read from y's bits, for y
+// whose float is not subnormal. The margin is below 2^(53 - kMarginExponent)
+// units in the last place of y, and the only rounding boundaries of single
+// precision within it can be the half-way points of y's binade, where the 29
+// bits that single precision drops read 2^28 (the binade's ends are floats;
+// an overflowing y lies at or beyond the half-way point above the largest
+// float). Farther than that many units from 2^28, every value within the
+// margin rounds like y.
+template <int kMarginExponent>
+inline bool RoundsAlikeNormal(double y) {
+    static_assert(kMarginExponent > 30 && kMarginExponent < 53, "margin below 2^-30, above 1 unit");
+    constexpr uint32_t kUnits = 1u << (53 - kMarginExponent);
+    const uint32_t dropped = static_cast<uint32_t>(BitsOf(y)) & 0x1fffffffu;
+    return dropped - (0x10000000u - kUnits) > 2 * kUnits;
 }
 
 }  // namespace math

@@ -42,6 +42,11 @@ double LogWide(uint32_t ix) {
     return MulAdd<kFused>(r2, y, r + y0);
 }
 
+// Apart from the common path, which it rarely leaves.
+__attribute__((noinline)) float LogFused(uint32_t ix) {
+    return static_cast<float>(LogWide<true>(ix));
+}
+
 }  // namespace
 
 float LogF(float x) {
@@ -57,9 +62,10 @@ float LogF(float x) {
         ix = BitsOf(x * 0x1p23f);  // subnormal: normalise
         ix -= 23u << 23;
     }
+    // The result, at least 2^-24 in magnitude (from x = 1 - 2^-24), is a normal float.
     const double y = LogWide<false>(ix);
-    if (RoundsAlikeRelative(y, 0x1p-42)) return static_cast<float>(y);
-    return static_cast<float>(LogWide<true>(ix));
+    if (RoundsAlikeNormal<42>(y)) return static_cast<float>(y);
+    return LogFused(ix);
 }
 
 }  // namespace math

@@ -95,8 +95,9 @@ float SignedProduct(bool negative, float magnitude) {
     return first * m;
 }
 
-// The reference's evaluation from the normalised bits of |x| on.
-float Fused(uint32_t ix, float y, uint32_t signBias) {
+// The reference's evaluation from the normalised bits of |x| on, apart from
+// the common path, which rarely takes it.
+__attribute__((noinline)) float Fused(uint32_t ix, float y, uint32_t signBias) {
     const double logx = Log2<true>(ix);
     const double ylogx = static_cast<double>(y) * logx;
     if (((BitsOf(ylogx) >> 47) & 0xffff) >= BitsOf(126.0) >> 47) {
@@ -149,11 +150,12 @@ float PowF(float x, float y) {
     }
     const double logx = Log2<false>(ix);
     const double ylogx = static_cast<double>(y) * logx;
-    // Below 124 in magnitude the fused y log2 x is below 126 as well.
+    // Below 124 in magnitude the fused y log2 x is below 126 as well, and the
+    // result, between 2^-124 and 2^124, a normal float.
     if (((BitsOf(ylogx) >> 47) & 0xffff) < BitsOf(124.0) >> 47) {
         double r;
         const double result = Exp2<false>(ylogx, signBias, &r);
-        if ((r < 0.0 ? -r : r) < 1.0 / 64 - 0x1p-36 && RoundsAlikeRelative(result, 0x1p-37)) {
+        if (Abs(r) < 1.0 / 64 - 0x1p-36 && RoundsAlikeNormal<37>(result)) {
             return static_cast<float>(result);
         }
     }

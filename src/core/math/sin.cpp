@@ -43,7 +43,6 @@ constexpr double kMp2 = -0x1.dde973cp-27;
 constexpr double kPp3 = -0x1.cb3b398p-55;
 constexpr double kPp4 = -0x1.d747f23e32ed7p-83;
 
-double Abs(double x) { return DoubleOf(BitsOf(x) & 0x7fffffffffffffffull); }
 double CopySign(double x, double sign) {
     return DoubleOf((BitsOf(x) & 0x7fffffffffffffffull) | (BitsOf(sign) & 0x8000000000000000ull));
 }
@@ -248,7 +247,7 @@ double OneMinusSinNearHalfPi(double x) {
     return w * (low + w4 * high);
 }
 
-// 1 - Sin(x) from the sine: below 2^20 every product of the reduction is
+// 1 - Sin(x) from the sine, apart from the common path: below 2^20 every product of the reduction is
 // exact with either rounding and the table's combination moves by a few
 // units in the last place, so the separately rounded sine is within 2^-50 of
 // the fused one; 1 - sin x, where farther than 2^-47 from a rounding
