@@ -125,6 +125,28 @@ TEST_F(ApplyCurvesTest, HigherIndexCurveDecides) {
     EXPECT_EQ(At(HapEvent{0, 1, 1, 0.8f, 0, {}}, 0.5f).intensity, 0.8f * 0.25f);
 }
 
+// One curve set evaluated at times in any order (each curve's search starts
+// where its last one ended): the last curve whose open span holds t decides,
+// an earlier one where the later ones do not reach.
+TEST_F(ApplyCurvesTest, CurveSetEvaluatedInAnyOrderGivesEachTimesValue) {
+    SetIntensityCurve(0, {0.0f, 0.25f, 0.5f, 1.0f}, {0.2f, 0.4f, 0.6f, 1.0f});
+    SetIntensityCurve(1, {0.3f, 0.6f}, {0.5f, 0.5f});
+    const qvx::CurveSet curves(&cv);
+    const HapEvent e{0, 1, 1, 0.8f, 0, {}};
+    for (const float t : {0.1f, 0.2f, 0.35f, 0.7f, 0.9f, 0.05f, 0.6f, 0.55f, 0.3f, 0.26f, 0.999f,
+                          0.0f, 1.0f, 0.4f}) {
+        float expected = 0.8f;
+        if (t > 0.3f && t < 0.6f) {
+            expected = 0.8f * 0.5f;
+        } else if (t > 0.0f && t < 1.0f) {
+            expected = 0.8f * Interp1(4, intsyTime.data(), intsyValue.data(), t);
+        }
+        RealIS r{};
+        ApplyCurves(&curves, &e, &r, t);
+        EXPECT_EQ(r.intensity, expected) << "t " << t;
+    }
+}
+
 TEST_F(ApplyCurvesTest, SharpnessCurveAddsThenLimits) {
     std::copy_n(std::begin({0.0f, 1.0f}), 2, sharpTime.begin());
     std::copy_n(std::begin({0.3f, 0.3f}), 2, sharpValue.begin());
