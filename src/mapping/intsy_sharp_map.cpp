@@ -52,8 +52,7 @@ float MappedFrequency(MappingMemo *memo, bool isContinuous, int32_t freqLo, int3
 float RoundToHundredths(float f) {
     const double scaled = static_cast<double>(f) * 100.0 + 0.5;
     if (!(scaled > -kInt32Span && scaled < kInt32Span)) return f;
-    const int32_t hundredths = static_cast<int32_t>(scaled);
-    return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+    return FromHundredths(static_cast<int32_t>(scaled));
 }
 
 // 1 - cos(mappedIntsy * pi/2), evaluated as 1 - sin(q + pi/2) in double.
@@ -63,6 +62,21 @@ float AmplitudeShape(float mappedIntsy) {
 }
 
 }  // namespace
+
+float FromHundredths(int32_t hundredths) {
+    // The product with 0.01 (within 2^-55.4 of 1/100 relative) lies within
+    // 0.7 units in the last place of h / 100, the quotient within 0.5: the
+    // two doubles are neighbours or equal, so unless the 29 bits single
+    // precision drops from the product lie within 2 units of their half-way
+    // point 2^28 (|h / 100| is 0 or at least 0.01: no subnormal float), both
+    // round to the same float. The division decides only there.
+    const double product = static_cast<double>(hundredths) * 0.01;
+    uint64_t bits;
+    memcpy(&bits, &product, sizeof bits);
+    const uint32_t dropped = static_cast<uint32_t>(bits) & 0x1fffffffu;
+    if (dropped - (0x10000000u - 2u) > 4u) return static_cast<float>(product);
+    return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+}
 
 void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity, float sharpness) {
     const DevPara *devPara = ctx->devPara;

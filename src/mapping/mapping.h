@@ -51,6 +51,10 @@ struct MappingMemo {
 // Intensity and sharpness of an event at clip time t, curves applied, limited to -1..1.
 void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t);
 
+// hundredths / 100 in double, rounded to single: the frequency mapping's
+// last step.
+float FromHundredths(int32_t hundredths);
+
 // Fills the transient's (transFreq, transAmp, limit from the limitTable row of
 // *ctx->isAWave) or the continuous event's (contFreq, contAmp, contGain)
 // fields of *ctx->realIS and replaces its intensity and sharpness by the

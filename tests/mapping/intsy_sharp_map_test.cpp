@@ -109,6 +109,22 @@ TEST_F(MapIntsySharpTest, EachVariantLeavesTheOthersFields) {
     EXPECT_EQ(r.limit, 6);
 }
 
+// The last step of the frequency mapping gives the bits of h / 100 in double
+// rounded to single: every h up to 2^20 in magnitude (frequencies to
+// 10 kHz), a stride across the whole range, and its ends.
+TEST(FromHundredths, IsTheDoubleQuotientRoundedToSingle) {
+    const auto check = [](int32_t h) {
+        const float got = qvx::FromHundredths(h);
+        const float expected = static_cast<float>(static_cast<double>(h) / 100.0);
+        return std::memcmp(&got, &expected, sizeof got) == 0;
+    };
+    int64_t failures = 0;
+    for (int32_t h = -(1 << 20); h <= (1 << 20); ++h) failures += !check(h);
+    for (int64_t h = INT32_MIN; h <= INT32_MAX; h += 4099) failures += !check(static_cast<int32_t>(h));
+    failures += !check(INT32_MAX);
+    EXPECT_EQ(failures, 0);
+}
+
 // A memo kept across mappings gives the bits of mapping afresh, while the
 // frequency bounds change under it (the ratio 1 included, which the fresh
 // memo holds), the variants alternate and the sharpness jumps back and forth.
