@@ -163,6 +163,35 @@ TEST(ElementaryFunctions, SinOfTheAmplitudeShape) {
         kSamples);
 }
 
+// The amplitude shape in single precision, 1 - sin(q + pi/2): a polynomial
+// near pi/2 (up to q = 1.6), the sine beyond.
+TEST(ElementaryFunctions, OneMinusSinOfTheAmplitudeShape) {
+    ExpectSameBits(
+        "1 - sin",
+        [](float q) { return qvx::math::OneMinusSinF(static_cast<double>(q) + 1.57079632679); },
+        [](float q) {
+            return static_cast<float>(1.0 - sin(static_cast<double>(q) + 1.57079632679));
+        },
+        0, BitsOf(2.0f), kSamples);
+}
+
+// Small q where the polynomial's own float differs from the reference's, whose
+// 1 - sin rounds in steps of 2^-53: the margin must send these to the sine.
+TEST(ElementaryFunctions, OneMinusSinWhereOnlyTheSineDecides) {
+    const struct {
+        uint32_t q, expected;
+    } cases[] = {
+        {0x00000000u, 0x00000000u},
+        {0x38800001u, 0x31000000u},
+        {0x39ea7960u, 0x33d6c21cu},
+        {0x3ddc5720u, 0x3bbd770cu},
+    };
+    for (const auto &c : cases) {
+        const double x = static_cast<double>(FloatOf(c.q)) + 1.57079632679;
+        EXPECT_EQ(BitsOf(qvx::math::OneMinusSinF(x)), c.expected) << std::hex << c.q;
+    }
+}
+
 TEST(ElementaryFunctions, SpecialValues) {
     const float inf = INFINITY, nan = NAN;
     for (float x : {0.0f, -0.0f, inf, -inf, nan, 1.0f, -1.0f, 0x1p-149f, -0x1p-149f, 0x1p-126f,
