@@ -62,6 +62,19 @@ float OnSegment(int32_t k, const float *xs, const float *ys, float x) {
     return ys[k] + r * (ys[k + 1] - ys[k]);
 }
 
+// Interp1Near's body, also built into the curve evaluation: a sweep runs it
+// once per curve kind and period.
+__attribute__((always_inline)) inline float InterpolateNear(int32_t count, const float *xs,
+                                                            const float *ys, float x,
+                                                            int32_t *segment) {
+    int32_t k = *segment;
+    if (!IsSegment(count, xs, x, k)) {
+        k = SegmentAfterMiss(count, xs, x, k);
+        *segment = k;
+    }
+    return OnSegment(k, xs, ys, x);
+}
+
 }  // namespace
 
 float Interp1(int32_t count, const float *xs, const float *ys, float x) {
@@ -69,12 +82,7 @@ float Interp1(int32_t count, const float *xs, const float *ys, float x) {
 }
 
 float Interp1Near(int32_t count, const float *xs, const float *ys, float x, int32_t *segment) {
-    int32_t k = *segment;
-    if (!IsSegment(count, xs, x, k)) {
-        k = SegmentAfterMiss(count, xs, x, k);
-        *segment = k;
-    }
-    return OnSegment(k, xs, ys, x);
+    return InterpolateNear(count, xs, ys, x, segment);
 }
 
 namespace {
@@ -100,14 +108,17 @@ int32_t *SegmentsAfter(int32_t curveNum, int32_t *last) {
 // Value of the last curve of one kind whose open time span contains t, or
 // nothing (false) when none does. Only that curve is evaluated: searched
 // from the last one back.
-bool LastCurveValueAt(int32_t curveNum, const int32_t *lastPoint, int32_t *segment,
-                      const float *times, const float *values, float t, float *value) {
+__attribute__((always_inline)) inline bool LastCurveValueAt(int32_t curveNum,
+                                                             const int32_t *lastPoint,
+                                                             int32_t *segment, const float *times,
+                                                             const float *values, float t,
+                                                             float *value) {
     for (int32_t c = curveNum - 1; c >= 0; --c) {
         const float *curveTimes = times + static_cast<size_t>(QVX_CURVE_SLOTS) * c;
         const int32_t n = lastPoint[c];
         if (n < 1 || !(curveTimes[0] < t && t < curveTimes[n])) continue;
-        *value = Interp1Near(n + 1, curveTimes, values + static_cast<size_t>(QVX_CURVE_SLOTS) * c,
-                             t, &segment[c]);
+        *value = InterpolateNear(n + 1, curveTimes,
+                                 values + static_cast<size_t>(QVX_CURVE_SLOTS) * c, t, &segment[c]);
         return true;
     }
     return false;
