@@ -24,10 +24,10 @@ void EvaluateAt(const RenderContext *ctx, const HapEvent *event, float t) {
 
 // One period: frequency and amplitude ramp linearly from the previous values
 // to (f, a); the phase term is the integral of the frequency ramp.
-void WritePeriod(float *dst, int32_t periodLen, float w, float prevFreq, float f, float prevAmp,
-                 float a, float phase) {
+void WritePeriod(const simd::KernelTable &kernels, float *dst, int32_t periodLen, float w,
+                 float prevFreq, float f, float prevAmp, float a, float phase) {
     const PeriodRamp ramp{w, prevFreq, (f - prevFreq) / 2.0f, prevAmp, a - prevAmp, phase};
-    simd::Kernels().sweepPeriod(dst, periodLen, ramp);
+    kernels.sweepPeriod(dst, periodLen, ramp);
 }
 
 // fmod(x, 2 pi) for the phase, which stays within two turns: below one turn
@@ -80,6 +80,7 @@ int32_t GenContinuous(const RenderContext *ctx, const HapEvent *event, int32_t m
     // this period is written: neither reads what the other computes, and in
     // this order the mapping's long chain of dependent steps overlaps the
     // sweep's writing instead of waiting for it.
+    const simd::KernelTable &kernels = simd::Kernels();  // one form for the whole sweep
     bool evaluated = PeriodFits(pos, periodLen, maxLen);
     float prevFreq = realIS.contFreq;
     float prevAmp = realIS.contAmp;
@@ -96,7 +97,7 @@ int32_t GenContinuous(const RenderContext *ctx, const HapEvent *event, int32_t m
             EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
         }
 
-        WritePeriod(buf + periodStart, periodLen, w, prevFreq, f, prevAmp, a, phase);
+        WritePeriod(kernels, buf + periodStart, periodLen, w, prevFreq, f, prevAmp, a, phase);
         // Rounding periodLen up leaves a little more than a cycle per period;
         // the excess collects in the phase so the next period starts where this one ended.
         const float advanced =
