@@ -229,9 +229,19 @@ __attribute__((always_inline)) inline VecDHalf CosPolyHalf(VecDHalf x2) {
 // polynomial in even quadrants.
 template <bool kCosine>
 __attribute__((always_inline)) inline VecDHalf QuadrantPoly(VecDHalf r, VecLHalf odd) {
+    using namespace sincos_constants;
     const VecDHalf x2 = r * r;
-    const VecDHalf sinPoly = SinPolyHalf(r, x2), cosPoly = CosPolyHalf(x2);
-    return kCosine ? SelectD(odd, sinPoly, cosPoly) : SelectD(odd, cosPoly, sinPoly);
+    const auto pick = [odd](VecDHalf ifCos, VecDHalf ifSin) {
+        return kCosine ? SelectD(odd, ifSin, ifCos) : SelectD(odd, ifCos, ifSin);
+    };
+    const VecDHalf zero = {};
+    const VecDHalf u = pick(x2, r);
+    const VecDHalf t1 = u * x2;
+    const VecDHalf t2 = t1 * x2;
+    const VecDHalf lead = x2 * pick(kC1v, zero) + pick(kC0v, r);
+    const VecDHalf p1 = t1 * pick(kC2v, kS1v) + lead;
+    const VecDHalf q = x2 * pick(kC4v, kS3v) + pick(kC3v, kS2v);
+    return p1 + t2 * q;
 }
 
 // The sign bit where the result is negative: sine in quadrants 2 and 3,
@@ -298,7 +308,7 @@ __attribute__((always_inline)) inline void SinCosVectors(VecF (&v)[kCount]) {
 #pragma GCC unroll 8
     for (int k = 0; k < kCount; ++k) {
         rounded[k] = NarrowJoin(lo[k], hi[k]);
-        settled &= inRange[k] & FarFromHalfWay(lo[k], hi[k]) & (Abs(rounded[k]) >= kSmallestSettledV);
+        settled &= inRange[k] & FarFromHalfWay(lo[k], hi[k]);
     }
     if (__builtin_expect(!AllSet(settled), 0)) {
 #pragma GCC unroll 1

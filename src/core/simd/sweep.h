@@ -28,12 +28,11 @@ struct SweepLanes {
     VecF len, w, prevFreq, halfDFreq, prevAmp, dAmp, phase;
 };
 
-#ifndef QVX_SWEEP_GROUP
-#define QVX_SWEEP_GROUP 3
-#endif
 // Vectors whose sines are taken together (see SinCosVectors): a period of
-// about 47 samples is 6 vectors of 8 or 12 of 4.
-constexpr int kSweepGroup = QVX_SWEEP_GROUP;
+// about 47 samples is 6 vectors of 8 or 12 of 4. More vectors at a time
+// would overlap more, but their intermediate values no longer fit in the
+// registers.
+constexpr int kSweepGroup = kLanes == 8 ? 3 : 4;
 
 // Per lane: the scalar expression's divisions, products and sums in its
 // order, and the same sine of the same angle, for the vectors starting at
