@@ -3,19 +3,15 @@
 //
 // The lanes follow the scalar code's common path: arguments from 2^-12 to
 // 120 in magnitude are widened to double, half a vector at a time, reduced
-// by the same multiple of pi/2 with the same operations, and both
-// polynomials are evaluated with separate roundings, the quadrant choosing
-// one and its sign (a sign change is exact, so negating the argument of the
-// odd polynomial, its result or the float rounded from it is the same).
-// Where a lane's result lies within the rounding margin of a boundary of
-// single precision, or its argument is outside the range, the vector is
-// recomputed by the scalar function, which then rebuilds the fused
-// evaluation where needed: about one lane in 10^7 on sweeps, and the first
-// lane of a fade, whose angle is 0.
-//
-// Consecutive angles of a sweep change quadrant every few vectors, so a
-// branch on whether all of a vector's lanes take the same polynomial would
-// often be mispredicted: every lane evaluates both, which costs less.
+// by the same multiple of pi/2 with the same operations, and the polynomial
+// the quadrant picks is evaluated with separate roundings, then its sign
+// applied (a sign change is exact, so negating the argument of the odd
+// polynomial, its result or the float rounded from it is the same). Where a
+// lane's result lies within the rounding margin of a boundary of single
+// precision, or its argument is outside the range, the vector is recomputed
+// by the scalar function, which then rebuilds the fused evaluation where
+// needed: about one vector in 10^6 of the range, and the first of a fade,
+// whose angle is 0.
 #ifndef QVX_CORE_SIMD_SINCOS_LANES_H
 #define QVX_CORE_SIMD_SINCOS_LANES_H
 
@@ -134,8 +130,6 @@ constexpr VecI kOneV = QVX_SPLAT_INT(1);
 constexpr VecU kTwoV = QVX_SPLAT_INT(2u);
 constexpr VecU kMarginBiasV = QVX_SPLAT_INT(32u - 0x10000000u);
 constexpr VecI kDroppedBitsV = QVX_SPLAT_INT(0x1fffffff), kTwiceMarginUnitsV = QVX_SPLAT_INT(64);
-// Below this a float's rounding drops more than 29 bits of the double.
-constexpr VecF kSmallestSettledV = QVX_SPLAT_INT(0x1p-100f);
 }  // namespace sincos_constants
 #undef QVX_SPLAT_INT
 
@@ -208,25 +202,15 @@ __attribute__((always_inline)) inline Quadrants QuadrantsOf(VecDHalf tLo, VecDHa
     return q;
 }
 
-__attribute__((always_inline)) inline VecDHalf SinPolyHalf(VecDHalf r, VecDHalf x2) {
-    using namespace sincos_constants;
-    const VecDHalf x3 = r * x2;
-    const VecDHalf s1 = x2 * kS3v + kS2v;
-    const VecDHalf x7 = x3 * x2;
-    return (x3 * kS1v + r) + x7 * s1;
-}
-
-__attribute__((always_inline)) inline VecDHalf CosPolyHalf(VecDHalf x2) {
-    using namespace sincos_constants;
-    const VecDHalf x4 = x2 * x2;
-    const VecDHalf c2 = x2 * kC4v + kC3v;
-    const VecDHalf c1 = x2 * kC1v + kC0v;
-    const VecDHalf x6 = x4 * x2;
-    return (x4 * kC2v + c1) + x6 * c2;
-}
-
-// Sine: the cosine polynomial in odd quadrants. Cosine: the cosine
-// polynomial in even quadrants.
+// The polynomial the quadrant takes, in the scalar code's operations and
+// order, both written in one form with coefficients chosen per lane:
+//   sine   (x3 s1 + r) + x7 (x2 s3 + s2),      x3 = r x2,  x7 = x3 x2
+//   cosine (x4 c2 + (x2 c1 + c0)) + x6 (x2 c4 + c3),  x4 = x2 x2,  x6 = x4 x2
+// with u = r or x2, t1 = u x2, t2 = t1 x2. The sine's r is x2 * 0 + r,
+// which is r exactly (x2 is finite and not negative). Consecutive angles of
+// a sweep change quadrant every few vectors, so a branch on whether a
+// vector's lanes agree would often be mispredicted; selecting costs less.
+// Sine: the cosine polynomial in odd quadrants; cosine: in even ones.
 template <bool kCosine>
 __attribute__((always_inline)) inline VecDHalf QuadrantPoly(VecDHalf r, VecLHalf odd) {
     using namespace sincos_constants;
@@ -235,13 +219,10 @@ __attribute__((always_inline)) inline VecDHalf QuadrantPoly(VecDHalf r, VecLHalf
         return kCosine ? SelectD(odd, ifSin, ifCos) : SelectD(odd, ifCos, ifSin);
     };
     const VecDHalf zero = {};
-    const VecDHalf u = pick(x2, r);
-    const VecDHalf t1 = u * x2;
+    const VecDHalf t1 = pick(x2, r) * x2;
     const VecDHalf t2 = t1 * x2;
     const VecDHalf lead = x2 * pick(kC1v, zero) + pick(kC0v, r);
-    const VecDHalf p1 = t1 * pick(kC2v, kS1v) + lead;
-    const VecDHalf q = x2 * pick(kC4v, kS3v) + pick(kC3v, kS2v);
-    return p1 + t2 * q;
+    return (t1 * pick(kC2v, kS1v) + lead) + t2 * (x2 * pick(kC4v, kS3v) + pick(kC3v, kS2v));
 }
 
 // The sign bit where the result is negative: sine in quadrants 2 and 3,
@@ -257,7 +238,9 @@ __attribute__((always_inline)) inline VecI NegativeSign(VecI n) {
 // kRoundingMargin) from the half-way pattern: then every value within the
 // margin rounds alike. Offset by the margin, the near patterns are 0 to 64.
 // Only the low words of the doubles hold those bits; the lanes of the mask
-// are in no particular order.
+// are in no particular order. Rounding drops exactly 29 bits because every
+// result of the range is a normal float: the smallest, at the floats
+// nearest 3 pi and 3 pi / 2, are above 2^-27.
 __attribute__((always_inline)) inline VecI FarFromHalfWay(VecDHalf lo, VecDHalf hi) {
     using namespace sincos_constants;
     const VecI low = EvenWords((VecI)((VecU)lo + kMarginBiasV), (VecI)((VecU)hi + kMarginBiasV));
