@@ -263,7 +263,7 @@ __attribute__((noinline, cold)) VecF SinCosEveryLane(VecF v) {
 // lets the processor overlap the chains. The sign is applied to the float,
 // which leaves the bits the margin test reads as they are.
 template <bool kCosine, int kCount>
-__attribute__((always_inline)) inline void SinCosVectors(VecF (&v)[kCount]) {
+__attribute__((always_inline)) inline void SinCosVectors(VecF *v) {
     using namespace sincos_constants;
     VecI inRange[kCount];
     VecDHalf rLo[kCount], rHi[kCount];
@@ -305,9 +305,8 @@ __attribute__((always_inline)) inline void SinCosVectors(VecF (&v)[kCount]) {
 // Inlined into the kernels' loops, so that its constants stay in registers.
 template <bool kCosine>
 __attribute__((always_inline)) inline VecF SinCosLanes(VecF v) {
-    VecF one[1] = {v};
-    SinCosVectors<kCosine, 1>(one);
-    return one[0];
+    SinCosVectors<kCosine, 1>(&v);
+    return v;
 }
 
 __attribute__((always_inline)) inline VecF SinLanes(VecF v) { return SinCosLanes<false>(v); }

@@ -15,7 +15,7 @@ void RunLanes(const float *in, float *out, int32_t n) {
     for (; i + kGroup * kLanes <= n; i += kGroup * kLanes) {
         VecF v[kGroup];
         for (int k = 0; k < kGroup; ++k) v[k] = Load(in + i + k * kLanes);
-        SinCosVectors<kCosine>(v);
+        SinCosVectors<kCosine, kGroup>(v);
         for (int k = 0; k < kGroup; ++k) Store(out + i + k * kLanes, v[k]);
     }
     for (; i < n; i += kLanes) Store(out + i, SinCosLanes<kCosine>(Load(in + i)));
