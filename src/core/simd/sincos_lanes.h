@@ -73,6 +73,8 @@ inline VecDHalf WidenLow(VecF v) {
     return (VecDHalf)_mm256_cvtps_pd(_mm256_castps256_ps128((__m256)v));
 #elif defined(__SSE2__) && QVX_SIMD_LANES == 4
     return (VecDHalf)_mm_cvtps_pd((__m128)v);
+#elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
+    return (VecDHalf)vcvt_f64_f32(vget_low_f32((float32x4_t)v));
 #else
     return __builtin_convertvector(LowHalf(v), VecDHalf);
 #endif
@@ -82,6 +84,8 @@ inline VecDHalf WidenHigh(VecF v) {
     return (VecDHalf)_mm256_cvtps_pd(_mm256_extractf128_ps((__m256)v, 1));
 #elif defined(__SSE2__) && QVX_SIMD_LANES == 4
     return (VecDHalf)_mm_cvtps_pd(_mm_movehl_ps((__m128)v, (__m128)v));
+#elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
+    return (VecDHalf)vcvt_high_f64_f32((float32x4_t)v);
 #else
     return __builtin_convertvector(HighHalf(v), VecDHalf);
 #endif
@@ -93,6 +97,8 @@ inline VecF NarrowJoin(VecDHalf lo, VecDHalf hi) {
                                       _mm256_cvtpd_ps((__m256d)hi), 1);
 #elif defined(__SSE2__) && QVX_SIMD_LANES == 4
     return (VecF)_mm_movelh_ps(_mm_cvtpd_ps((__m128d)lo), _mm_cvtpd_ps((__m128d)hi));
+#elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
+    return (VecF)vcvt_high_f32_f64(vcvt_f32_f64((float64x2_t)lo), (float64x2_t)hi);
 #else
     return Join(__builtin_convertvector(lo, VecFHalf), __builtin_convertvector(hi, VecFHalf));
 #endif
@@ -139,6 +145,8 @@ constexpr VecI kDroppedBitsV = QVX_SPLAT_INT(0x1fffffff), kTwiceMarginUnitsV = Q
 inline VecDHalf SelectD(VecLHalf mask, VecDHalf ifSet, VecDHalf ifClear) {
 #if defined(__AVX__) && QVX_SIMD_LANES == 8
     return (VecDHalf)_mm256_blendv_pd((__m256d)ifClear, (__m256d)ifSet, (__m256d)mask);
+#elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
+    return (VecDHalf)vbslq_f64((uint64x2_t)mask, (float64x2_t)ifSet, (float64x2_t)ifClear);
 #else
     return (VecDHalf)((mask & (VecLHalf)ifSet) | (~mask & (VecLHalf)ifClear));
 #endif
