@@ -141,7 +141,8 @@ constexpr VecI kDroppedBitsV = QVX_SPLAT_INT(0x1fffffff), kTwiceMarginUnitsV = Q
 
 // The bits of ifSet where mask is set, else of ifClear. The masks the
 // quadrants give are all ones or zero in each 64-bit lane, except on AVX,
-// whose blend reads only the lane's sign bit, where only that is set.
+// whose blend reads only the lane's sign bit: there only the upper half of
+// a set lane is sure to be ones.
 inline VecDHalf SelectD(VecLHalf mask, VecDHalf ifSet, VecDHalf ifClear) {
 #if defined(__AVX__) && QVX_SIMD_LANES == 8
     return (VecDHalf)_mm256_blendv_pd((__m256d)ifClear, (__m256d)ifSet, (__m256d)mask);
