@@ -6,7 +6,8 @@
 // amplitude shape), and for powf the mapping's domain (every magnitude
 // from 10^-6 to 2 with the profile exponents that occur) plus 10^9 random
 // pairs. Prints the mismatch count of each and fails on any; with a word,
-// runs only the comparisons whose description contains it.
+// runs only the comparisons whose description contains it ("lanes": the lane
+// forms alone, seconds for a change to them; "powf": both powf checks).
 //
 //     qvx_math_exhaustive [threads] [word]
 #include <math.h>
@@ -152,6 +153,11 @@ int main(int argc, char **argv) {
         fflush(stdout);
         total += bad;
     };
+    for (const LaneForm &form : LaneForms()) {
+        const std::string what = std::string(form.cosine ? "cosine" : "sine") + " in " + form.name +
+                                 " lanes, all 2^32 arguments";
+        report(what, [&] { return EveryFloatInLanes(form); });
+    }
     report("sinf, all 2^32 arguments",
            [] { return EveryFloat(qvx::math::SinF, [](float x) { return sinf(x); }); });
     report("cosf, all 2^32 arguments",
@@ -160,11 +166,6 @@ int main(int argc, char **argv) {
            [] { return EveryFloat(qvx::math::ExpF, [](float x) { return expf(x); }); });
     report("logf, all 2^32 arguments",
            [] { return EveryFloat(qvx::math::LogF, [](float x) { return logf(x); }); });
-    for (const LaneForm &form : LaneForms()) {
-        const std::string what = std::string(form.cosine ? "cosine" : "sine") + " in " + form.name +
-                                 " lanes, all 2^32 arguments";
-        report(what, [&] { return EveryFloatInLanes(form); });
-    }
     report("exp(-2 pi q), all 2^32 float q", ExpOfEveryFloat);
     report("sin(q + pi/2), all 2^32 float q", SinOfEveryFloat);
     report("1 - sin(q + pi/2) to single, all 2^32 q", OneMinusSinOfEveryFloat);
