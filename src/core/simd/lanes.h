@@ -115,6 +115,18 @@ inline bool AllSet(VecI mask) {
 #endif
 }
 
+inline bool AnySet(VecI mask) {
+#if defined(__AVX__) && QVX_SIMD_LANES == 8
+    return _mm256_movemask_ps(Bits(mask)) != 0;
+#elif defined(__SSE2__) && QVX_SIMD_LANES == 4
+    return _mm_movemask_ps(Bits(mask)) != 0;
+#else
+    int32_t any = 0;
+    for (int32_t k = 0; k < kLanes; ++k) any |= mask[k];
+    return any != 0;
+#endif
+}
+
 // source[index[k]] in lane k.
 inline VecF Gather(const float *source, VecI index) {
     VecF v;
@@ -142,6 +154,69 @@ inline void GatherPairs(const float *source, int32_t count, VecI index, VecF *at
         (*at)[k] = source[index[k]];
         (*next)[k] = source[index[k] + 1];
     }
+}
+
+// Pairs from a window: for offsets 0 .. kReach (monotone or not), window[offset[k]]
+// in *at and window[offset[k] + 1] in *next, reading WindowLength<kReach>()
+// floats from window on. kMaxWindowReach is the farthest reach this form serves;
+// WindowForReach(reach) the one to build for a smaller reach (a permute serves
+// every reach alike, a chain of selections grows with it).
+#if defined(__AVX2__) && QVX_SIMD_LANES == 8
+constexpr int32_t kMaxWindowReach = 6;
+constexpr int32_t WindowForReach(int32_t) { return kMaxWindowReach; }
+#else
+constexpr int32_t kMaxWindowReach = 3;
+constexpr int32_t WindowForReach(int32_t reach) { return reach; }
+#endif
+
+template <int32_t kReach>
+constexpr int32_t WindowLength() {
+    return kReach + 2 > kLanes ? kReach + 2 : kLanes;
+}
+
+// Lane kLane of v in every lane.
+template <int32_t kLane>
+inline VecF Broadcast(VecF v) {
+#if QVX_SIMD_LANES == 4
+    return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane);
+#else
+    return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane, kLane, kLane, kLane, kLane);
+#endif
+}
+
+// Window samples kOffset .. kReach + 1 over the lanes whose offset reaches
+// them; past holds sample kLanes in every lane where the window is longer
+// than a vector.
+template <int32_t kOffset, int32_t kReach>
+inline void PickFromWindow(VecF samples, VecF past, VecI offset, VecF *at, VecF *next) {
+    if constexpr (kOffset <= kReach) {
+        const VecI reaches = offset >= kOffset;
+        *at = Select(reaches, Broadcast<kOffset>(samples), *at);
+        if constexpr (kOffset + 1 < kLanes) {
+            *next = Select(reaches, Broadcast<kOffset + 1>(samples), *next);
+        } else {
+            *next = Select(reaches, past, *next);
+        }
+        PickFromWindow<kOffset + 1, kReach>(samples, past, offset, at, next);
+    }
+}
+
+template <int32_t kReach>
+inline void PairsFromWindow(const float *window, VecI offset, VecF *at, VecF *next) {
+    static_assert(kReach >= 1 && kReach <= kMaxWindowReach, "no window of that reach");
+#if defined(__AVX2__) && QVX_SIMD_LANES == 8
+    const __m256 samples = _mm256_loadu_ps(window);
+    *at = _mm256_permutevar8x32_ps(samples, (__m256i)offset);
+    *next = _mm256_permutevar8x32_ps(samples, (__m256i)(offset + 1));
+#else
+    // Without a variable permute (SSE2): each lane picks the broadcast of its
+    // sample by comparing its offset, bit for bit.
+    const VecF samples = Load(window);
+    const VecF past = kReach + 1 < kLanes ? samples : Splat(window[kReach + 1]);
+    *at = Broadcast<0>(samples);
+    *next = Broadcast<1>(samples);
+    PickFromWindow<1, kReach>(samples, past, offset, at, next);
+#endif
 }
 
 }  // namespace QVX_SIMD_NS

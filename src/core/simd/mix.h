@@ -57,39 +57,147 @@ inline float MixInsidePeakScalar(const float *source, float *dest, int32_t count
 // Each lane computes its own position, indices and weights with the scalar
 // loop's operations; int32 conversions equal the uint32 ones because every
 // index and position lies below 2^31 (larger indices go to the scalar tail).
+// Returns what the vector of destination samples i .. i + kLanes - 1 becomes.
+template <bool kHoldPastEnd>
+inline VecF MixedVector(const float *source, const float *dest, int32_t count, uint32_t i,
+                        float step) {
+    const VecI last = SplatI(count - 1);
+    const VecF zero = Splat(0.0f);
+    const VecF pos = ToFloat(Iota(static_cast<int32_t>(i))) * step;
+    VecI i0;
+    VecF frac;
+    if (kHoldPastEnd) {
+        const VecI inside = (pos >= zero) & (pos < Splat(static_cast<float>(count)));
+        const VecF inPos = Select(inside, pos, zero);  // converted only where defined
+        i0 = Select(inside, TruncToInt(inPos), last);
+        frac = Select(inside, inPos - ToFloat(i0), zero);
+    } else {
+        i0 = TruncToInt(pos);
+        frac = pos - ToFloat(i0);
+    }
+    VecF s0, s1;
+    if (AllSet(i0 != last)) {
+        GatherPairs(source, count, i0, &s0, &s1);  // i1 is i0 + 1 in every lane
+    } else {
+        s0 = Gather(source, i0);
+        s1 = Gather(source, i0 - (i0 != last));  // the mask is -1 where i0 is not last
+    }
+    const VecF value = ((1.0f - frac) * s0) + (frac * s1);
+    return Load(dest + i) + value;
+}
+
+// How many vectors from the first on are served by a window of kReach at the
+// first lane's index: those whose last lane's position lies inside the source
+// and whose window of samples does too. Positions never fall as i rises (the
+// caller checked step >= 0 and finite), so these vectors come first and a
+// binary search over the scalar positions of their first and last lanes
+// finds where they end. Inside the source every position is below 2^31.
+template <int32_t kReach>
+uint32_t WindowedVectors(int32_t count, uint32_t laneEnd, float step) {
+    const int32_t windowLength = WindowLength<kReach>();
+    if (count < windowLength) return 0;
+    const float end = static_cast<float>(count);
+    const auto served = [&](uint32_t vector) {
+        const uint32_t i = vector * kLanes;
+        const float lastPos = static_cast<float>(static_cast<int32_t>(i + kLanes - 1)) * step;
+        if (!(lastPos < end)) return false;
+        const float firstPos = static_cast<float>(static_cast<int32_t>(i)) * step;
+        return static_cast<int32_t>(firstPos) <= count - windowLength;
+    };
+    uint32_t lo = 0, hi = laneEnd / kLanes;  // served below lo, not from hi on
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        if (served(mid)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+// The vector at destination sample i from one window of the source: its
+// lanes lie within kReach samples of its first lane's index (positions never
+// fall), which one comparison confirms; a vector whose positions spread wider
+// is mixed as at the ends. Every position is inside the source, so the holding
+// variant computes what the plain one does.
+template <int32_t kReach, bool kHoldPastEnd, bool kTrackPeak>
+__attribute__((always_inline)) inline void MixWindowedVector(const float *source, float *dest,
+                                                             int32_t count, uint32_t i, float step,
+                                                             VecF &peak) {
+    const VecF pos = ToFloat(Iota(static_cast<int32_t>(i))) * step;
+    const VecI i0 = TruncToInt(pos);
+    const int32_t first = i0[0];
+    const VecI offset = i0 - first;
+    VecF mixed;
+    if (__builtin_expect(!AnySet(offset > kReach), 1)) {
+        const VecF frac = pos - ToFloat(i0);
+        VecF s0, s1;
+        PairsFromWindow<kReach>(source + first, offset, &s0, &s1);
+        const VecF value = ((1.0f - frac) * s0) + (frac * s1);
+        mixed = Load(dest + i) + value;
+    } else {
+        mixed = MixedVector<kHoldPastEnd>(source, dest, count, i, step);
+    }
+    Store(dest + i, mixed);
+    if (kTrackPeak) peak = RaisePeak(peak, Abs(mixed));
+}
+
+// The vectors 0 .. vectors-1 through windows, two per round, each raising a
+// peak of its own, to overlap their work.
+template <int32_t kReach, bool kHoldPastEnd, bool kTrackPeak>
+void MixWindowed(const float *source, float *dest, int32_t count, uint32_t vectors, float step,
+                 VecF *peak) {
+    // Local peaks stay in registers: a store to dest could alias *peak.
+    VecF evenPeak = *peak, oddPeak = Splat(0.0f);
+    uint32_t vector = 0;
+    for (; vectors - vector >= 2; vector += 2) {
+        MixWindowedVector<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vector * kLanes,
+                                                            step, evenPeak);
+        MixWindowedVector<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count,
+                                                            (vector + 1) * kLanes, step, oddPeak);
+    }
+    if (vector < vectors) {
+        MixWindowedVector<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vector * kLanes,
+                                                            step, evenPeak);
+    }
+    // Neither peak is a NaN and both are magnitudes: merging them is order-free.
+    *peak = RaisePeak(evenPeak, oddPeak);
+}
+
+// The windowed vectors first where the step allows, the others vector by
+// vector, the last samples (and any index from 2^31 on) in the scalar loop.
 // With kTrackPeak the lanes also keep the running peak of what they store,
 // as PeakLanes would keep it reading the samples back.
 template <bool kHoldPastEnd, bool kTrackPeak>
 float MixAndPeakLanes(const float *source, float *dest, int32_t count, uint32_t destCount,
                       float step) {
-    const VecI last = SplatI(count - 1);
-    const VecF end = Splat(static_cast<float>(count));
-    const VecF zero = Splat(0.0f);
-    VecF peak = zero;
+    VecF peak = Splat(0.0f);
     const uint32_t laneEnd = destCount < INT32_MAX ? destCount : INT32_MAX;
     uint32_t i = 0;
+    // How far one vector's lanes spread from its first: less than reach + 1
+    // samples, as the spread of their positions is below reach.
+    const float spread = step * static_cast<float>(kLanes - 1);
+    if (step >= 0.0f && spread < static_cast<float>(kMaxWindowReach)) {
+        const int32_t reach = static_cast<int32_t>(spread) + 1;
+        uint32_t vectors;
+        if (reach <= 1) {
+            constexpr int32_t kReach = WindowForReach(1);
+            vectors = WindowedVectors<kReach>(count, laneEnd, step);
+            MixWindowed<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vectors, step, &peak);
+        } else if (reach <= 2) {
+            constexpr int32_t kReach = WindowForReach(2);
+            vectors = WindowedVectors<kReach>(count, laneEnd, step);
+            MixWindowed<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vectors, step, &peak);
+        } else {
+            constexpr int32_t kReach = kMaxWindowReach;
+            vectors = WindowedVectors<kReach>(count, laneEnd, step);
+            MixWindowed<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vectors, step, &peak);
+        }
+        i = vectors * kLanes;
+    }
     for (; laneEnd - i >= kLanes; i += kLanes) {
-        const VecF pos = ToFloat(Iota(static_cast<int32_t>(i))) * step;
-        VecI i0;
-        VecF frac;
-        if (kHoldPastEnd) {
-            const VecI inside = (pos >= zero) & (pos < end);
-            const VecF inPos = Select(inside, pos, zero);  // converted only where defined
-            i0 = Select(inside, TruncToInt(inPos), last);
-            frac = Select(inside, inPos - ToFloat(i0), zero);
-        } else {
-            i0 = TruncToInt(pos);
-            frac = pos - ToFloat(i0);
-        }
-        VecF s0, s1;
-        if (AllSet(i0 != last)) {
-            GatherPairs(source, count, i0, &s0, &s1);  // i1 is i0 + 1 in every lane
-        } else {
-            s0 = Gather(source, i0);
-            s1 = Gather(source, i0 - (i0 != last));  // the mask is -1 where i0 is not last
-        }
-        const VecF value = ((1.0f - frac) * s0) + (frac * s1);
-        const VecF mixed = Load(dest + i) + value;
+        const VecF mixed = MixedVector<kHoldPastEnd>(source, dest, count, i, step);
         Store(dest + i, mixed);
         if (kTrackPeak) peak = RaisePeak(peak, Abs(mixed));
     }
