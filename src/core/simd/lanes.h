@@ -20,6 +20,9 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#if defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
 
 namespace qvx {
 namespace simd {
@@ -156,66 +159,96 @@ inline void GatherPairs(const float *source, int32_t count, VecI index, VecF *at
     }
 }
 
-// Pairs from a window: for offsets 0 .. kReach (monotone or not), window[offset[k]]
-// in *at and window[offset[k] + 1] in *next, reading WindowLength<kReach>()
-// floats from window on. kMaxWindowReach is the farthest reach this form serves;
-// WindowForReach(reach) the one to build for a smaller reach (a permute serves
-// every reach alike, a chain of selections grows with it).
-#if defined(__AVX2__) && QVX_SIMD_LANES == 8
-constexpr int32_t kMaxWindowReach = 6;
-constexpr int32_t WindowForReach(int32_t) { return kMaxWindowReach; }
+// Lane 0 of v in every lane.
+inline VecI FirstLaneEverywhere(VecI v) {
+#if QVX_SIMD_LANES == 4
+    return __builtin_shufflevector(v, v, 0, 0, 0, 0);
 #else
-constexpr int32_t kMaxWindowReach = 3;
-constexpr int32_t WindowForReach(int32_t reach) { return reach; }
+    return __builtin_shufflevector(v, v, 0, 0, 0, 0, 0, 0, 0, 0);
 #endif
-
-template <int32_t kReach>
-constexpr int32_t WindowLength() {
-    return kReach + 2 > kLanes ? kReach + 2 : kLanes;
 }
 
+// Pairs from a window of the source that starts at the first lane's index:
+// source[index[k]] in *at and source[index[k] + 1] in *next, for indices from
+// first (lane 0's index, in every lane) to first + kReach, reading
+// WindowLength<kReach>() floats from window = source + first on.
+// kMaxWindowReach is the farthest reach this form serves, WindowForReach(r)
+// the reach of the window built to serve r.
+#if defined(__AVX2__) && QVX_SIMD_LANES == 8
+constexpr int32_t kMaxWindowReach = 6;  // one vector of samples, permuted
+constexpr int32_t WindowForReach(int32_t) { return kMaxWindowReach; }
+template <int32_t kReach>
+constexpr int32_t WindowLength() { return 8; }
+#elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
+constexpr int32_t kMaxWindowReach = 6;  // a table of one vector of samples or of two
+constexpr int32_t WindowForReach(int32_t reach) { return reach <= 2 ? 2 : kMaxWindowReach; }
+template <int32_t kReach>
+constexpr int32_t WindowLength() { return kReach <= 2 ? 4 : 8; }
+#else
+constexpr int32_t kMaxWindowReach = 3;  // selections, one more per sample of reach
+constexpr int32_t WindowForReach(int32_t reach) { return reach; }
+template <int32_t kReach>
+constexpr int32_t WindowLength() { return kReach + 2 > 4 ? kReach + 2 : 4; }
+#endif
+
+#if !(defined(__AVX2__) && QVX_SIMD_LANES == 8) && !(defined(__ARM_NEON) && QVX_SIMD_LANES == 4)
 // Lane kLane of v in every lane.
 template <int32_t kLane>
 inline VecF Broadcast(VecF v) {
-#if QVX_SIMD_LANES == 4
-    return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane);
+    static_assert(kLanes == 4, "the selections serve four lanes");
+#if defined(__SSE2__)
+    return (VecF)_mm_shuffle_epi32((__m128i)v, kLane * 0x55);  // no copy, as shufps needs
 #else
-    return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane, kLane, kLane, kLane, kLane);
+    return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane);
 #endif
 }
 
-// Window samples kOffset .. kReach + 1 over the lanes whose offset reaches
-// them; past holds sample kLanes in every lane where the window is longer
-// than a vector.
+// Over the lanes whose index reaches first + kOffset, window samples kOffset
+// and kOffset + 1 (past holds sample 4 in every lane); then the farther ones.
 template <int32_t kOffset, int32_t kReach>
-inline void PickFromWindow(VecF samples, VecF past, VecI offset, VecF *at, VecF *next) {
+inline void PickFromWindow(VecF samples, VecF past, VecI index, VecI first, VecF *at, VecF *next) {
     if constexpr (kOffset <= kReach) {
-        const VecI reaches = offset >= kOffset;
+        const VecI reaches = index > first + (kOffset - 1);
         *at = Select(reaches, Broadcast<kOffset>(samples), *at);
         if constexpr (kOffset + 1 < kLanes) {
             *next = Select(reaches, Broadcast<kOffset + 1>(samples), *next);
         } else {
             *next = Select(reaches, past, *next);
         }
-        PickFromWindow<kOffset + 1, kReach>(samples, past, offset, at, next);
+        PickFromWindow<kOffset + 1, kReach>(samples, past, index, first, at, next);
     }
 }
+#endif
 
 template <int32_t kReach>
-inline void PairsFromWindow(const float *window, VecI offset, VecF *at, VecF *next) {
+inline void PairsFromWindow(const float *window, VecI index, VecI first, VecF *at, VecF *next) {
     static_assert(kReach >= 1 && kReach <= kMaxWindowReach, "no window of that reach");
 #if defined(__AVX2__) && QVX_SIMD_LANES == 8
+    const VecI offset = index - first;
     const __m256 samples = _mm256_loadu_ps(window);
     *at = _mm256_permutevar8x32_ps(samples, (__m256i)offset);
     *next = _mm256_permutevar8x32_ps(samples, (__m256i)(offset + 1));
+#elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
+    // Byte indices of each lane's sample in the table: 4 * offset + 0 .. 3.
+    const VecI bytes = (index - first) * 0x04040404 + 0x03020100;
+    const uint8x16_t atBytes = (uint8x16_t)bytes, nextBytes = (uint8x16_t)(bytes + 0x04040404);
+    if constexpr (kReach <= 2) {
+        const uint8x16_t table = vld1q_u8(reinterpret_cast<const uint8_t *>(window));
+        *at = (VecF)vqtbl1q_u8(table, atBytes);
+        *next = (VecF)vqtbl1q_u8(table, nextBytes);
+    } else {
+        const uint8x16x2_t table = vld1q_u8_x2(reinterpret_cast<const uint8_t *>(window));
+        *at = (VecF)vqtbl2q_u8(table, atBytes);
+        *next = (VecF)vqtbl2q_u8(table, nextBytes);
+    }
 #else
-    // Without a variable permute (SSE2): each lane picks the broadcast of its
-    // sample by comparing its offset, bit for bit.
+    // No variable permute (SSE2): each lane selects the broadcast of its
+    // sample by comparing its index, bit for bit.
     const VecF samples = Load(window);
     const VecF past = kReach + 1 < kLanes ? samples : Splat(window[kReach + 1]);
     *at = Broadcast<0>(samples);
     *next = Broadcast<1>(samples);
-    PickFromWindow<1, kReach>(samples, past, offset, at, next);
+    PickFromWindow<1, kReach>(samples, past, index, first, at, next);
 #endif
 }
 

@@ -4,6 +4,8 @@
 #ifndef QVX_CORE_SIMD_MIX_H
 #define QVX_CORE_SIMD_MIX_H
 
+#include <math.h>
+
 #include "core/simd/lanes.h"
 #include "core/simd/peak_divide.h"
 
@@ -116,85 +118,88 @@ uint32_t WindowedVectors(int32_t count, uint32_t laneEnd, float step) {
     return lo;
 }
 
-// The vector at destination sample i from one window of the source: its
-// lanes lie within kReach samples of its first lane's index (positions never
-// fall), which one comparison confirms; a vector whose positions spread wider
-// is mixed as at the ends. Every position is inside the source, so the holding
-// variant computes what the plain one does.
-template <int32_t kReach, bool kHoldPastEnd, bool kTrackPeak>
+// How far the indices of one vector's lanes can lie beyond its first lane's,
+// given that every position is below end: the positions' spread, rounded up.
+// Lanes j and j + n (n = kLanes - 1) hold fl(fl(j) * step) and
+// fl(fl(j + n) * step); with u = 2^-24 the difference exceeds n * step by at
+// most 4u * (j + n) * step, less than 2^-22 * end (plus twice the smallest
+// denormal), and the difference of two truncations is at most the ceiling of
+// the difference of what they truncate. The bound below doubles that margin.
+inline int32_t WindowReach(float step, int32_t count) {
+    const double spread = static_cast<double>(step) * (kLanes - 1) +
+                          static_cast<double>(static_cast<float>(count)) * 0x1p-21 + 0x1p-100;
+    if (!(spread <= kMaxWindowReach)) return kMaxWindowReach + 1;
+    return spread <= 1.0 ? 1 : static_cast<int32_t>(ceil(spread));
+}
+
+// The vector at destination samples i .. i + kLanes - 1 (index holds them)
+// from one window of the source.
+template <int32_t kReach, bool kTrackPeak>
 __attribute__((always_inline)) inline void MixWindowedVector(const float *source, float *dest,
-                                                             int32_t count, uint32_t i, float step,
+                                                             uint32_t i, VecI index, float step,
                                                              VecF &peak) {
-    const VecF pos = ToFloat(Iota(static_cast<int32_t>(i))) * step;
+    const VecF pos = ToFloat(index) * step;
     const VecI i0 = TruncToInt(pos);
-    const int32_t first = i0[0];
-    const VecI offset = i0 - first;
-    VecF mixed;
-    if (__builtin_expect(!AnySet(offset > kReach), 1)) {
-        const VecF frac = pos - ToFloat(i0);
-        VecF s0, s1;
-        PairsFromWindow<kReach>(source + first, offset, &s0, &s1);
-        const VecF value = ((1.0f - frac) * s0) + (frac * s1);
-        mixed = Load(dest + i) + value;
-    } else {
-        mixed = MixedVector<kHoldPastEnd>(source, dest, count, i, step);
-    }
+    const VecF frac = pos - ToFloat(i0);
+    VecF s0, s1;
+    PairsFromWindow<kReach>(source + static_cast<uint32_t>(i0[0]), i0, FirstLaneEverywhere(i0),
+                            &s0, &s1);
+    const VecF value = ((1.0f - frac) * s0) + (frac * s1);
+    const VecF mixed = Load(dest + i) + value;
     Store(dest + i, mixed);
     if (kTrackPeak) peak = RaisePeak(peak, Abs(mixed));
 }
 
 // The vectors 0 .. vectors-1 through windows, two per round, each raising a
-// peak of its own, to overlap their work.
-template <int32_t kReach, bool kHoldPastEnd, bool kTrackPeak>
-void MixWindowed(const float *source, float *dest, int32_t count, uint32_t vectors, float step,
-                 VecF *peak) {
+// peak of its own, to overlap their work. Every position is inside the
+// source, so the holding variant computes what the plain one does.
+template <int32_t kReach, bool kTrackPeak>
+void MixWindowed(const float *source, float *dest, uint32_t vectors, float step, VecF *peak) {
     // Local peaks stay in registers: a store to dest could alias *peak.
     VecF evenPeak = *peak, oddPeak = Splat(0.0f);
+    VecI index = Iota(0);
     uint32_t vector = 0;
     for (; vectors - vector >= 2; vector += 2) {
-        MixWindowedVector<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vector * kLanes,
-                                                            step, evenPeak);
-        MixWindowedVector<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count,
-                                                            (vector + 1) * kLanes, step, oddPeak);
+        MixWindowedVector<kReach, kTrackPeak>(source, dest, vector * kLanes, index, step, evenPeak);
+        MixWindowedVector<kReach, kTrackPeak>(source, dest, (vector + 1) * kLanes, index + kLanes,
+                                              step, oddPeak);
+        index += 2 * kLanes;
     }
     if (vector < vectors) {
-        MixWindowedVector<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vector * kLanes,
-                                                            step, evenPeak);
+        MixWindowedVector<kReach, kTrackPeak>(source, dest, vector * kLanes, index, step, evenPeak);
     }
     // Neither peak is a NaN and both are magnitudes: merging them is order-free.
     *peak = RaisePeak(evenPeak, oddPeak);
 }
 
-// The windowed vectors first where the step allows, the others vector by
-// vector, the last samples (and any index from 2^31 on) in the scalar loop.
-// With kTrackPeak the lanes also keep the running peak of what they store,
-// as PeakLanes would keep it reading the samples back.
+template <int32_t kReach, bool kTrackPeak>
+uint32_t MixAllWindowed(const float *source, float *dest, int32_t count, uint32_t laneEnd,
+                        float step, VecF *peak) {
+    const uint32_t vectors = WindowedVectors<kReach>(count, laneEnd, step);
+    MixWindowed<kReach, kTrackPeak>(source, dest, vectors, step, peak);
+    return vectors * kLanes;
+}
+
+// The vectors whose lanes one window serves first (where the step allows: it
+// must be finite and not negative for positions to never fall), the others
+// vector by vector, the last samples (and any index from 2^31 on) in the
+// scalar loop. With kTrackPeak the lanes also keep the running peak of what
+// they store, as PeakLanes would keep it reading the samples back.
 template <bool kHoldPastEnd, bool kTrackPeak>
 float MixAndPeakLanes(const float *source, float *dest, int32_t count, uint32_t destCount,
                       float step) {
     VecF peak = Splat(0.0f);
     const uint32_t laneEnd = destCount < INT32_MAX ? destCount : INT32_MAX;
     uint32_t i = 0;
-    // How far one vector's lanes spread from its first: less than reach + 1
-    // samples, as the spread of their positions is below reach.
-    const float spread = step * static_cast<float>(kLanes - 1);
-    if (step >= 0.0f && spread < static_cast<float>(kMaxWindowReach)) {
-        const int32_t reach = static_cast<int32_t>(spread) + 1;
-        uint32_t vectors;
+    if (step >= 0.0f && step <= FLT_MAX) {
+        const int32_t reach = WindowReach(step, count);
         if (reach <= 1) {
-            constexpr int32_t kReach = WindowForReach(1);
-            vectors = WindowedVectors<kReach>(count, laneEnd, step);
-            MixWindowed<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vectors, step, &peak);
+            i = MixAllWindowed<WindowForReach(1), kTrackPeak>(source, dest, count, laneEnd, step, &peak);
         } else if (reach <= 2) {
-            constexpr int32_t kReach = WindowForReach(2);
-            vectors = WindowedVectors<kReach>(count, laneEnd, step);
-            MixWindowed<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vectors, step, &peak);
-        } else {
-            constexpr int32_t kReach = kMaxWindowReach;
-            vectors = WindowedVectors<kReach>(count, laneEnd, step);
-            MixWindowed<kReach, kHoldPastEnd, kTrackPeak>(source, dest, count, vectors, step, &peak);
+            i = MixAllWindowed<WindowForReach(2), kTrackPeak>(source, dest, count, laneEnd, step, &peak);
+        } else if (reach <= kMaxWindowReach) {
+            i = MixAllWindowed<kMaxWindowReach, kTrackPeak>(source, dest, count, laneEnd, step, &peak);
         }
-        i = vectors * kLanes;
     }
     for (; laneEnd - i >= kLanes; i += kLanes) {
         const VecF mixed = MixedVector<kHoldPastEnd>(source, dest, count, i, step);
