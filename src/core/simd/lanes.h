@@ -197,7 +197,7 @@ template <int32_t kLane>
 inline VecF Broadcast(VecF v) {
     static_assert(kLanes == 4, "the selections serve four lanes");
 #if defined(__SSE2__)
-    return (VecF)_mm_shuffle_epi32((__m128i)v, kLane * 0x55);  // no copy, as shufps needs
+    return (VecF)_mm_shuffle_epi32((__m128i)v, kLane * 0x55);  // into a new register: shufps would overwrite its source
 #else
     return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane);
 #endif
@@ -205,10 +205,13 @@ inline VecF Broadcast(VecF v) {
 
 // Over the lanes whose index reaches first + kOffset, window samples kOffset
 // and kOffset + 1 (past holds sample 4 in every lane); then the farther ones.
+// Where no lane reaches kOffset none reaches farther: the branch skips the
+// rest, and on a steady step it follows a short repeating pattern.
 template <int32_t kOffset, int32_t kReach>
 inline void PickFromWindow(VecF samples, VecF past, VecI index, VecI first, VecF *at, VecF *next) {
     if constexpr (kOffset <= kReach) {
         const VecI reaches = index > first + (kOffset - 1);
+        if (!AnySet(reaches)) return;
         *at = Select(reaches, Broadcast<kOffset>(samples), *at);
         if constexpr (kOffset + 1 < kLanes) {
             *next = Select(reaches, Broadcast<kOffset + 1>(samples), *next);

@@ -150,26 +150,17 @@ __attribute__((always_inline)) inline void MixWindowedVector(const float *source
     if (kTrackPeak) peak = RaisePeak(peak, Abs(mixed));
 }
 
-// The vectors 0 .. vectors-1 through windows, two per round, each raising a
-// peak of its own, to overlap their work. Every position is inside the
+// The vectors 0 .. vectors-1 through windows. Every position is inside the
 // source, so the holding variant computes what the plain one does.
 template <int32_t kReach, bool kTrackPeak>
 void MixWindowed(const float *source, float *dest, uint32_t vectors, float step, VecF *peak) {
-    // Local peaks stay in registers: a store to dest could alias *peak.
-    VecF evenPeak = *peak, oddPeak = Splat(0.0f);
+    VecF lanePeak = *peak;  // in a register: a store to dest could alias *peak
     VecI index = Iota(0);
-    uint32_t vector = 0;
-    for (; vectors - vector >= 2; vector += 2) {
-        MixWindowedVector<kReach, kTrackPeak>(source, dest, vector * kLanes, index, step, evenPeak);
-        MixWindowedVector<kReach, kTrackPeak>(source, dest, (vector + 1) * kLanes, index + kLanes,
-                                              step, oddPeak);
-        index += 2 * kLanes;
+    for (uint32_t vector = 0; vector < vectors; ++vector) {
+        MixWindowedVector<kReach, kTrackPeak>(source, dest, vector * kLanes, index, step, lanePeak);
+        index += kLanes;
     }
-    if (vector < vectors) {
-        MixWindowedVector<kReach, kTrackPeak>(source, dest, vector * kLanes, index, step, evenPeak);
-    }
-    // Neither peak is a NaN and both are magnitudes: merging them is order-free.
-    *peak = RaisePeak(evenPeak, oddPeak);
+    *peak = lanePeak;
 }
 
 template <int32_t kReach, bool kTrackPeak>
