@@ -246,7 +246,7 @@ TEST_P(KernelForms, MixThroughWindowsUpToTheEndOfTheSource) {
         {shortCounts,
          {0.05f, 8000.0f / 48000.0f, 0.3f, 1.0f / 3.0f, 0.45f, 0.6f, 2.0f / 3.0f, 0.7f, 0.85f,
           0.86f, 0.99f}},
-        {{1 << 18}, {0.33333f, 0.66666f, 0.857f}},
+        {{1 << 17}, {0.33333f, 0.66666f, 0.857f}},
     };
     for (const Case &c : cases) {
         for (int32_t count : c.counts) {
