@@ -178,17 +178,23 @@ inline VecI FirstLaneEverywhere(VecI v) {
 constexpr int32_t kMaxWindowReach = 6;  // one vector of samples, permuted
 constexpr int32_t WindowForReach(int32_t) { return kMaxWindowReach; }
 template <int32_t kReach>
-constexpr int32_t WindowLength() { return 8; }
+constexpr int32_t WindowLength() {
+    return 8;
+}
 #elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
 constexpr int32_t kMaxWindowReach = 6;  // a table of one vector of samples or of two
 constexpr int32_t WindowForReach(int32_t reach) { return reach <= 2 ? 2 : kMaxWindowReach; }
 template <int32_t kReach>
-constexpr int32_t WindowLength() { return kReach <= 2 ? 4 : 8; }
+constexpr int32_t WindowLength() {
+    return kReach <= 2 ? 4 : 8;
+}
 #else
 constexpr int32_t kMaxWindowReach = 3;  // selections, one more per sample of reach
 constexpr int32_t WindowForReach(int32_t reach) { return reach; }
 template <int32_t kReach>
-constexpr int32_t WindowLength() { return kReach + 2 > 4 ? kReach + 2 : 4; }
+constexpr int32_t WindowLength() {
+    return kReach + 2 > 4 ? kReach + 2 : 4;
+}
 #endif
 
 #if !(defined(__AVX2__) && QVX_SIMD_LANES == 8) && !(defined(__ARM_NEON) && QVX_SIMD_LANES == 4)
@@ -197,7 +203,8 @@ template <int32_t kLane>
 inline VecF Broadcast(VecF v) {
     static_assert(kLanes == 4, "the selections serve four lanes");
 #if defined(__SSE2__)
-    return (VecF)_mm_shuffle_epi32((__m128i)v, kLane * 0x55);  // into a new register: shufps would overwrite its source
+    // Into a register of its own, where shufps would overwrite its source.
+    return (VecF)_mm_shuffle_epi32((__m128i)v, kLane * 0x55);
 #else
     return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane);
 #endif

@@ -142,8 +142,8 @@ __attribute__((always_inline)) inline void MixWindowedVector(const float *source
     const VecI i0 = TruncToInt(pos);
     const VecF frac = pos - ToFloat(i0);
     VecF s0, s1;
-    PairsFromWindow<kReach>(source + static_cast<uint32_t>(i0[0]), i0, FirstLaneEverywhere(i0),
-                            &s0, &s1);
+    const uint32_t first = static_cast<uint32_t>(i0[0]);
+    PairsFromWindow<kReach>(source + first, i0, FirstLaneEverywhere(i0), &s0, &s1);
     const VecF value = ((1.0f - frac) * s0) + (frac * s1);
     const VecF mixed = Load(dest + i) + value;
     Store(dest + i, mixed);
@@ -185,11 +185,14 @@ float MixAndPeakLanes(const float *source, float *dest, int32_t count, uint32_t 
     if (step >= 0.0f && step <= FLT_MAX) {
         const int32_t reach = WindowReach(step, count);
         if (reach <= 1) {
-            i = MixAllWindowed<WindowForReach(1), kTrackPeak>(source, dest, count, laneEnd, step, &peak);
+            i = MixAllWindowed<WindowForReach(1), kTrackPeak>(source, dest, count, laneEnd, step,
+                                                              &peak);
         } else if (reach <= 2) {
-            i = MixAllWindowed<WindowForReach(2), kTrackPeak>(source, dest, count, laneEnd, step, &peak);
+            i = MixAllWindowed<WindowForReach(2), kTrackPeak>(source, dest, count, laneEnd, step,
+                                                              &peak);
         } else if (reach <= kMaxWindowReach) {
-            i = MixAllWindowed<kMaxWindowReach, kTrackPeak>(source, dest, count, laneEnd, step, &peak);
+            i = MixAllWindowed<kMaxWindowReach, kTrackPeak>(source, dest, count, laneEnd, step,
+                                                            &peak);
         }
     }
     for (; laneEnd - i >= kLanes; i += kLanes) {
