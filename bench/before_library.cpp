@@ -8,33 +8,37 @@ namespace qvxbench {
 
 namespace {
 
-RenderFunction render = nullptr;
-std::string &LoadedPath() {
-    static std::string path;
-    return path;
+struct Loaded {
+    RenderFunction render = nullptr;
+    std::string path;
+};
+
+Loaded &Slot(BeforeBuild build) {
+    static Loaded slots[2];
+    return slots[build == BeforeBuild::kSse2Only ? 1 : 0];
 }
 
 }  // namespace
 
-bool LoadBeforeLibrary(const std::string &path) {
-    // RTLD_LOCAL keeps its exports out of the global scope; lookups from it
-    // still find the executable's exported log sink first.
+bool LoadBeforeLibrary(const std::string &path, BeforeBuild build) {
+    // RTLD_LOCAL keeps its exports out of the global scope, so two builds of
+    // the library loaded side by side each bind to their own objects;
+    // lookups from either still find the executable's exported log sink.
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        std::fprintf(stderr, "--qvx_before: %s\n", dlerror());
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), dlerror());
         return false;
     }
     void *entry = dlsym(handle, "Vib_MoveX_Algo");
     if (!entry) {
-        std::fprintf(stderr, "--qvx_before: %s has no Vib_MoveX_Algo\n", path.c_str());
+        std::fprintf(stderr, "%s has no Vib_MoveX_Algo\n", path.c_str());
         return false;
     }
-    render = reinterpret_cast<RenderFunction>(entry);
-    LoadedPath() = path;
+    Slot(build) = {reinterpret_cast<RenderFunction>(entry), path};
     return true;
 }
 
-RenderFunction BeforeRender() { return render; }
-const std::string &BeforeLibraryPath() { return LoadedPath(); }
+RenderFunction BeforeRender(BeforeBuild build) { return Slot(build).render; }
+const std::string &BeforeLibraryPath(BeforeBuild build) { return Slot(build).path; }
 
 }  // namespace qvxbench

@@ -126,25 +126,30 @@ bool CheckCase(const Case &c, bool show) {
     return whole && !failed;
 }
 
-// The library loaded with --qvx_before must render every case to the same
-// samples and lines as the linked one, or its figures would time other work.
+// Each library loaded with --qvx_before or --qvx_before_sse2 must render
+// every case to the same samples and lines as the linked one, or its figures
+// would time other work.
 bool BeforeRendersTheSame() {
     bool same = true;
-    for (const Case &c : Cases()) {
-        const Rendered now = RenderOnce(c.clip);
-        std::vector<float> out(OutputLength(c.clip), 0.0f);
-        const HapSlicePara para = c.clip.Para();
-        ClearCapturedLines();
-        SetLogMode(LogMode::kCapture);
-        BeforeRender()(&para, &BenchProfile(), &BenchMotor(), out.data());
-        SetLogMode(LogMode::kDiscard);
-        const bool sameOut = std::memcmp(out.data(), now.out.data(), out.size() * sizeof(float)) == 0;
-        const bool sameLines = CapturedLines() == now.lines;
-        ClearCapturedLines();
-        if (!sameOut || !sameLines) {
-            std::fprintf(stderr, "%s: %s renders other %s\n", c.name.c_str(), BeforeLibraryPath().c_str(),
-                         sameOut ? "log lines" : "samples");
-            same = false;
+    for (const BeforeBuild build : {BeforeBuild::kAsBuilt, BeforeBuild::kSse2Only}) {
+        const RenderFunction render = BeforeRender(build);
+        if (!render) continue;
+        for (const Case &c : Cases()) {
+            const Rendered now = RenderOnce(c.clip);
+            std::vector<float> out(OutputLength(c.clip), 0.0f);
+            const HapSlicePara para = c.clip.Para();
+            ClearCapturedLines();
+            SetLogMode(LogMode::kCapture);
+            render(&para, &BenchProfile(), &BenchMotor(), out.data());
+            SetLogMode(LogMode::kDiscard);
+            const bool sameOut = std::memcmp(out.data(), now.out.data(), out.size() * sizeof(float)) == 0;
+            const bool sameLines = CapturedLines() == now.lines;
+            ClearCapturedLines();
+            if (!sameOut || !sameLines) {
+                std::fprintf(stderr, "%s: %s renders other %s\n", c.name.c_str(), BeforeLibraryPath(build).c_str(),
+                             sameOut ? "log lines" : "samples");
+                same = false;
+            }
         }
     }
     return same;
@@ -178,6 +183,10 @@ void BenchLibrary(benchmark::State &state, const Case *c, LogMode mode) {
 
 void BenchBefore(benchmark::State &state, const Case *c, LogMode mode) {
     BenchRender(state, c, mode, BeforeRender());
+}
+
+void BenchBeforeSse2(benchmark::State &state, const Case *c) {
+    BenchRender(state, c, LogMode::kDiscard, BeforeRender(BeforeBuild::kSse2Only));
 }
 
 // The same with one kernel form forced, for the ratios to that form's bound.
@@ -334,6 +343,8 @@ const char *const kFloorLong = "Floor/Continuous40.1s/48000Hz";
 const char *const kZeroFillLong = "HostZeroFill/Continuous40.1s/48000Hz";
 const std::string kBoundLong = "VectorFloor/Continuous40.1s/48000Hz/";
 const std::string kBefore = "Before/";
+// The before library's SSE2-only build, beside the linked library's SSE2 form.
+const std::string kSse2Form = "/form:sse2";
 
 // Every library run, and the same run of the library loaded with
 // --qvx_before under "Before/".
@@ -370,6 +381,9 @@ void RegisterAll() {
             const std::string form = qvx::simd::TargetName(bound.form);
             benchmark::RegisterBenchmark((c.name + "/form:" + form).c_str(), BenchLibraryForm, &c, bound.form)
                 ->Unit(c.unit);
+        }
+        if (BeforeRender(BeforeBuild::kSse2Only)) {
+            benchmark::RegisterBenchmark((kBefore + c.name + kSse2Form).c_str(), BenchBeforeSse2, &c)->Unit(c.unit);
         }
     }
     const Case *mixed = &CaseNamed("Mixed100events/48000Hz");
@@ -471,10 +485,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     // Every library run against the same run of the library loaded with
-    // --qvx_before: the form the CPU picks, and each vector form forced.
+    // --qvx_before: the form the CPU picks, and each vector form forced. A
+    // forced SSE2 form is set against the before library's SSE2-only build
+    // when one is loaded (--qvx_before_sse2), else against its own choice.
     void PrintAgainstBefore() const {
         const std::vector<VectorBound> bounds = VectorBounds();
         std::printf("\n  against %s (before), us; speed-up = before / now\n", BeforeLibraryPath().c_str());
+        if (BeforeRender(BeforeBuild::kSse2Only)) {
+            std::printf("  sse2 against its SSE2-only build %s\n", BeforeLibraryPath(BeforeBuild::kSse2Only).c_str());
+        }
         std::printf("    %-40s %10s %10s %8s", "run", "before", "now", "speed-up");
         for (const VectorBound &bound : bounds) {
             std::printf(" %10s %8s", qvx::simd::TargetName(bound.form), "speed-up");
@@ -486,19 +505,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
             double before, now;
             if (!Get(kBefore + run.name, &before) || !Get(run.name, &now)) continue;
             std::printf("    %-40s %10.1f %10.1f %7.2fx", run.name.c_str(), before / 1e3, now / 1e3, before / now);
-            const auto note = [&](const std::string &name, double ns) {
-                if (slowestName.empty() || before / ns < slowest) {
-                    slowest = before / ns;
+            const auto note = [&](const std::string &name, double ratio) {
+                if (slowestName.empty() || ratio < slowest) {
+                    slowest = ratio;
                     slowestName = name;
                 }
             };
-            note(run.name, now);
+            note(run.name, before / now);
             for (const VectorBound &bound : bounds) {
                 const std::string formRun = run.c->name + "/form:" + qvx::simd::TargetName(bound.form);
-                double formNow;
+                double formNow, formBefore = before;
                 if (run.mode == LogMode::kDiscard && Get(formRun, &formNow)) {
-                    std::printf(" %10.1f %7.2fx", formNow / 1e3, before / formNow);
-                    note(formRun, formNow);
+                    if (formRun == run.c->name + kSse2Form) Get(kBefore + run.c->name + kSse2Form, &formBefore);
+                    std::printf(" %10.1f %7.2fx", formNow / 1e3, formBefore / formNow);
+                    note(formRun, formBefore / formNow);
                 } else {
                     std::printf(" %10s %8s", "", "");
                 }
@@ -575,7 +595,9 @@ int PrintDigests() {
 // clip's floor instead, --qvx_once=vectorfloor its vectorised floor.
 // --qvx_form=NAME forces a kernel form for these and for --qvx_digest (given
 // before them). --qvx_before=LIB adds the Before/ runs of that shared library
-// and makes --qvx_once render a case with it instead.
+// and makes --qvx_once render a case with it instead; --qvx_before_sse2=LIB
+// adds the Before/CASE/form:sse2 runs of its SSE2-only build (and serves
+// --qvx_once when given alone).
 int RunOnce(const std::string &name, int repeat) {
     if (name == "floor") {
         const Case &c = CaseNamed("Continuous40.1s/48000Hz");
@@ -616,7 +638,12 @@ int RunOnce(const std::string &name, int repeat) {
     const Case &c = CaseNamed(name);
     const HapSlicePara para = c.clip.Para();
     std::vector<float> out(OutputLength(c.clip), 0.0f);
-    const RenderFunction render = BeforeRender() ? BeforeRender() : &Vib_MoveX_Algo;
+    RenderFunction render = &Vib_MoveX_Algo;
+    if (BeforeRender()) {
+        render = BeforeRender();
+    } else if (BeforeRender(BeforeBuild::kSse2Only)) {
+        render = BeforeRender(BeforeBuild::kSse2Only);
+    }
     for (int i = 0; i < repeat; ++i) {
         std::fill(out.begin(), out.end(), 0.0f);
         render(&para, &BenchProfile(), &BenchMotor(), out.data());
@@ -646,6 +673,8 @@ int main(int argc, char **argv) {
             repeat = std::max(1, std::atoi(arg.c_str() + 13));
         } else if (arg.rfind("--qvx_before=", 0) == 0) {
             if (!LoadBeforeLibrary(arg.substr(13))) return 2;
+        } else if (arg.rfind("--qvx_before_sse2=", 0) == 0) {
+            if (!LoadBeforeLibrary(arg.substr(18), BeforeBuild::kSse2Only)) return 2;
         } else if (arg.rfind("--qvx_form=", 0) == 0) {
             qvx::simd::Target form;
             if (!qvx::simd::TargetNamed(arg.c_str() + 11, &form) || !qvx::simd::ForceTarget(form)) {
@@ -660,7 +689,7 @@ int main(int argc, char **argv) {
     if (!once.empty()) return RunOnce(once, repeat);
 
     if (!BoundsComputeTheFloor()) return 1;
-    if (BeforeRender() && !BeforeRendersTheSame()) return 1;
+    if (!BeforeRendersTheSame()) return 1;
     bool allRender = true;
     for (const Case &c : Cases()) allRender = CheckCase(c, showLog) && allRender;
     if (!allRender) {
