@@ -210,6 +210,31 @@ inline VecF Broadcast(VecF v) {
 #endif
 }
 
+#if defined(__SSE2__)
+// Window samples kO0 .. kO3 in the lanes of *at, the ones after them in *next.
+template <int32_t kO0, int32_t kO1, int32_t kO2, int32_t kO3>
+inline void ShuffleWindow(VecF samples, VecF *at, VecF *next) {
+    static_assert(kO0 < 3 && kO1 < 3 && kO2 < 3 && kO3 < 3, "the window holds four samples");
+    constexpr int32_t kAt = kO0 | (kO1 << 2) | (kO2 << 4) | (kO3 << 6);
+    *at = (VecF)_mm_shuffle_epi32((__m128i)samples, kAt);
+    *next = (VecF)_mm_shuffle_epi32((__m128i)samples, kAt + 0x55);  // each offset plus one
+}
+
+// For a reach of one sample, the lanes that reach first + 1 follow the ones
+// that do not (positions never fall): four patterns, each two fixed shuffles.
+// Returns false for any other pattern.
+inline bool PairsOfOneStep(VecF samples, VecI index, VecI first, VecF *at, VecF *next) {
+    switch (_mm_movemask_ps(Bits(index > first))) {
+        case 0x0: ShuffleWindow<0, 0, 0, 0>(samples, at, next); return true;
+        case 0x8: ShuffleWindow<0, 0, 0, 1>(samples, at, next); return true;
+        case 0xc: ShuffleWindow<0, 0, 1, 1>(samples, at, next); return true;
+        case 0xe: ShuffleWindow<0, 1, 1, 1>(samples, at, next); return true;
+        default: return false;
+    }
+}
+
+#endif
+
 // Over the lanes whose index reaches first + kOffset, window samples kOffset
 // and kOffset + 1 (past holds sample 4 in every lane); then the farther ones.
 // Where no lane reaches kOffset none reaches farther: the branch skips the
@@ -255,6 +280,9 @@ inline void PairsFromWindow(const float *window, VecI index, VecI first, VecF *a
     // No variable permute (SSE2): each lane selects the broadcast of its
     // sample by comparing its index, bit for bit.
     const VecF samples = Load(window);
+#if defined(__SSE2__)
+    if (kReach == 1 && PairsOfOneStep(samples, index, first, at, next)) return;
+#endif
     const VecF past = kReach + 1 < kLanes ? samples : Splat(window[kReach + 1]);
     *at = Broadcast<0>(samples);
     *next = Broadcast<1>(samples);
