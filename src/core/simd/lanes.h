@@ -221,8 +221,9 @@ inline void ShuffleWindow(VecF samples, VecF *at, VecF *next) {
 }
 
 // For a reach of one sample, the lanes that reach first + 1 follow the ones
-// that do not (positions never fall): four patterns, each two fixed shuffles.
-// Returns false for any other pattern.
+// that do not (positions never fall): four patterns, each two fixed shuffles,
+// cheaper than the selections. (For a reach of two, the ten patterns' branch
+// costs more than the selections save.) Returns false for any other pattern.
 inline bool PairsOfOneStep(VecF samples, VecI index, VecI first, VecF *at, VecF *next) {
     switch (_mm_movemask_ps(Bits(index > first))) {
         case 0x0: ShuffleWindow<0, 0, 0, 0>(samples, at, next); return true;
@@ -232,7 +233,6 @@ inline bool PairsOfOneStep(VecF samples, VecI index, VecI first, VecF *at, VecF 
         default: return false;
     }
 }
-
 #endif
 
 // Over the lanes whose index reaches first + kOffset, window samples kOffset
@@ -277,8 +277,9 @@ inline void PairsFromWindow(const float *window, VecI index, VecI first, VecF *a
         *next = (VecF)vqtbl2q_u8(table, nextBytes);
     }
 #else
-    // No variable permute (SSE2): each lane selects the broadcast of its
-    // sample by comparing its index, bit for bit.
+    // No variable permute (SSE2): a reach of one takes the fixed shuffles of
+    // its pattern; otherwise each lane selects the broadcast of its sample by
+    // comparing its index, bit for bit.
     const VecF samples = Load(window);
 #if defined(__SSE2__)
     if (kReach == 1 && PairsOfOneStep(samples, index, first, at, next)) return;
