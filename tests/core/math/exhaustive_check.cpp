@@ -5,9 +5,10 @@
 // exp and sin the library forms (and the single-precision 1 - sin of the
 // amplitude shape), and for powf the mapping's domain (every magnitude
 // from 10^-6 to 2 with the profile exponents that occur) plus 10^9 random
-// pairs. Prints the mismatch count of each and fails on any.
+// pairs. Prints the mismatch count of each and fails on any. With "lanes"
+// it checks only the lane forms (seconds, for a change to them alone).
 //
-//     qvx_math_exhaustive [threads]
+//     qvx_math_exhaustive [threads] [lanes]
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -142,21 +143,23 @@ uint64_t PowOfRandomPairs(uint64_t pairs) {
 
 int main(int argc, char **argv) {
     if (argc > 1) threadCount = atoi(argv[1]) > 0 ? atoi(argv[1]) : 1;
+    const bool lanesOnly = argc > 2 && strcmp(argv[2], "lanes") == 0;
     uint64_t total = 0;
     const auto report = [&](const char *what, uint64_t bad) {
         printf("%-44s %llu mismatches\n", what, static_cast<unsigned long long>(bad));
         fflush(stdout);
         total += bad;
     };
-    report("sinf, all 2^32 arguments", EveryFloat(qvx::math::SinF, [](float x) { return sinf(x); }));
-    report("cosf, all 2^32 arguments", EveryFloat(qvx::math::CosF, [](float x) { return cosf(x); }));
-    report("expf, all 2^32 arguments", EveryFloat(qvx::math::ExpF, [](float x) { return expf(x); }));
-    report("logf, all 2^32 arguments", EveryFloat(qvx::math::LogF, [](float x) { return logf(x); }));
     for (const LaneForm &form : LaneForms()) {
         const std::string what = std::string(form.cosine ? "cosine" : "sine") + " in " + form.name +
                                  " lanes, all 2^32 arguments";
         report(what.c_str(), EveryFloatInLanes(form));
     }
+    if (lanesOnly) return total == 0 ? 0 : 1;
+    report("sinf, all 2^32 arguments", EveryFloat(qvx::math::SinF, [](float x) { return sinf(x); }));
+    report("cosf, all 2^32 arguments", EveryFloat(qvx::math::CosF, [](float x) { return cosf(x); }));
+    report("expf, all 2^32 arguments", EveryFloat(qvx::math::ExpF, [](float x) { return expf(x); }));
+    report("logf, all 2^32 arguments", EveryFloat(qvx::math::LogF, [](float x) { return logf(x); }));
     report("exp(-2 pi q), all 2^32 float q", ExpOfEveryFloat());
     report("sin(q + pi/2), all 2^32 float q", SinOfEveryFloat());
     report("1 - sin(q + pi/2) to single, all 2^32 q", OneMinusSinOfEveryFloat());

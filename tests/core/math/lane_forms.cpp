@@ -7,19 +7,11 @@
 #define QVX_SIMD_NS exhaustive_base
 #define QVX_SIMD_LANES 4
 #include "core/simd/sincos_lanes.h"
-
-namespace {
-
-template <bool kCosine>
-void Base(const float *in, float *out, int32_t n) {
-    using namespace qvx::simd::exhaustive_base;
-    for (int32_t i = 0; i < n; i += kLanes) Store(out + i, SinCosLanes<kCosine>(Load(in + i)));
-}
-
-}  // namespace
+#include "lane_forms_run.h"
 
 std::vector<LaneForm> LaneForms() {
-    std::vector<LaneForm> forms = {{"4-wide", false, &Base<false>}, {"4-wide", true, &Base<true>}};
+    std::vector<LaneForm> forms = {{"4-wide", false, &RunLanes<false>},
+                                    {"4-wide", true, &RunLanes<true>}};
 #if defined(__x86_64__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) {

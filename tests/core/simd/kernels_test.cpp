@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math/elementary.h"
 #include "core/simd/kernels.h"
 #include "support/simd_target.h"
 
@@ -395,26 +396,77 @@ TEST_P(KernelForms, Fades) {
     }
 }
 
+// Lengths of sweep periods: below, at and around one vector and the groups
+// of vectors the forms take together, the benchmark's periods of about 47
+// samples, and longer ones.
+std::vector<int32_t> PeriodLengths() {
+    std::vector<int32_t> n = Lengths();
+    for (int32_t i = 41; i <= 50; ++i) n.push_back(i);
+    for (int32_t i : {71, 72, 73, 95, 96, 97, 191, 193}) n.push_back(i);
+    return n;
+}
+
+// A ramp whose angles step by 2^-10 from `at` - 2^-10 `lane`, so that the
+// sample `lane` takes the angle `at` exactly, with amplitude 1.
+qvx::PeriodRamp AngleAt(float at, int32_t lane) {
+    const float step = 0x1p-10f;
+    return {1.0f, step, 0.0f, 1.0f, 0.0f, at - step * static_cast<float>(lane)};
+}
+
 TEST_P(KernelForms, SweepPeriod) {
     Inputs in(10);
     const float w = static_cast<float>(6.28318530718 / 8000.0);
-    // Periods of a steady tone, of rising and falling sweeps, one starting
-    // from a large accumulated phase, and ones whose values are not finite.
-    const qvx::PeriodRamp ramps[] = {
-        {w, 170.0f, 0.0f, 0.5f, 0.0f, 0.0f},
-        {w, 150.0f, 20.0f, 0.1f, 0.8f, 1.2345f},
-        {w, 190.0f, -17.5f, 1.0f, -0.9f, 6.2f},
-        {w, 170.0f, 3.0f, 0.3f, 0.01f, 12345.678f},
-        {w, kNaN, 0.0f, 1.0f, 0.0f, 0.0f},
-        {w, 170.0f, 0.0f, kInf, 0.0f, 0.0f},
+    struct Case {
+        const char *what;
+        qvx::PeriodRamp ramp;
     };
-    for (const qvx::PeriodRamp &ramp : ramps) {
-        for (int32_t n : Lengths()) {
+    const Case cases[] = {
+        // Vectors spanning about a radian: most take both polynomials, and
+        // their quadrants change inside them.
+        {"steady tone", {w, 170.0f, 0.0f, 0.5f, 0.0f, 0.0f}},
+        {"rising sweep", {w, 150.0f, 20.0f, 0.1f, 0.8f, 1.2345f}},
+        {"falling sweep", {w, 190.0f, -17.5f, 1.0f, -0.9f, 6.2f}},
+        {"fast sweep to the end of the range", {w, 170.0f, 3000.0f, 1.0f, 0.0f, 0.5f}},
+        {"negative angles", {w, -170.0f, 0.0f, 1.0f, 0.0f, -0.01f}},
+        // Lanes outside the lanes' range, recomputed by the scalar function:
+        // angle 0 in the first sample, angles below 2^-12, angles passing 120
+        // inside a vector, and angles all beyond it.
+        {"phase 0", {w, 170.0f, 0.0f, 1.0f, 0.0f, 0.0f}},
+        {"angles from below 2^-12", {1.0f, 0x1p-16f, 0.0f, 1.0f, 0.0f, 0x1p-15f}},
+        {"angles passing 120", {1.0f, 0.125f, 0.0f, 1.0f, 0.0f, 119.3f}},
+        {"accumulated phase", {w, 170.0f, 3.0f, 0.3f, 0.01f, 12345.678f}},
+        // Angles whose sine in double lies within the rounding margin of a
+        // point half-way between two floats, in the first sample, in the
+        // middle of a vector and in the last lane of one: the lanes hand
+        // the vector to the scalar function.
+        {"half-way angle in sample 0", AngleAt(0x1.445f9ap+2f, 0)},
+        {"half-way angle in sample 5", AngleAt(0x1.598ec2p+2f, 5)},
+        {"half-way angle in sample 7", AngleAt(0x1.20a696p+3f, 7)},
+        {"half-way angle in sample 19", AngleAt(0x1.f9ceb2p+5f, 19)},
+        // Values that are not finite.
+        {"NaN frequency", {w, kNaN, 0.0f, 1.0f, 0.0f, 0.0f}},
+        {"infinite amplitude", {w, 170.0f, 0.0f, kInf, 0.0f, 0.0f}},
+        {"infinite phase", {w, 170.0f, 0.0f, 1.0f, 0.0f, kInf}},
+    };
+    for (const Case &c : cases) {
+        for (int32_t n : PeriodLengths()) {
             ExpectSameInPlace(std::vector<float>(static_cast<size_t>(n), 0.0f), in.Below(kOffsets),
-                              [&](const KernelTable &k, float *x) { k.sweepPeriod(x, n, ramp); },
-                              "sweepPeriod");
+                              [&](const KernelTable &k, float *x) { k.sweepPeriod(x, n, c.ramp); },
+                              std::string("sweepPeriod, ") + c.what);
         }
     }
+}
+
+// The sample a half-way ramp aims at takes exactly that angle, so the cases
+// above reach the lanes' hand-over to the scalar function.
+TEST(SweepRamps, AngleAtPlacesTheAngleInItsSample) {
+    const float angle = 0x1.598ec2p+2f;  // 0x40acc761
+    const qvx::PeriodRamp ramp = AngleAt(angle, 5);
+    std::vector<float> sines(8);
+    KernelsFor(Target::kScalar)->sweepPeriod(sines.data(), 8, ramp);
+    EXPECT_EQ(BitsOf(sines[5]), BitsOf(qvx::math::SinF(angle)));
+    EXPECT_EQ(BitsOf(((ramp.w * (ramp.halfDFreq * 0.625f + ramp.prevFreq)) * 5.0f) + ramp.phase),
+              BitsOf(angle));
 }
 
 // The vector forms this architecture builds; one the CPU lacks is skipped.
