@@ -219,6 +219,75 @@ TEST_P(KernelForms, MixHoldingEndWithPositionsPastTheEndAndDegenerateSteps) {
     }
 }
 
+// The largest destination length whose positions all lie inside the source
+// (the renderer's condition for mixInside), or 0.
+uint32_t LargestInside(int32_t count, float step) {
+    uint32_t n = static_cast<uint32_t>(static_cast<double>(count) / step) + 2;
+    while (n > 0 && !(static_cast<float>(n - 1) * step < static_cast<float>(count))) --n;
+    return n;
+}
+
+// Steps whose vectors take windows of the source of every reach in every
+// form (four lanes spreading over less than 1, 2 and 3 samples, eight over
+// less than 6, and just past), mixed up to the last positions inside the
+// source, so that the windowed vectors end at its last samples, and past
+// them while holding the end. Then a long source, whose positions round
+// coarsely, with spreads of a vector's lanes just below a whole number of
+// samples.
+TEST_P(KernelForms, MixThroughWindowsUpToTheEndOfTheSource) {
+    Inputs in(11);
+    struct Case {
+        std::vector<int32_t> counts;
+        std::vector<float> steps;
+    };
+    std::vector<int32_t> shortCounts;
+    for (int32_t count = 1; count <= 40; ++count) shortCounts.push_back(count);
+    for (int32_t count : {63, 64, 65, 1000}) shortCounts.push_back(count);
+    const Case cases[] = {
+        {shortCounts,
+         {0.05f, 8000.0f / 48000.0f, 0.3f, 1.0f / 3.0f, 0.45f, 0.6f, 2.0f / 3.0f, 0.7f, 0.85f,
+          0.86f, 0.99f}},
+        {{1 << 17}, {0.33333f, 0.66666f, 0.857f}},
+    };
+    for (const Case &c : cases) {
+        for (int32_t count : c.counts) {
+            const std::vector<float> source = in.Samples(count, true);
+            for (float step : c.steps) {
+                const uint32_t largest = LargestInside(count, step);
+                for (uint32_t back : {0u, 1u, 3u, 8u}) {
+                    if (largest <= back) continue;
+                    const uint32_t destCount = largest - back;
+                    const std::string what = "count " + std::to_string(count) + ", step " +
+                                             std::to_string(step) + ", destCount " +
+                                             std::to_string(destCount);
+                    const std::vector<float> dest = in.Samples(static_cast<int32_t>(destCount), true);
+                    const int32_t offset = in.Below(kOffsets);
+                    float peaks[2];
+                    ExpectSameInPlace(dest, offset,
+                                      [&](const KernelTable &k, float *d) {
+                                          peaks[&k == &Scalar() ? 0 : 1] = k.mixInsidePeak(
+                                              source.data(), d, count, destCount, step);
+                                      },
+                                      "mixInsidePeak, " + what);
+                    EXPECT_TRUE(Same(peaks[0], peaks[1])) << "mixInsidePeak, " << what;
+                    if (back != 0) continue;
+                    ExpectSameInPlace(dest, offset,
+                                      [&](const KernelTable &k, float *d) {
+                                          k.mixInside(source.data(), d, count, destCount, step);
+                                      },
+                                      "mixInside, " + what);
+                    const std::vector<float> longer = in.Samples(static_cast<int32_t>(destCount) + 13, false);
+                    ExpectSameInPlace(longer, offset,
+                                      [&](const KernelTable &k, float *d) {
+                                          k.mixHoldingEnd(source.data(), d, count, destCount + 13, step);
+                                      },
+                                      "mixHoldingEnd, " + what);
+                }
+            }
+        }
+    }
+}
+
 TEST_P(KernelForms, InverseModel) {
     // A motor in the library's units, one whose force factor crosses zero
     // inside the displacement range (divisions by zero and by denormals), and
