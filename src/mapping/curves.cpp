@@ -143,7 +143,7 @@ CurveSet::~CurveSet() {
     free(sharpLast);
 }
 
-void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t) {
+CurveValues ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t) {
     // Curves modulate continuous events only; each matching curve recomputes
     // from the event's own value, so the last matching curve decides. The
     // values are formed in locals and stored once: nothing reads them between.
@@ -162,8 +162,10 @@ void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, 
                                         &v)) {
         sharpness = event->sharpness + v;
     }
-    realIS->intensity = LimitToUnit(intensity);
-    realIS->sharpness = LimitToUnit(sharpness);
+    const CurveValues limited{LimitToUnit(intensity), LimitToUnit(sharpness)};
+    realIS->intensity = limited.intensity;
+    realIS->sharpness = limited.sharpness;
+    return limited;
 }
 
 }  // namespace qvx

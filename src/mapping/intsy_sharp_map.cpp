@@ -78,7 +78,8 @@ float FromHundredths(int32_t hundredths) {
     return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
-void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity, float sharpness) {
+MappedValues MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity,
+                           float sharpness) {
     const DevPara *devPara = ctx->devPara;
     RealIS *realIS = ctx->realIS;
     const Variant v = VariantOf(isContinuous, devPara);
@@ -129,6 +130,7 @@ void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity,
 
     realIS->intensity = mappedIntsy * sign;
     realIS->sharpness = mappedSharp;
+    return {frequency, amplitude};
 }
 
 }  // namespace qvx

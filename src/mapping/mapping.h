@@ -48,8 +48,13 @@ struct MappingMemo {
     int32_t gainSegment = 0;
 };
 
-// Intensity and sharpness of an event at clip time t, curves applied, limited to -1..1.
-void ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t);
+// Intensity and sharpness of an event at clip time t, curves applied, limited
+// to -1..1: stored in *realIS and returned (a caller mapping them next need
+// not read them back).
+struct CurveValues {
+    float intensity, sharpness;
+};
+CurveValues ApplyCurves(const CurveSet *curves, const HapEvent *event, RealIS *realIS, float t);
 
 // hundredths / 100 in double, rounded to single: the frequency mapping's
 // last step.
@@ -59,7 +64,12 @@ float FromHundredths(int32_t hundredths);
 // *ctx->isAWave) or the continuous event's (contFreq, contAmp, contGain)
 // fields of *ctx->realIS and replaces its intensity and sharpness by the
 // mapped values. Uses and updates *ctx->mappingMemo when there is one.
-void MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity, float sharpness);
+// Returns the variant's frequency and amplitude as stored.
+struct MappedValues {
+    float frequency, amplitude;
+};
+MappedValues MapIntsySharp(const RenderContext *ctx, bool isContinuous, float intensity,
+                           float sharpness);
 
 int32_t GetAwaveType(float duration);
 int32_t SharpToBankIndex(const DevPara *devPara, float sharpness);

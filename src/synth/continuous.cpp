@@ -15,11 +15,12 @@ namespace {
 constexpr double kTwoPi = 6.28318530718;
 constexpr double kPi = 3.14159265359;
 
-// Curves and mapping at clip time t; leaves the result in *ctx->realIS.
-void EvaluateAt(const RenderContext *ctx, const HapEvent *event, float t) {
-    RealIS *realIS = ctx->realIS;
-    ApplyCurves(ctx->curves, event, realIS, t);
-    MapIntsySharp(ctx, true, realIS->intensity, realIS->sharpness);
+// Curves and mapping at clip time t; leaves the result in *ctx->realIS and
+// returns its frequency and amplitude, passed on in registers rather than
+// read back from memory just written.
+MappedValues EvaluateAt(const RenderContext *ctx, const HapEvent *event, float t) {
+    const CurveValues v = ApplyCurves(ctx->curves, event, ctx->realIS, t);
+    return MapIntsySharp(ctx, true, v.intensity, v.sharpness);
 }
 
 // One period: frequency and amplitude ramp linearly from the previous values
@@ -72,29 +73,32 @@ int32_t GenContinuous(const RenderContext *ctx, const HapEvent *event, int32_t m
     // First estimate from the frequency mapped without curves.
     int32_t periodLen = PeriodSamples(fsf / realIS.contFreq);
     float phase = 0.0f;
-    EvaluateAt(ctx, event, event->start + 1.0f / realIS.contFreq);
+    const MappedValues first = EvaluateAt(ctx, event, event->start + 1.0f / realIS.contFreq);
 
-    // Each pass holds in *ctx->realIS the values at the end of the coming
-    // period, estimated with the previous length, and the ramp's start in
-    // prevFreq and prevAmp. The next period's values are evaluated before
+    // Each pass holds in next (and *ctx->realIS) the values at the end of the
+    // coming period, estimated with the previous length, and the ramp's start
+    // in prevFreq and prevAmp. The next period's values are evaluated before
     // this period is written: neither reads what the other computes, and in
     // this order the mapping's long chain of dependent steps overlaps the
     // sweep's writing instead of waiting for it.
     const simd::KernelTable &kernels = simd::Kernels();  // one form for the whole sweep
     bool evaluated = PeriodFits(pos, periodLen, maxLen);
-    float prevFreq = realIS.contFreq;
-    float prevAmp = realIS.contAmp;
-    if (evaluated) EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
+    float prevFreq = first.frequency;
+    float prevAmp = first.amplitude;
+    MappedValues next = first;
+    if (evaluated) {
+        next = EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
+    }
     while (evaluated) {
-        const float f = realIS.contFreq;
-        const float a = realIS.contAmp;
+        const float f = next.frequency;
+        const float a = next.amplitude;
         periodLen = PeriodSamples((2.0f * fsf) / (f + prevFreq));
         if (!PeriodFits(pos, periodLen, maxLen)) break;
         const int32_t periodStart = pos;
         pos += periodLen;
         evaluated = PeriodFits(pos, periodLen, maxLen);
         if (evaluated) {
-            EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
+            next = EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
         }
 
         WritePeriod(kernels, buf + periodStart, periodLen, w, prevFreq, f, prevAmp, a, phase);
