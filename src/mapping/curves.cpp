@@ -53,7 +53,7 @@ bool IsSegment(int32_t count, const float *xs, float x, int32_t k) {
 // sweep) or else the bisection's.
 __attribute__((noinline)) int32_t SegmentAfterMiss(int32_t count, const float *xs, float x,
                                                    int32_t guess) {
-    if (guess >= -1 && IsSegment(count, xs, x, guess + 1)) return guess + 1;
+    if (guess >= -1 && guess < count - 2 && IsSegment(count, xs, x, guess + 1)) return guess + 1;
     return Segment(count, xs, x);
 }
 

@@ -57,7 +57,7 @@ TEST(Interp1Near, AnyStartGivesTheBisectionsSegmentAndValue) {
     const int32_t n = 6;
     const float probes[] = {-1.0f, 0.0f, 0.05f, 0.1f, 0.1000001f, 0.3f, 0.5f, 0.74f,
                             0.75f, 1.0f,  2.0f, INFINITY, -INFINITY, NAN};
-    const int32_t starts[] = {-3, 0, 1, 2, 3, 4, 5, 9};
+    const int32_t starts[] = {INT32_MIN, -3, -1, 0, 1, 2, 3, 4, 5, 9, INT32_MAX};
     for (const float x : probes) {
         const float expected = Interp1(n, xs, ys, x);
         int32_t bisected = n - 2;  // NaN and beyond the end: the last segment
