@@ -11,7 +11,7 @@ namespace {
 // The coefficient is formed in double and rounded once to single.
 float PoleOf(int32_t fs) {
     const float q = kSmoothingCutoffHz / static_cast<float>(fs);
-    return static_cast<float>(math::Exp(-6.28318530718 * static_cast<double>(q)));
+    return math::ExpToSingle(-6.28318530718 * static_cast<double>(q));
 }
 
 }  // namespace

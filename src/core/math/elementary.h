@@ -17,6 +17,9 @@ float ExpF(float x);
 float LogF(float x);
 float PowF(float x, float y);
 double Exp(double x);
+// Exp(x) rounded to single precision, without the fused evaluation's cost
+// where the rounding allows.
+float ExpToSingle(double x);
 double Sin(double x);
 // 1 - Sin(x) rounded to single precision, without the cost of Sin where
 // the rounding allows.

@@ -59,6 +59,26 @@ double OutOfRange(double tmp, uint64_t sbits, uint64_t ki) {
     return Product(0x1p-1022, y);
 }
 
+// 2^(k/128) (1 + tail + exp(r) - 1) for 2^-54 <= |x| < 512, the scale in
+// the normal range, every multiply-add rounded once (kFused) or twice.
+template <bool kFused>
+double MainPath(double x, uint32_t abstop) {
+    double kd = MulAdd<kFused>(x, kInvLn2N, kShift);
+    const uint64_t ki = BitsOf(kd);
+    kd -= kShift;
+    const double r = MulAdd<kFused>(kd, kNegLn2LoN, MulAdd<kFused>(kd, kNegLn2HiN, x));
+    const uint64_t idx = 2 * (ki % kN);
+    const uint64_t top = ki << (52 - kTableBits);
+    const double tail = DoubleOf(exp_data::kTable[idx]);
+    const uint64_t sbits = exp_data::kTable[idx + 1] + top;
+    const double r2 = r * r;
+    const double tmp = MulAdd<kFused>(r2 * r2, MulAdd<kFused>(r, kC5, kC4),
+                                      MulAdd<kFused>(MulAdd<kFused>(r, kC3, kC2), r2, r + tail));
+    if (abstop == 0) return OutOfRange(tmp, sbits, ki);
+    const double scale = DoubleOf(sbits);
+    return MulAdd<kFused>(scale, tmp, scale);
+}
+
 }  // namespace
 
 double Exp(double x) {
@@ -72,20 +92,25 @@ double Exp(double x) {
         }
         abstop = 0;  // large |x|: assembled by OutOfRange
     }
-    double kd = FusedMulAdd(x, kInvLn2N, kShift);
-    const uint64_t ki = BitsOf(kd);
-    kd -= kShift;
-    const double r = FusedMulAdd(kd, kNegLn2LoN, FusedMulAdd(kd, kNegLn2HiN, x));
-    const uint64_t idx = 2 * (ki % kN);
-    const uint64_t top = ki << (52 - kTableBits);
-    const double tail = DoubleOf(exp_data::kTable[idx]);
-    const uint64_t sbits = exp_data::kTable[idx + 1] + top;
-    const double r2 = r * r;
-    const double tmp = FusedMulAdd(r2 * r2, FusedMulAdd(r, kC5, kC4),
-                                   FusedMulAdd(FusedMulAdd(r, kC3, kC2), r2, r + tail));
-    if (abstop == 0) return OutOfRange(tmp, sbits, ki);
-    const double scale = DoubleOf(sbits);
-    return FusedMulAdd(scale, tmp, scale);
+    return MainPath<true>(x, abstop);
+}
+
+// For 2^-54 <= |x| < 1 the evaluation with separate roundings lies within
+// 2^-50 |exp x| of the fused one: |k| <= 185, so k ln2hi and the other
+// products round off below 2^-53 in absolute terms, which moves r and so
+// the result relatively by as much; the polynomial's and the last step's
+// extra roundings add below 2^-52; where rounding x 128/ln2 twice picks the
+// neighbouring k, both evaluations are still within their 0.51 ULP of
+// exp x. With the margin 2^-44 |y| the single-precision rounding of the
+// unfused result is the fused one's wherever the test passes; elsewhere,
+// and for every other argument, the fused evaluation decides.
+float ExpToSingle(double x) {
+    const uint32_t abstop = Top12(x) & 0x7ff;
+    if (abstop - Top12(0x1p-54) < Top12(1.0) - Top12(0x1p-54)) {
+        const double y = MainPath<false>(x, abstop);
+        if (RoundsAlikeRelative(y, 0x1p-44)) return static_cast<float>(y);
+    }
+    return static_cast<float>(Exp(x));
 }
 
 }  // namespace math

@@ -61,8 +61,8 @@ inline float MixInsidePeakScalar(const float *source, float *dest, int32_t count
 // index and position lies below 2^31 (larger indices go to the scalar tail).
 // Returns what the vector of destination samples i .. i + kLanes - 1 becomes.
 template <bool kHoldPastEnd>
-inline VecF MixedVector(const float *source, const float *dest, int32_t count, uint32_t i,
-                        float step) {
+__attribute__((always_inline)) inline VecF MixedVector(const float *source, const float *dest,
+                                                       int32_t count, uint32_t i, float step) {
     const VecI last = SplatI(count - 1);
     const VecF zero = Splat(0.0f);
     const VecF pos = ToFloat(Iota(static_cast<int32_t>(i))) * step;

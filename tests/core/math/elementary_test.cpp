@@ -155,6 +155,16 @@ TEST(ElementaryFunctions, ExpOfTheSmoothingPole) {
         kSamples);
 }
 
+// The pole as the filter takes it, rounded to single: the unfused
+// evaluation below |x| = 1, the fused one near a rounding boundary and beyond.
+TEST(ElementaryFunctions, ExpOfTheSmoothingPoleToSingle) {
+    ExpectSameBits(
+        "exp to single",
+        [](float q) { return qvx::math::ExpToSingle(-6.28318530718 * static_cast<double>(q)); },
+        [](float q) { return static_cast<float>(exp(-6.28318530718 * static_cast<double>(q))); }, 0,
+        BitsOf(1.0f), kSamples);
+}
+
 // The amplitude shape: sin(q + pi/2) for the float q = intensity * pi/2.
 TEST(ElementaryFunctions, SinOfTheAmplitudeShape) {
     ExpectSameBits(

@@ -89,6 +89,17 @@ uint64_t ExpOfEveryFloat() {
     });
 }
 
+uint64_t ExpToSingleOfEveryFloat() {
+    return Parallel(1ull << 32, [&](uint64_t begin, uint64_t end) {
+        uint64_t bad = 0;
+        for (uint64_t b = begin; b < end; ++b) {
+            const double x = -6.28318530718 * static_cast<double>(FloatOf(static_cast<uint32_t>(b)));
+            bad += BitsOf(qvx::math::ExpToSingle(x)) != BitsOf(static_cast<float>(exp(x)));
+        }
+        return bad;
+    });
+}
+
 uint64_t SinOfEveryFloat() {
     return Parallel(1ull << 32, [&](uint64_t begin, uint64_t end) {
         uint64_t bad = 0;
@@ -167,6 +178,7 @@ int main(int argc, char **argv) {
     report("logf, all 2^32 arguments",
            [] { return EveryFloat(qvx::math::LogF, [](float x) { return logf(x); }); });
     report("exp(-2 pi q), all 2^32 float q", ExpOfEveryFloat);
+    report("exp(-2 pi q) to single, all 2^32 float q", ExpToSingleOfEveryFloat);
     report("sin(q + pi/2), all 2^32 float q", SinOfEveryFloat);
     report("1 - sin(q + pi/2) to single, all 2^32 q", OneMinusSinOfEveryFloat);
     report("powf, mapping domain x 9 exponents", PowOfTheMappingDomain);
