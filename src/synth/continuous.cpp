@@ -82,13 +82,14 @@ int32_t GenContinuous(const RenderContext *ctx, const HapEvent *event, int32_t m
     // this order the mapping's long chain of dependent steps overlaps the
     // sweep's writing instead of waiting for it.
     const simd::KernelTable &kernels = simd::Kernels();  // one form for the whole sweep
+    const auto evaluateComingEnd = [&] {
+        return EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
+    };
     bool evaluated = PeriodFits(pos, periodLen, maxLen);
     float prevFreq = first.frequency;
     float prevAmp = first.amplitude;
     MappedValues next = first;
-    if (evaluated) {
-        next = EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
-    }
+    if (evaluated) next = evaluateComingEnd();
     while (evaluated) {
         const float f = next.frequency;
         const float a = next.amplitude;
@@ -97,9 +98,7 @@ int32_t GenContinuous(const RenderContext *ctx, const HapEvent *event, int32_t m
         const int32_t periodStart = pos;
         pos += periodLen;
         evaluated = PeriodFits(pos, periodLen, maxLen);
-        if (evaluated) {
-            next = EvaluateAt(ctx, event, event->start + static_cast<float>(pos + periodLen) / fsf);
-        }
+        if (evaluated) next = evaluateComingEnd();
 
         WritePeriod(kernels, buf + periodStart, periodLen, w, prevFreq, f, prevAmp, a, phase);
         // Rounding periodLen up leaves a little more than a cycle per period;

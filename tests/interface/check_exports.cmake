@@ -1,12 +1,8 @@
 # Fails when the shared library defines any dynamic symbol besides the six
 # the header declares. Run as: cmake -DNM=<nm> -DLIB=<lib> -P check_exports.cmake
 set(expected Vib_MoveX_Algo cvPara evPara isAWave isLowSampleRate realIS)
-execute_process(COMMAND ${NM} -D --defined-only ${LIB}
-  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIB}")
-endif()
-string(REPLACE "\n" ";" rows "${listing}")
+include(${CMAKE_CURRENT_LIST_DIR}/nm_rows.cmake)
+qvx_nm_rows(--defined-only rows)
 set(found)
 foreach(row IN LISTS rows)
   # "<address> <type> <name>"; absolute version-node symbols are not exports of code or data

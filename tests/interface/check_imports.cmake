@@ -2,12 +2,8 @@
 # carries itself (core/math): what the platform's math library returns must
 # not reach the samples. Run as: cmake -DNM=<nm> -DLIB=<lib> -P check_imports.cmake
 set(owned sinf cosf expf logf powf exp sin)
-execute_process(COMMAND ${NM} -D --undefined-only ${LIB}
-  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIB}")
-endif()
-string(REPLACE "\n" ";" rows "${listing}")
+include(${CMAKE_CURRENT_LIST_DIR}/nm_rows.cmake)
+qvx_nm_rows(--undefined-only rows)
 set(found)
 foreach(row IN LISTS rows)
   # "U <name>[@<version>]"

@@ -137,28 +137,6 @@ inline VecF Gather(const float *source, VecI index) {
     return v;
 }
 
-// source[index[k]] in *at and source[index[k] + 1] in *next, for indices
-// with index + 1 < count. Indices that all fall in one vector's width are
-// served from one load where the instruction set can permute lanes.
-inline void GatherPairs(const float *source, int32_t count, VecI index, VecF *at, VecF *next) {
-#if defined(__AVX2__) && QVX_SIMD_LANES == 8
-    const int32_t first = index[0];
-    const VecI offset = index - first;
-    if (first <= count - kLanes && AllSet((offset >= 0) & (offset < kLanes - 1))) {
-        const __m256 window = _mm256_loadu_ps(source + first);
-        *at = _mm256_permutevar8x32_ps(window, (__m256i)offset);
-        *next = _mm256_permutevar8x32_ps(window, (__m256i)(offset + 1));
-        return;
-    }
-#else
-    (void)count;
-#endif
-    for (int32_t k = 0; k < kLanes; ++k) {
-        (*at)[k] = source[index[k]];
-        (*next)[k] = source[index[k] + 1];
-    }
-}
-
 // Lane 0 of v in every lane.
 inline VecI FirstLaneEverywhere(VecI v) {
 #if QVX_SIMD_LANES == 4
@@ -176,6 +154,7 @@ inline VecI FirstLaneEverywhere(VecI v) {
 // the reach of the window built to serve r.
 #if defined(__AVX2__) && QVX_SIMD_LANES == 8
 constexpr int32_t kMaxWindowReach = 6;  // one vector of samples, permuted
+constexpr bool kPermutesWholeWindow = true;
 constexpr int32_t WindowForReach(int32_t) { return kMaxWindowReach; }
 template <int32_t kReach>
 constexpr int32_t WindowLength() {
@@ -183,6 +162,7 @@ constexpr int32_t WindowLength() {
 }
 #elif defined(__ARM_NEON) && QVX_SIMD_LANES == 4
 constexpr int32_t kMaxWindowReach = 6;  // a table of one vector of samples or of two
+constexpr bool kPermutesWholeWindow = false;
 constexpr int32_t WindowForReach(int32_t reach) { return reach <= 2 ? 2 : kMaxWindowReach; }
 template <int32_t kReach>
 constexpr int32_t WindowLength() {
@@ -190,6 +170,7 @@ constexpr int32_t WindowLength() {
 }
 #else
 constexpr int32_t kMaxWindowReach = 3;  // selections, one more per sample of reach
+constexpr bool kPermutesWholeWindow = false;
 constexpr int32_t WindowForReach(int32_t reach) { return reach; }
 template <int32_t kReach>
 constexpr int32_t WindowLength() {
@@ -289,6 +270,26 @@ inline void PairsFromWindow(const float *window, VecI index, VecI first, VecF *a
     *next = Broadcast<1>(samples);
     PickFromWindow<1, kReach>(samples, past, index, first, at, next);
 #endif
+}
+
+// source[index[k]] in *at and source[index[k] + 1] in *next, for indices
+// with index + 1 < count. Where the form permutes a whole vector of samples
+// in one step (AVX2), indices that one window from the first lane's covers
+// are served by it; the other forms load lane by lane here, which costs them
+// less than testing for a window on each vector (their windows pay off in
+// the mixer's runs of vectors known to fit).
+inline void GatherPairs(const float *source, int32_t count, VecI index, VecF *at, VecF *next) {
+    const int32_t first = index[0];
+    const VecI offset = index - first;
+    if (kPermutesWholeWindow && first <= count - WindowLength<kMaxWindowReach>() &&
+        AllSet((offset >= 0) & (offset <= kMaxWindowReach))) {
+        PairsFromWindow<kMaxWindowReach>(source + first, index, FirstLaneEverywhere(index), at, next);
+        return;
+    }
+    for (int32_t k = 0; k < kLanes; ++k) {
+        (*at)[k] = source[index[k]];
+        (*next)[k] = source[index[k] + 1];
+    }
 }
 
 }  // namespace QVX_SIMD_NS

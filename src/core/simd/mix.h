@@ -59,17 +59,18 @@ inline float MixInsidePeakScalar(const float *source, float *dest, int32_t count
 // Each lane computes its own position, indices and weights with the scalar
 // loop's operations; int32 conversions equal the uint32 ones because every
 // index and position lies below 2^31 (larger indices go to the scalar tail).
-// Returns what the vector of destination samples i .. i + kLanes - 1 becomes.
+// Returns what the vector of destination samples i .. i + kLanes - 1 becomes;
+// last holds count - 1 and end count, in every lane, made once per call.
 template <bool kHoldPastEnd>
 __attribute__((always_inline)) inline VecF MixedVector(const float *source, const float *dest,
-                                                       int32_t count, uint32_t i, float step) {
-    const VecI last = SplatI(count - 1);
-    const VecF zero = Splat(0.0f);
+                                                       int32_t count, VecI last, VecF end,
+                                                       uint32_t i, float step) {
+    const VecF zero = {};
     const VecF pos = ToFloat(Iota(static_cast<int32_t>(i))) * step;
     VecI i0;
     VecF frac;
     if (kHoldPastEnd) {
-        const VecI inside = (pos >= zero) & (pos < Splat(static_cast<float>(count)));
+        const VecI inside = (pos >= zero) & (pos < end);
         const VecF inPos = Select(inside, pos, zero);  // converted only where defined
         i0 = Select(inside, TruncToInt(inPos), last);
         frac = Select(inside, inPos - ToFloat(i0), zero);
@@ -195,8 +196,10 @@ float MixAndPeakLanes(const float *source, float *dest, int32_t count, uint32_t 
                                                             &peak);
         }
     }
+    const VecI last = SplatI(count - 1);
+    const VecF end = Splat(static_cast<float>(count));
     for (; laneEnd - i >= kLanes; i += kLanes) {
-        const VecF mixed = MixedVector<kHoldPastEnd>(source, dest, count, i, step);
+        const VecF mixed = MixedVector<kHoldPastEnd>(source, dest, count, last, end, i, step);
         Store(dest + i, mixed);
         if (kTrackPeak) peak = RaisePeak(peak, Abs(mixed));
     }
