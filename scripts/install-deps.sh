@@ -18,6 +18,7 @@ packages=(
   chromium
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-matplotlib
   python3-distributed python3-dask python3-mpmath
+  python3-build python3-venv python3-pip python3-setuptools python3-wheel
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
 )
 
