@@ -9,11 +9,11 @@
 
 #include <vector>
 
-#include "audio/band_filter.h"
-#include "audio/clip_from_audio.h"
-#include "audio/onset_detection.h"
-#include "audio/sound_frames.h"
-#include "test_sounds.h"
+#include "toolkit/audio/band_filter.h"
+#include "toolkit/audio/clip_from_audio.h"
+#include "toolkit/audio/onset_detection.h"
+#include "toolkit/audio/sound_frames.h"
+#include "tests/toolkit/audio/test_sounds.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <quorvantelix.h>
 
-#include "support/clip_builder.h"
+#include "tests/support/clip_builder.h"
 
 #include <cstdint>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/design.h"
+#include "src/core/design.h"
 
 namespace qvxbench {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "floor.h"
-#include "core/simd/kernels.h"
+#include "src/core/simd/kernels.h"
 
 namespace qvxbench {
 

@@ -12,7 +12,7 @@
 #include <stdint.h>
 
 #include "floor.h"
-#include "core/simd/kernels.h"
+#include "src/core/simd/kernels.h"
 
 namespace qvxbench {
 namespace QVX_BOUND_NS {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/design.h"
+#include "src/core/design.h"
 
 namespace qvx_bringup {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
-#include "core/records.h"
-#include "mapping/mapping.h"
+#include "src/core/records.h"
+#include "src/mapping/mapping.h"
 #include "sim/lab/lab_clip.h"
 #include "sim/metrics/perception.h"
 #include "sim/simulation.h"

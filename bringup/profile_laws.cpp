@@ -9,8 +9,8 @@
 #include "bringup/bank_waves.h"
 #include "bringup/drive_level.h"
 #include "bringup/felt_strength.h"
-#include "core/records.h"
-#include "mapping/mapping.h"
+#include "src/core/records.h"
+#include "src/mapping/mapping.h"
 
 namespace qvx_bringup {
 

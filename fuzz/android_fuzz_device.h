@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "core/clip_builder.h"
-#include "core/vibrator.h"
+#include "android/core/clip_builder.h"
+#include "android/core/vibrator.h"
 
 inline qvx_android::Vibrator FuzzVibrator() {
     qvx_android::Vibrator v;

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "android_fuzz_device.h"
-#include "core/calls.h"
-#include "core/composition_text.h"
+#include "android/core/calls.h"
+#include "android/core/composition_text.h"
 #ifdef QVX_FUZZ_ANDROID_XML
-#include "xml/vibration_clip.h"
-#include "xml/vibration_document.h"
+#include "android/xml/vibration_clip.h"
+#include "android/xml/vibration_document.h"
 #endif
 
 namespace {

@@ -13,10 +13,10 @@
 #include <exception>
 #include <string>
 
-#include "clip/input_error.h"
-#include "device/device_files.h"
-#include "device/profile_check.h"
-#include "formats/clip_load.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/device/profile_check.h"
+#include "toolkit/formats/clip_load.h"
 
 #define QVX_FORM_PROJECT 1
 #define QVX_FORM_AHAP 2

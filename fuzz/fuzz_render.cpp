@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "call_codec.h"
-#include "core/simd/kernels.h"
+#include "src/core/simd/kernels.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

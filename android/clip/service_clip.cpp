@@ -1,4 +1,4 @@
-#include "clip/service_clip.h"
+#include "android/clip/service_clip.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,14 +1,14 @@
-#include "core/calls.h"
+#include "android/core/calls.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "core/clip_builder.h"
-#include "core/perception.h"
-#include "core/sounds.h"
-#include "hal/vibrator_names.h"
+#include "android/core/clip_builder.h"
+#include "android/core/perception.h"
+#include "android/core/sounds.h"
+#include "android/hal/vibrator_names.h"
 
 namespace qvx_android {
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "clip/service_clip.h"
-#include "core/clip_builder.h"
-#include "core/outcome.h"
-#include "core/vibrator.h"
-#include "hal/vibrator_types.h"
+#include "android/clip/service_clip.h"
+#include "android/core/clip_builder.h"
+#include "android/core/outcome.h"
+#include "android/core/vibrator.h"
+#include "android/hal/vibrator_types.h"
 
 namespace qvx_android {
 

@@ -1,4 +1,4 @@
-#include "core/clip_builder.h"
+#include "android/core/clip_builder.h"
 
 #include <algorithm>
 #include <cmath>

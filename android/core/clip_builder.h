@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "clip/service_clip.h"
-#include "core/outcome.h"
-#include "core/vibrator.h"
+#include "android/clip/service_clip.h"
+#include "android/core/outcome.h"
+#include "android/core/vibrator.h"
 
 namespace qvx_android {
 

@@ -1,4 +1,4 @@
-#include "core/composition_text.h"
+#include "android/core/composition_text.h"
 
 #include <cerrno>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "hal/vibrator_names.h"
+#include "android/hal/vibrator_names.h"
 
 namespace qvx_android {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/outcome.h"
-#include "hal/vibrator_types.h"
+#include "android/core/outcome.h"
+#include "android/hal/vibrator_types.h"
 
 namespace qvx_android {
 

@@ -1,4 +1,4 @@
-#include "core/perception.h"
+#include "android/core/perception.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/sounds.h"
+#include "android/core/sounds.h"
 
 #include <algorithm>
 

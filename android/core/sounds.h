@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/clip_builder.h"
-#include "core/vibrator.h"
+#include "android/core/clip_builder.h"
+#include "android/core/vibrator.h"
 
 namespace qvx_android {
 

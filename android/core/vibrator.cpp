@@ -1,4 +1,4 @@
-#include "core/vibrator.h"
+#include "android/core/vibrator.h"
 
 #include <algorithm>
 

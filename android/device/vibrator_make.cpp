@@ -1,4 +1,4 @@
-#include "device/vibrator_make.h"
+#include "android/device/vibrator_make.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/clip_builder.h"
-#include "core/perception.h"
-#include "core/sounds.h"
+#include "android/core/clip_builder.h"
+#include "android/core/perception.h"
+#include "android/core/sounds.h"
 #include "sim/lab/frequency_map.h"
 #include "sim/metrics/envelope.h"
 #include "sim/model/actuator_model.h"

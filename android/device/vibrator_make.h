@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "clip/service_clip.h"
-#include "core/outcome.h"
-#include "core/vibrator.h"
+#include "android/clip/service_clip.h"
+#include "android/core/outcome.h"
+#include "android/core/vibrator.h"
 
 namespace qvx_android {
 

@@ -1,4 +1,4 @@
-#include "hal/vibrator_names.h"
+#include "android/hal/vibrator_names.h"
 
 #include <cctype>
 

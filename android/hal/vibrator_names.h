@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "hal/vibrator_types.h"
+#include "android/hal/vibrator_types.h"
 
 namespace qvx_android {
 

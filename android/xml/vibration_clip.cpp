@@ -1,12 +1,12 @@
-#include "xml/vibration_clip.h"
+#include "android/xml/vibration_clip.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/calls.h"
-#include "core/clip_builder.h"
-#include "core/perception.h"
-#include "hal/vibrator_names.h"
+#include "android/core/calls.h"
+#include "android/core/clip_builder.h"
+#include "android/core/perception.h"
+#include "android/hal/vibrator_names.h"
 
 namespace qvx_android {
 

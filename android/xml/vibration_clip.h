@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "clip/service_clip.h"
-#include "core/vibrator.h"
-#include "xml/vibration_document.h"
+#include "android/clip/service_clip.h"
+#include "android/core/vibrator.h"
+#include "android/xml/vibration_document.h"
 
 namespace qvx_android {
 

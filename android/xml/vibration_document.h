@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hal/vibrator_types.h"
+#include "android/hal/vibrator_types.h"
 
 namespace qvx_android {
 

@@ -11,8 +11,8 @@
 #include <initializer_list>
 #include <set>
 
-#include "hal/vibrator_names.h"
-#include "xml/vibration_document.h"
+#include "android/hal/vibrator_names.h"
+#include "android/xml/vibration_document.h"
 
 namespace qvx_android {
 

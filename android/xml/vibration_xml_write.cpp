@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "hal/vibrator_names.h"
-#include "xml/vibration_document.h"
+#include "android/hal/vibrator_names.h"
+#include "android/xml/vibration_document.h"
 
 namespace qvx_android {
 

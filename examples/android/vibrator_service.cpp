@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bringup/profile_make.h"
-#include "core/calls.h"
-#include "device/vibrator_make.h"
+#include "android/core/calls.h"
+#include "android/device/vibrator_make.h"
 
 extern "C" int __android_log_print(int, const char *, const char *, ...) { return 0; }
 

@@ -5,10 +5,10 @@
 
 #include <pybind11/stl.h>
 
-#include "android/android_clips.h"
-#include "clip/clip.h"
-#include "clip/input_error.h"
-#include "clip/json_input.h"
+#include "toolkit/android/android_clips.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/clip/json_input.h"
 #include "library_lock.h"
 #include "records.h"
 

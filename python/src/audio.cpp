@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "audio/clip_from_audio.h"
-#include "audio/sound_file.h"
+#include "toolkit/audio/clip_from_audio.h"
+#include "toolkit/audio/sound_file.h"
 #include "numpy_arrays.h"
 #include "records.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "android.h"
-#include "check/check_json.h"
-#include "check/clip_check.h"
-#include "device/device_files.h"
+#include "toolkit/check/check_json.h"
+#include "toolkit/check/clip_check.h"
+#include "toolkit/device/device_files.h"
 #include "library_lock.h"
 #include "records.h"
-#include "session/clip_simulation.h"
+#include "toolkit/session/clip_simulation.h"
 
 namespace py = pybind11;
 

@@ -2,7 +2,7 @@
 
 #include <pybind11/stl.h>
 
-#include "clip/input_error.h"
+#include "toolkit/clip/input_error.h"
 
 namespace py = pybind11;
 

@@ -7,18 +7,18 @@
 #include <cstring>
 #include <limits>
 
-#include "clip/file_names.h"
-#include "clip/json_input.h"
-#include "formats/clip_load.h"
-#include "formats/project_clip.h"
+#include "toolkit/clip/file_names.h"
+#include "toolkit/clip/json_input.h"
+#include "toolkit/formats/clip_load.h"
+#include "toolkit/formats/project_clip.h"
 #include "library_lock.h"
 #include "numpy_arrays.h"
-#include "output/output_files.h"
-#include "session/clip_simulation.h"
-#include "device/default_actuator.h"
-#include "device/device_files.h"
-#include "device/profile_check.h"
-#include "device/profile_summary.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/session/clip_simulation.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/device/profile_check.h"
+#include "toolkit/device/profile_summary.h"
 
 namespace py = pybind11;
 

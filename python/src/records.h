@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
-#include "device/profile_io.h"
-#include "output/output_sink.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/device/profile_io.h"
+#include "toolkit/output/output_sink.h"
 
 namespace qvx_python {
 

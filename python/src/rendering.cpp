@@ -8,12 +8,12 @@
 #include "android.h"
 #include "errors.h"
 #include "numpy_arrays.h"
-#include "output/csv_writer.h"
-#include "output/output_files.h"
-#include "output/wav_writer.h"
-#include "log/log_capture.h"
-#include "session/render.h"
-#include "session/silence_check.h"
+#include "toolkit/output/csv_writer.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/output/wav_writer.h"
+#include "toolkit/log/log_capture.h"
+#include "toolkit/session/render.h"
+#include "toolkit/session/silence_check.h"
 #include "sim/lab/lab_clip.h"
 
 namespace py = pybind11;

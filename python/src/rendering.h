@@ -12,7 +12,7 @@
 
 #include "library_lock.h"
 #include "records.h"
-#include "session/walk_report.h"
+#include "toolkit/session/walk_report.h"
 
 namespace qvx_python {
 

@@ -9,7 +9,7 @@
 
 #include "library_lock.h"
 #include "numpy_arrays.h"
-#include "session/clip_simulation.h"
+#include "toolkit/session/clip_simulation.h"
 #include "rendering.h"
 #include "sim/simulation.h"
 

@@ -1,6 +1,6 @@
 // The exported working state. Static storage, zero at load; nothing runs at
 // load or unload.
-#include "core/records.h"
+#include "src/core/records.h"
 
 extern "C" {
 EvPara evPara;

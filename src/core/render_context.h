@@ -4,7 +4,7 @@
 #ifndef QVX_CORE_RENDER_CONTEXT_H
 #define QVX_CORE_RENDER_CONTEXT_H
 
-#include "core/records.h"
+#include "src/core/records.h"
 
 namespace qvx {
 

@@ -1,8 +1,8 @@
 // Inverse model of the actuator: the drive voltage that moves the mass along
 // the given displacement. Single precision, grouped exactly as written; the
 // stiffness and damping constants are formed in double and rounded once.
-#include "core/simd/kernels.h"
-#include "drive/drive.h"
+#include "src/core/simd/kernels.h"
+#include "src/drive/drive.h"
 
 namespace qvx {
 

@@ -2,7 +2,7 @@
 #ifndef QVX_DRIVE_DRIVE_H
 #define QVX_DRIVE_DRIVE_H
 
-#include "core/records.h"
+#include "src/core/records.h"
 
 namespace qvx {
 

@@ -1,10 +1,10 @@
 // Scaling of an event's span of the output against the motor's limits. Both
 // operations measure and divide the whole span with whatever it holds, so
 // what earlier overlapping events left there is scaled along.
-#include "core/log.h"
-#include "core/log_lines.h"
-#include "core/simd/kernels.h"
-#include "drive/drive.h"
+#include "src/core/log.h"
+#include "src/core/log_lines.h"
+#include "src/core/simd/kernels.h"
+#include "src/drive/drive.h"
 
 namespace qvx {
 

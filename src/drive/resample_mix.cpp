@@ -1,10 +1,10 @@
 // Linear-interpolation resampler that adds into its destination, so events
 // that overlap in time sum. Destination sample i sits at source position
 // i * old/new; no half-sample offset and no anti-alias filter when going down.
-#include "core/log.h"
-#include "core/log_lines.h"
-#include "core/simd/kernels.h"
-#include "drive/drive.h"
+#include "src/core/log.h"
+#include "src/core/log_lines.h"
+#include "src/core/simd/kernels.h"
+#include "src/drive/drive.h"
 
 namespace qvx {
 

@@ -1,8 +1,8 @@
 // One-pole low-pass at kSmoothingCutoffHz run forward and then backward: the two passes
 // together shift no phase. Each pass starts from rest.
-#include "core/design.h"
-#include "core/math/elementary.h"
-#include "drive/drive.h"
+#include "src/core/design.h"
+#include "src/core/math/elementary.h"
+#include "src/drive/drive.h"
 
 namespace qvx {
 

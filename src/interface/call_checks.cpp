@@ -1,10 +1,10 @@
-#include "interface/call_checks.h"
+#include "src/interface/call_checks.h"
 
 #include <math.h>
 
-#include "core/design.h"
-#include "core/log.h"
-#include "core/log_lines.h"
+#include "src/core/design.h"
+#include "src/core/log.h"
+#include "src/core/log_lines.h"
 
 namespace qvx {
 

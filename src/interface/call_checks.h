@@ -3,7 +3,7 @@
 #ifndef QVX_INTERFACE_CALL_CHECKS_H
 #define QVX_INTERFACE_CALL_CHECKS_H
 
-#include "core/records.h"
+#include "src/core/records.h"
 
 namespace qvx {
 

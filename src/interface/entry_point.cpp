@@ -1,19 +1,19 @@
 // The library's only way in: checks the clip, converts the caller's integer
 // milliseconds and percentages into the working records, picks the
 // processing rate and hands over to the renderer (or the fixed-wave path).
-#include "interface/entry_point.h"
+#include "src/interface/entry_point.h"
 
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/design.h"
-#include "core/log.h"
-#include "core/log_lines.h"
-#include "core/records.h"
-#include "interface/call_checks.h"
-#include "mapping/mapping.h"
-#include "render/render.h"
+#include "src/core/design.h"
+#include "src/core/log.h"
+#include "src/core/log_lines.h"
+#include "src/core/records.h"
+#include "src/interface/call_checks.h"
+#include "src/mapping/mapping.h"
+#include "src/render/render.h"
 
 namespace qvx {
 

@@ -5,8 +5,8 @@
 #ifndef QVX_INTERFACE_ENTRY_POINT_H
 #define QVX_INTERFACE_ENTRY_POINT_H
 
-#include "core/records.h"
-#include "render/walk_outcome.h"
+#include "src/core/records.h"
+#include "src/render/walk_outcome.h"
 
 namespace qvx {
 

@@ -1,8 +1,8 @@
 // Choice of the wave class and the bank entry of a transient.
 #include <math.h>
 
-#include "core/numeric.h"
-#include "mapping/mapping.h"
+#include "src/core/numeric.h"
+#include "src/mapping/mapping.h"
 
 namespace qvx {
 

@@ -2,7 +2,7 @@
 #include <math.h>
 #include <stdlib.h>
 
-#include "mapping/mapping.h"
+#include "src/mapping/mapping.h"
 
 namespace qvx {
 

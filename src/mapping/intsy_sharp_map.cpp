@@ -3,9 +3,9 @@
 #include <math.h>
 #include <string.h>
 
-#include "core/math/elementary.h"
-#include "core/numeric.h"
-#include "mapping/mapping.h"
+#include "src/core/math/elementary.h"
+#include "src/core/numeric.h"
+#include "src/mapping/mapping.h"
 
 namespace qvx {
 

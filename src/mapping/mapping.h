@@ -2,8 +2,8 @@
 #ifndef QVX_MAPPING_MAPPING_H
 #define QVX_MAPPING_MAPPING_H
 
-#include "core/records.h"
-#include "core/render_context.h"
+#include "src/core/records.h"
+#include "src/core/render_context.h"
 
 namespace qvx {
 

@@ -6,16 +6,16 @@
 
 #include <algorithm>
 
-#include "core/design.h"
-#include "core/log.h"
-#include "core/log_lines.h"
-#include "core/numeric.h"
-#include "drive/drive.h"
-#include "mapping/mapping.h"
-#include "render/event_guards.h"
-#include "render/event_log.h"
-#include "render/render.h"
-#include "synth/synth.h"
+#include "src/core/design.h"
+#include "src/core/log.h"
+#include "src/core/log_lines.h"
+#include "src/core/numeric.h"
+#include "src/drive/drive.h"
+#include "src/mapping/mapping.h"
+#include "src/render/event_guards.h"
+#include "src/render/event_log.h"
+#include "src/render/render.h"
+#include "src/synth/synth.h"
 
 namespace qvx {
 

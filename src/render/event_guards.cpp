@@ -1,10 +1,10 @@
-#include "render/event_guards.h"
+#include "src/render/event_guards.h"
 
 #include <math.h>
 #include <stdlib.h>
 
-#include "core/numeric.h"
-#include "core/simd/kernels.h"
+#include "src/core/numeric.h"
+#include "src/core/simd/kernels.h"
 
 namespace qvx {
 

@@ -3,7 +3,7 @@
 #ifndef QVX_RENDER_EVENT_GUARDS_H
 #define QVX_RENDER_EVENT_GUARDS_H
 
-#include "core/records.h"
+#include "src/core/records.h"
 
 namespace qvx {
 

@@ -1,7 +1,7 @@
-#include "render/event_log.h"
+#include "src/render/event_log.h"
 
-#include "core/log.h"
-#include "core/log_lines.h"
+#include "src/core/log.h"
+#include "src/core/log_lines.h"
 
 namespace qvx {
 

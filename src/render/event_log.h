@@ -2,8 +2,8 @@
 #ifndef QVX_RENDER_EVENT_LOG_H
 #define QVX_RENDER_EVENT_LOG_H
 
-#include "core/render_context.h"
-#include "render/walk_outcome.h"
+#include "src/core/render_context.h"
+#include "src/render/walk_outcome.h"
 
 namespace qvx {
 

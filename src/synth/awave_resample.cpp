@@ -1,12 +1,12 @@
 // A transient's displacement wave: the stored bank wave brought to the target
 // frequency (frequency mode) or taken as stored (bank mode), then scaled.
-#include "core/design.h"
-#include "core/log.h"
-#include "core/log_lines.h"
-#include "core/numeric.h"
-#include "core/simd/kernels.h"
-#include "drive/drive.h"
-#include "synth/synth.h"
+#include "src/core/design.h"
+#include "src/core/log.h"
+#include "src/core/log_lines.h"
+#include "src/core/numeric.h"
+#include "src/core/simd/kernels.h"
+#include "src/drive/drive.h"
+#include "src/synth/synth.h"
 
 namespace qvx {
 

@@ -3,10 +3,10 @@
 // sweep defines in double.
 #include <math.h>
 
-#include "core/numeric.h"
-#include "core/simd/kernels.h"
-#include "mapping/mapping.h"
-#include "synth/synth.h"
+#include "src/core/numeric.h"
+#include "src/core/simd/kernels.h"
+#include "src/mapping/mapping.h"
+#include "src/synth/synth.h"
 
 namespace qvx {
 

@@ -2,9 +2,9 @@
 #ifndef QVX_SYNTH_SYNTH_H
 #define QVX_SYNTH_SYNTH_H
 
-#include "core/records.h"
-#include "core/render_context.h"
-#include "mapping/mapping.h"
+#include "src/core/records.h"
+#include "src/core/render_context.h"
+#include "src/mapping/mapping.h"
 
 namespace qvx {
 

@@ -7,12 +7,12 @@
 #include <stdexcept>
 
 #include "bringup/motor_make.h"
-#include "bringup_motors.h"
+#include "tests/bringup/bringup_motors.h"
 #include "bringup/profile_make.h"
-#include "device/vibrator_make.h"
+#include "android/device/vibrator_make.h"
 #include "sim/metrics/envelope.h"
 #ifdef QVX_ANDROID_TEST_DEFAULT_ACTUATOR
-#include "device/default_actuator.h"
+#include "toolkit/device/default_actuator.h"
 #endif
 
 namespace qvxandroidtest {

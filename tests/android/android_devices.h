@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "clip/service_clip.h"
-#include "core/vibrator.h"
+#include "android/clip/service_clip.h"
+#include "android/core/vibrator.h"
 #include "sim/simulation.h"
 
 namespace qvxandroidtest {

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "android_devices.h"
-#include "core/calls.h"
-#include "core/composition_text.h"
-#include "device/vibrator_make.h"
+#include "android/core/calls.h"
+#include "android/core/composition_text.h"
+#include "android/device/vibrator_make.h"
 
 namespace qvxandroidtest {
 namespace {

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "android_devices.h"
-#include "core/calls.h"
-#include "core/perception.h"
-#include "core/sounds.h"
-#include "hal/vibrator_names.h"
+#include "android/core/calls.h"
+#include "android/core/perception.h"
+#include "android/core/sounds.h"
+#include "android/hal/vibrator_names.h"
 
 namespace qvxandroidtest {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "android_devices.h"
-#include "xml/vibration_clip.h"
-#include "xml/vibration_document.h"
+#include "android/xml/vibration_clip.h"
+#include "android/xml/vibration_document.h"
 
 namespace qvxandroidtest {
 namespace {

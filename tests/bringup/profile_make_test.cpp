@@ -17,7 +17,7 @@
 #include "bringup/bringup_report.h"
 #include "bringup/drive_level.h"
 #include "bringup_motors.h"
-#include "mapping/mapping.h"
+#include "src/mapping/mapping.h"
 #include "sim/lab/assessment.h"
 #include "sim/model/actuator_model.h"
 

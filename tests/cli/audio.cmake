@@ -2,7 +2,7 @@
 # in every output format, read back by `render`; and every refusal with its
 # message, exit status 2 and nothing written.
 add_executable(qvx_cli_test_sounds make_test_sounds.cpp)
-target_include_directories(qvx_cli_test_sounds PRIVATE ${PROJECT_SOURCE_DIR}/tests/toolkit/audio)
+target_include_directories(qvx_cli_test_sounds PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(qvx_cli_test_sounds PRIVATE PkgConfig::SNDFILE)
 qvx_strict_float(qvx_cli_test_sounds)
 

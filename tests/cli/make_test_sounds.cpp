@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "test_sounds.h"
+#include "tests/toolkit/audio/test_sounds.h"
 
 using namespace qvx_test_sounds;
 

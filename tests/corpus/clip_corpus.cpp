@@ -1,9 +1,9 @@
-#include "corpus/clip_corpus.h"
+#include "tests/corpus/clip_corpus.h"
 
 #include <cmath>
 
-#include "support/grid_profile.h"
-#include "support/portable_math.h"
+#include "tests/support/grid_profile.h"
+#include "tests/support/portable_math.h"
 
 namespace qvxcorpus {
 

@@ -11,7 +11,7 @@
 
 #include <quorvantelix.h>
 
-#include "support/clip_builder.h"
+#include "tests/support/clip_builder.h"
 
 #include <memory>
 #include <string>

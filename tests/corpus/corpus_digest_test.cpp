@@ -58,8 +58,8 @@
 #include <string>
 #include <vector>
 
-#include "corpus/clip_corpus.h"
-#include "support/log_capture.h"
+#include "tests/corpus/clip_corpus.h"
+#include "tests/support/log_capture.h"
 
 #ifndef QVX_CORPUS_DIGESTS
 #error "QVX_CORPUS_DIGESTS must name the committed digest file"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "drive/drive.h"
+#include "src/drive/drive.h"
 
 namespace {
 

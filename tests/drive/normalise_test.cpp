@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/log_lines.h"
-#include "drive/drive.h"
-#include "support/log_capture.h"
+#include "src/core/log_lines.h"
+#include "src/drive/drive.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "drive/drive.h"
+#include "src/drive/drive.h"
 
 namespace {
 

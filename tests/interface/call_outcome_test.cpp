@@ -2,10 +2,10 @@
 // which event ended the walk and so how many were rendered.
 #include <gtest/gtest.h>
 
-#include "core/log_lines.h"
-#include "interface/entry_point.h"
-#include "support/fixtures.h"
-#include "support/log_capture.h"
+#include "src/core/log_lines.h"
+#include "src/interface/entry_point.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

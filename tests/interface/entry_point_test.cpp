@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "core/log_lines.h"
-#include "support/fixtures.h"
-#include "support/log_capture.h"
+#include "src/core/log_lines.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <limits>
 
-#include "core/log_lines.h"
-#include "drive/drive.h"
-#include "support/fixtures.h"
-#include "support/log_capture.h"
-#include "synth/synth.h"
+#include "src/core/log_lines.h"
+#include "src/drive/drive.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/log_capture.h"
+#include "src/synth/synth.h"
 
 namespace {
 

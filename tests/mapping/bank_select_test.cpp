@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "mapping/mapping.h"
-#include "support/fixtures.h"
+#include "src/mapping/mapping.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "mapping/mapping.h"
+#include "src/mapping/mapping.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "mapping/mapping.h"
-#include "support/fixtures.h"
+#include "src/mapping/mapping.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 

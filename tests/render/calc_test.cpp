@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/log_lines.h"
-#include "drive/drive.h"
-#include "mapping/mapping.h"
-#include "support/fixtures.h"
-#include "support/log_capture.h"
-#include "synth/synth.h"
+#include "src/core/log_lines.h"
+#include "src/drive/drive.h"
+#include "src/mapping/mapping.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/log_capture.h"
+#include "src/synth/synth.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "sim/lab/assessment.h"
 #include "sim/lab/frequency_map.h"
-#include "sim/sim_fixtures.h"
+#include "tests/sim/sim_fixtures.h"
 #include "sim/simulation.h"
 
 namespace qvxsimtest {

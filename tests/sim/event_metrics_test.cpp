@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sim/metrics/envelope.h"
-#include "sim/sim_fixtures.h"
+#include "tests/sim/sim_fixtures.h"
 
 namespace qvxsimtest {
 namespace {

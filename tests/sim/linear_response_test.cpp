@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/model/forward_simulation.h"
-#include "sim/sim_fixtures.h"
+#include "tests/sim/sim_fixtures.h"
 
 namespace qvxsimtest {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "sim/lab/lab_clip.h"
 #include "sim/model/forward_simulation.h"
-#include "sim/sim_fixtures.h"
+#include "tests/sim/sim_fixtures.h"
 
 namespace qvxsimtest {
 namespace {

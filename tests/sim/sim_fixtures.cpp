@@ -1,4 +1,4 @@
-#include "sim/sim_fixtures.h"
+#include "tests/sim/sim_fixtures.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "support/fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "core/log_lines.h"
-#include "support/log_capture.h"
+#include "src/core/log_lines.h"
+#include "tests/support/log_capture.h"
 
 namespace qvxtest {
 

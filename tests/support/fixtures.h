@@ -5,9 +5,9 @@
 
 #include <quorvantelix.h>
 
-#include "core/render_context.h"
-#include "support/clip_builder.h"
-#include "support/grid_profile.h"
+#include "src/core/render_context.h"
+#include "tests/support/clip_builder.h"
+#include "tests/support/grid_profile.h"
 
 #include <memory>
 #include <string>

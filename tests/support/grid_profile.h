@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "support/portable_math.h"
+#include "tests/support/portable_math.h"
 
 namespace qvxtest {
 

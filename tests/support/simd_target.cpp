@@ -1,9 +1,9 @@
-#include "support/simd_target.h"
+#include "tests/support/simd_target.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/simd/kernels.h"
+#include "src/core/simd/kernels.h"
 
 namespace qvxtest {
 

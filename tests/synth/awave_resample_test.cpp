@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/log_lines.h"
-#include "support/fixtures.h"
-#include "support/log_capture.h"
-#include "synth/synth.h"
+#include "src/core/log_lines.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/log_capture.h"
+#include "src/synth/synth.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "support/fixtures.h"
-#include "synth/synth.h"
+#include "tests/support/fixtures.h"
+#include "src/synth/synth.h"
 
 namespace {
 

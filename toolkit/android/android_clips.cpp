@@ -1,18 +1,18 @@
-#include "android/android_clips.h"
+#include "toolkit/android/android_clips.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "clip/file_names.h"
-#include "clip/input_error.h"
-#include "core/calls.h"
-#include "core/clip_builder.h"
-#include "core/composition_text.h"
-#include "device/vibrator_make.h"
-#include "hal/vibrator_names.h"
-#include "log/log_capture.h"
-#include "xml/vibration_clip.h"
-#include "xml/vibration_document.h"
+#include "toolkit/clip/file_names.h"
+#include "toolkit/clip/input_error.h"
+#include "android/core/calls.h"
+#include "android/core/clip_builder.h"
+#include "android/core/composition_text.h"
+#include "android/device/vibrator_make.h"
+#include "android/hal/vibrator_names.h"
+#include "toolkit/log/log_capture.h"
+#include "android/xml/vibration_clip.h"
+#include "android/xml/vibration_document.h"
 
 namespace qvx_toolkit {
 

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "clip/clip.h"
-#include "clip/json_input.h"
-#include "core/vibrator.h"
-#include "formats/clip_load.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/json_input.h"
+#include "android/core/vibrator.h"
+#include "toolkit/formats/clip_load.h"
 
 namespace qvx_toolkit {
 

@@ -1,10 +1,10 @@
-#include "audio/audio_clip_options.h"
+#include "toolkit/audio/audio_clip_options.h"
 
 #include <string>
 
-#include "clip/clip.h"
-#include "clip/input_error.h"
-#include "clip/json_input.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/clip/json_input.h"
 
 namespace qvx_toolkit {
 

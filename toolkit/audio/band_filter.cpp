@@ -1,6 +1,6 @@
 // Butterworth responses as aubio filters (they keep their state in double
 // precision, so a steep low cut stays stable at high rates).
-#include "audio/band_filter.h"
+#include "toolkit/audio/band_filter.h"
 
 #include <aubio/aubio.h>
 

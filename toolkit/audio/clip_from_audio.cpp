@@ -1,20 +1,20 @@
 // From a sound to a clip, in the order a designer would work: listen to the
 // band asked for, find the onsets (transients), then follow the level and
 // brightness where the sound is sustained (continuous events with curves).
-#include "audio/clip_from_audio.h"
+#include "toolkit/audio/clip_from_audio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "audio/band_filter.h"
-#include "audio/curve_thinning.h"
-#include "audio/onset_detection.h"
-#include "audio/sound_frames.h"
-#include "clip/input_error.h"
-#include "clip/json_input.h"
-#include "formats/clip_load.h"
+#include "toolkit/audio/band_filter.h"
+#include "toolkit/audio/curve_thinning.h"
+#include "toolkit/audio/onset_detection.h"
+#include "toolkit/audio/sound_frames.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/clip/json_input.h"
+#include "toolkit/formats/clip_load.h"
 
 namespace qvx_toolkit {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "audio/audio_clip_options.h"
-#include "clip/clip.h"
+#include "toolkit/audio/audio_clip_options.h"
+#include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
 

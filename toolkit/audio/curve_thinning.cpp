@@ -1,4 +1,4 @@
-#include "audio/curve_thinning.h"
+#include "toolkit/audio/curve_thinning.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "clip/clip.h"
+#include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
 

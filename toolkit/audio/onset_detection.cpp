@@ -3,7 +3,7 @@
 // sounds with a noise bed or a sustained tone under them (the
 // high-frequency-content one misses low plucks under any hiss, the energy
 // one fires on a tone's beating); a slow swell gives it no onset.
-#include "audio/onset_detection.h"
+#include "toolkit/audio/onset_detection.h"
 
 #include <aubio/aubio.h>
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-#include "audio/fftw_planner_lock.h"
+#include "toolkit/audio/fftw_planner_lock.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "audio/sound_file.h"
+#include "toolkit/audio/sound_file.h"
 
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "clip/input_error.h"
+#include "toolkit/clip/input_error.h"
 
 namespace qvx_toolkit {
 

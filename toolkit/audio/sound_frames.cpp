@@ -1,4 +1,4 @@
-#include "audio/sound_frames.h"
+#include "toolkit/audio/sound_frames.h"
 
 #include <fftw3.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "audio/fftw_planner_lock.h"
+#include "toolkit/audio/fftw_planner_lock.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "check/check_batch.h"
+#include "toolkit/check/check_batch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,11 +7,11 @@
 #include <optional>
 #include <thread>
 
-#include "clip/input_error.h"
-#include "formats/clip_load.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/formats/clip_load.h"
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
-#include "android/android_clips.h"
-#include "clip/json_input.h"
+#include "toolkit/android/android_clips.h"
+#include "toolkit/clip/json_input.h"
 #endif
 
 namespace qvx_toolkit {

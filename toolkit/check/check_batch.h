@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "check/clip_check.h"
+#include "toolkit/check/clip_check.h"
 
 namespace qvx_toolkit {
 

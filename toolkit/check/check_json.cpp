@@ -1,9 +1,9 @@
-#include "check/check_json.h"
+#include "toolkit/check/check_json.h"
 
 #include <cmath>
 
-#include "output/simulation_json.h"
-#include "output/simulation_report.h"
+#include "toolkit/output/simulation_json.h"
+#include "toolkit/output/simulation_report.h"
 
 namespace qvx_toolkit {
 

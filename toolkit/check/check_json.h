@@ -2,8 +2,8 @@
 // for a figure without a finite value.
 #pragma once
 
-#include "check/clip_check.h"
-#include "clip/json_input.h"
+#include "toolkit/check/clip_check.h"
+#include "toolkit/clip/json_input.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "check/check_report.h"
+#include "toolkit/check/check_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "check/check_json.h"
-#include "clip/input_error.h"
-#include "output/output_files.h"
+#include "toolkit/check/check_json.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/output/output_files.h"
 #include "sim/metrics/perception.h"
 
 namespace qvx_toolkit {

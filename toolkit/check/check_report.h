@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "check/check_batch.h"
-#include "clip/json_input.h"
-#include "output/output_files.h"
+#include "toolkit/check/check_batch.h"
+#include "toolkit/clip/json_input.h"
+#include "toolkit/output/output_files.h"
 
 namespace qvx_toolkit {
 

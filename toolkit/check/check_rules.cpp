@@ -1,4 +1,4 @@
-#include "check/check_rules.h"
+#include "toolkit/check/check_rules.h"
 
 namespace qvx_toolkit {
 

@@ -1,12 +1,12 @@
-#include "check/clip_check.h"
+#include "toolkit/check/clip_check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "check/event_isolation.h"
-#include "clip/input_error.h"
-#include "session/clip_simulation.h"
+#include "toolkit/check/event_isolation.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/session/clip_simulation.h"
 #include "sim/simulation.h"
 
 namespace qvx_toolkit {

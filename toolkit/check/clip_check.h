@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "check/check_rules.h"
-#include "clip/clip.h"
-#include "device/device_files.h"
+#include "toolkit/check/check_rules.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/device/device_files.h"
 #include "sim/metrics/clip_summary.h"
 #include "sim/metrics/response_figures.h"
 #include "sim/model/forward_simulation.h"

@@ -1,10 +1,10 @@
-#include "check/event_isolation.h"
+#include "toolkit/check/event_isolation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
-#include "core/design.h"
+#include "src/core/design.h"
 #include "sim/lab/lab_clip.h"
 #include "sim/metrics/envelope.h"
 #include "sim/metrics/perception.h"

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "clip/clip.h"
-#include "session/render.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/session/render.h"
 #include "sim/metrics/event_metrics.h"
 #include "sim/model/forward_simulation.h"
 

@@ -1,4 +1,4 @@
-#include "clip/clip.h"
+#include "toolkit/clip/clip.h"
 
 #include <quorvantelix.h>
 

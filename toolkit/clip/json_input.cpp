@@ -1,4 +1,4 @@
-#include "clip/json_input.h"
+#include "toolkit/clip/json_input.h"
 
 #include <sys/stat.h>
 
@@ -13,8 +13,8 @@
 #include <limits>
 #include <sstream>
 
-#include "clip/input_error.h"
-#include "clip/json_value_path.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/clip/json_value_path.h"
 
 namespace qvx_toolkit {
 

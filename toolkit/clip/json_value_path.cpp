@@ -1,9 +1,9 @@
-#include "clip/json_value_path.h"
+#include "toolkit/clip/json_value_path.h"
 
 #include <set>
 #include <vector>
 
-#include "clip/json_input.h"
+#include "toolkit/clip/json_input.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "device/bringup_report_output.h"
+#include "toolkit/device/bringup_report_output.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bringup/bringup_report.h"
-#include "clip/json_input.h"
+#include "toolkit/clip/json_input.h"
 
 namespace qvx_toolkit {
 

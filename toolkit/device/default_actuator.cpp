@@ -1,9 +1,9 @@
-#include "device/default_actuator.h"
+#include "toolkit/device/default_actuator.h"
 
 #include <cstring>
 
-#include "device/built_in/default_motor_record.h"
-#include "device/built_in/embedded_actuator.h"
+#include "toolkit/device/built_in/default_motor_record.h"
+#include "toolkit/device/built_in/embedded_actuator.h"
 
 namespace qvx_toolkit {
 

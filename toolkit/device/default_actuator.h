@@ -3,7 +3,7 @@
 // for its motor, made once at build time (device/built_in) and embedded.
 #pragma once
 
-#include "device/profile_io.h"
+#include "toolkit/device/profile_io.h"
 
 namespace qvx_toolkit {
 

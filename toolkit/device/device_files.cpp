@@ -1,10 +1,10 @@
-#include "device/device_files.h"
+#include "toolkit/device/device_files.h"
 
 #include <limits>
 
-#include "clip/json_input.h"
-#include "device/default_actuator.h"
-#include "device/profile_check.h"
+#include "toolkit/clip/json_input.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/device/profile_check.h"
 
 namespace qvx_toolkit {
 

@@ -1,15 +1,15 @@
 // The contract a profile and a motor record must keep for the renderer to
 // stay inside its tables and its 960-sample transient scratch.
-#include "device/profile_check.h"
+#include "toolkit/device/profile_check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "clip/input_error.h"
-#include "clip/json_input.h"
-#include "core/design.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/clip/json_input.h"
+#include "src/core/design.h"
 
 namespace qvx_toolkit {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/profile_io.h"
+#include "toolkit/device/profile_io.h"
 
 namespace qvx_toolkit {
 

@@ -1,10 +1,10 @@
-#include "device/profile_io.h"
+#include "toolkit/device/profile_io.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "clip/input_error.h"
+#include "toolkit/clip/input_error.h"
 
 namespace qvx_toolkit {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "clip/json_input.h"
+#include "toolkit/clip/json_input.h"
 
 namespace qvx_toolkit {
 

@@ -1,10 +1,10 @@
 // What `profile show` and `motor show` print, in the records' own units.
-#include "device/profile_summary.h"
+#include "toolkit/device/profile_summary.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "clip/json_input.h"
+#include "toolkit/clip/json_input.h"
 
 namespace qvx_toolkit {
 

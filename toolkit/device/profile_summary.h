@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "device/profile_io.h"
+#include "toolkit/device/profile_io.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "formats/ahap_controls.h"
+#include "toolkit/formats/ahap_controls.h"
 
 #include <algorithm>
 

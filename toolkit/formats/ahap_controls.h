@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "clip/clip.h"
+#include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
 

@@ -1,17 +1,17 @@
 // AHAP to the clip record: events one to one, curves to whole milliseconds,
 // dynamic parameters to flat curves.
-#include "formats/ahap_import.h"
+#include "toolkit/formats/ahap_import.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "clip/counted.h"
-#include "formats/ahap_controls.h"
-#include "formats/ahap_pattern.h"
-#include "formats/curve_split.h"
-#include "formats/import_common.h"
+#include "toolkit/clip/counted.h"
+#include "toolkit/formats/ahap_controls.h"
+#include "toolkit/formats/ahap_pattern.h"
+#include "toolkit/formats/curve_split.h"
+#include "toolkit/formats/import_common.h"
 
 namespace qvx_toolkit {
 

@@ -1,6 +1,6 @@
-#include "formats/ahap_pattern.h"
+#include "toolkit/formats/ahap_pattern.h"
 
-#include "clip/input_error.h"
+#include "toolkit/clip/input_error.h"
 
 namespace qvx_toolkit {
 

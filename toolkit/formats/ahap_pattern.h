@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "clip/clip.h"
-#include "clip/json_input.h"
-#include "formats/import_common.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/json_input.h"
+#include "toolkit/formats/import_common.h"
 
 namespace qvx_toolkit {
 

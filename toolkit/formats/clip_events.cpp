@@ -1,10 +1,10 @@
-#include "formats/clip_events.h"
+#include "toolkit/formats/clip_events.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "clip/counted.h"
-#include "clip/input_error.h"
+#include "toolkit/clip/counted.h"
+#include "toolkit/clip/input_error.h"
 
 namespace qvx_toolkit {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "clip/clip.h"
+#include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
 

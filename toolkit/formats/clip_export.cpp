@@ -1,16 +1,16 @@
-#include "formats/clip_export.h"
+#include "toolkit/formats/clip_export.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <tuple>
 
-#include "clip/counted.h"
-#include "clip/file_names.h"
-#include "clip/input_error.h"
-#include "formats/ahap_controls.h"
-#include "formats/curve_split.h"
-#include "formats/project_clip.h"
+#include "toolkit/clip/counted.h"
+#include "toolkit/clip/file_names.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/formats/ahap_controls.h"
+#include "toolkit/formats/curve_split.h"
+#include "toolkit/formats/project_clip.h"
 
 namespace qvx_toolkit {
 

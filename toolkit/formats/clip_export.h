@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
-#include "clip/json_input.h"
-#include "formats/clip_load.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/json_input.h"
+#include "toolkit/formats/clip_load.h"
 
 namespace qvx_toolkit {
 

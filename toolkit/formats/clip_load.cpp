@@ -1,17 +1,17 @@
 // From a file on disk to a clip the library can take.
-#include "formats/clip_load.h"
+#include "toolkit/formats/clip_load.h"
 
 #include <string>
 
-#include "clip/counted.h"
-#include "clip/file_names.h"
-#include "clip/input_error.h"
-#include "formats/ahap_import.h"
-#include "formats/clip_events.h"
-#include "formats/curve_split.h"
-#include "formats/haptic_import.h"
-#include "formats/project_clip.h"
-#include "formats/unsupported_keys.h"
+#include "toolkit/clip/counted.h"
+#include "toolkit/clip/file_names.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/formats/ahap_import.h"
+#include "toolkit/formats/clip_events.h"
+#include "toolkit/formats/curve_split.h"
+#include "toolkit/formats/haptic_import.h"
+#include "toolkit/formats/project_clip.h"
+#include "toolkit/formats/unsupported_keys.h"
 
 namespace qvx_toolkit {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "clip/clip.h"
-#include "clip/json_input.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/json_input.h"
 
 namespace qvx_toolkit {
 

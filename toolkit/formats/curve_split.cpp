@@ -1,9 +1,9 @@
-#include "formats/curve_split.h"
+#include "toolkit/formats/curve_split.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "clip/counted.h"
+#include "toolkit/clip/counted.h"
 
 namespace qvx_toolkit {
 

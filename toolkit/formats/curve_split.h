@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
+#include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
 

@@ -8,16 +8,16 @@
 // intensity sqrt(amplitude) and sharpness sqrt(frequency). The square roots
 // undo the squaring that the envelope values carry relative to perceived
 // intensity, which is the usual way these envelopes are brought to AHAP.
-#include "formats/haptic_import.h"
+#include "toolkit/formats/haptic_import.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "clip/counted.h"
-#include "clip/input_error.h"
-#include "formats/curve_split.h"
-#include "formats/import_common.h"
+#include "toolkit/clip/counted.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/formats/curve_split.h"
+#include "toolkit/formats/import_common.h"
 
 namespace qvx_toolkit {
 

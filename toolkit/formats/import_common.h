@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "clip/counted.h"
-#include "clip/input_error.h"
-#include "clip/json_input.h"
+#include "toolkit/clip/counted.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/clip/json_input.h"
 
 namespace qvx_toolkit {
 

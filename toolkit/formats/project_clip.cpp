@@ -1,9 +1,9 @@
 // The project's own clip file: the clip record in its own units.
-#include "formats/project_clip.h"
+#include "toolkit/formats/project_clip.h"
 
 #include <string>
 
-#include "clip/input_error.h"
+#include "toolkit/clip/input_error.h"
 
 namespace qvx_toolkit {
 

@@ -1,9 +1,9 @@
-#include "formats/unsupported_keys.h"
+#include "toolkit/formats/unsupported_keys.h"
 
 #include <vector>
 
-#include "clip/counted.h"
-#include "clip/json_value_path.h"
+#include "toolkit/clip/counted.h"
+#include "toolkit/clip/json_value_path.h"
 
 namespace qvx_toolkit {
 

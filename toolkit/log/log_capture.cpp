@@ -1,4 +1,4 @@
-#include "log/log_capture.h"
+#include "toolkit/log/log_capture.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "log/log_capture.h"
+#include "toolkit/log/log_capture.h"
 
 extern "C" int __android_log_print(int prio, const char *tag, const char *fmt, ...) {
     va_list args;

@@ -1,4 +1,4 @@
-#include "output/csv_writer.h"
+#include "toolkit/output/csv_writer.h"
 
 #include <cstdio>
 #include <string>

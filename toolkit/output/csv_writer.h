@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "output/output_sink.h"
-#include "output/progress.h"
+#include "toolkit/output/output_sink.h"
+#include "toolkit/output/progress.h"
 
 namespace qvx_toolkit {
 

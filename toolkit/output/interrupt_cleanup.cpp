@@ -1,4 +1,4 @@
-#include "output/interrupt_cleanup.h"
+#include "toolkit/output/interrupt_cleanup.h"
 
 #include <pthread.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "output/output_files.h"
+#include "toolkit/output/output_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "clip/input_error.h"
-#include "output/interrupt_cleanup.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/output/interrupt_cleanup.h"
 
 namespace qvx_toolkit {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "output/output_sink.h"
-#include "output/output_target.h"
+#include "toolkit/output/output_sink.h"
+#include "toolkit/output/output_target.h"
 
 namespace qvx_toolkit {
 

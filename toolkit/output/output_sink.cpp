@@ -1,4 +1,4 @@
-#include "output/output_sink.h"
+#include "toolkit/output/output_sink.h"
 
 #include <unistd.h>
 

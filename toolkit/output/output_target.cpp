@@ -1,4 +1,4 @@
-#include "output/output_target.h"
+#include "toolkit/output/output_target.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <optional>
 
-#include "clip/file_names.h"
-#include "clip/input_error.h"
+#include "toolkit/clip/file_names.h"
+#include "toolkit/clip/input_error.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "output/signal_stats.h"
+#include "toolkit/output/signal_stats.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "output/simulation_csv.h"
+#include "toolkit/output/simulation_csv.h"
 
 #include <cstdio>
 

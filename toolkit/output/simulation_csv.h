@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "output/output_sink.h"
-#include "output/progress.h"
+#include "toolkit/output/output_sink.h"
+#include "toolkit/output/progress.h"
 #include "sim/lab/frequency_map.h"
 #include "sim/model/forward_simulation.h"
 

@@ -1,8 +1,8 @@
-#include "output/simulation_json.h"
+#include "toolkit/output/simulation_json.h"
 
 #include <cmath>
 
-#include "output/simulation_report.h"
+#include "toolkit/output/simulation_report.h"
 
 namespace qvx_toolkit {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
-#include "clip/json_input.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/json_input.h"
 #include "sim/lab/assessment.h"
 #include "sim/lab/frequency_map.h"
 #include "sim/simulation.h"

@@ -1,9 +1,9 @@
-#include "output/simulation_report.h"
+#include "toolkit/output/simulation_report.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "device/device_files.h"
+#include "toolkit/device/device_files.h"
 
 namespace qvx_toolkit {
 

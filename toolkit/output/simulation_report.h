@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
+#include "toolkit/clip/clip.h"
 #include "sim/lab/assessment.h"
 #include "sim/lab/frequency_map.h"
 #include "sim/simulation.h"

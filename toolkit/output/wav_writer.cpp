@@ -1,13 +1,13 @@
-#include "output/wav_writer.h"
+#include "toolkit/output/wav_writer.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "clip/file_names.h"
-#include "clip/input_error.h"
-#include "output/output_target.h"
+#include "toolkit/clip/file_names.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/output/output_target.h"
 
 namespace qvx_toolkit {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "output/output_sink.h"
+#include "toolkit/output/output_sink.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "plot/audio_clip_plot.h"
+#include "toolkit/plot/audio_clip_plot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
-#include "plot/plot_scene.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/plot/plot_scene.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "plot/bank_plot.h"
+#include "toolkit/plot/bank_plot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "device/profile_io.h"
-#include "plot/plot_scene.h"
+#include "toolkit/device/profile_io.h"
+#include "toolkit/plot/plot_scene.h"
 
 namespace qvx_toolkit {
 

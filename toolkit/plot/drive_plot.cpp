@@ -1,11 +1,11 @@
-#include "plot/drive_plot.h"
+#include "toolkit/plot/drive_plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
-#include "session/walk_words.h"
+#include "toolkit/session/walk_words.h"
 
 namespace qvx_toolkit {
 

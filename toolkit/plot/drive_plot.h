@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
-#include "plot/event_strip.h"
-#include "plot/plot_scene.h"
-#include "session/render.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/plot/event_strip.h"
+#include "toolkit/plot/plot_scene.h"
+#include "toolkit/session/render.h"
 
 namespace qvx_toolkit {
 

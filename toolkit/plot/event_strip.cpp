@@ -1,4 +1,4 @@
-#include "plot/event_strip.h"
+#include "toolkit/plot/event_strip.h"
 
 #include <algorithm>
 #include <string>

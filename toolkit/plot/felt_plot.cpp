@@ -1,4 +1,4 @@
-#include "plot/felt_plot.h"
+#include "toolkit/plot/felt_plot.h"
 
 #include "bringup/felt_strength.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bringup/bringup_report.h"
-#include "plot/plot_scene.h"
+#include "toolkit/plot/plot_scene.h"
 
 namespace qvx_toolkit {
 

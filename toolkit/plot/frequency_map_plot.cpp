@@ -1,10 +1,10 @@
-#include "plot/frequency_map_plot.h"
+#include "toolkit/plot/frequency_map_plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "output/simulation_report.h"
+#include "toolkit/output/simulation_report.h"
 
 namespace qvx_toolkit {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot_scene.h"
+#include "toolkit/plot/plot_scene.h"
 #include "sim/lab/frequency_map.h"
 
 namespace qvx_toolkit {

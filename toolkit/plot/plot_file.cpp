@@ -1,10 +1,10 @@
-#include "plot/plot_file.h"
+#include "toolkit/plot/plot_file.h"
 
-#include "clip/file_names.h"
-#include "clip/input_error.h"
-#include "output/output_target.h"
-#include "plot/png_writer.h"
-#include "plot/svg_writer.h"
+#include "toolkit/clip/file_names.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/output/output_target.h"
+#include "toolkit/plot/png_writer.h"
+#include "toolkit/plot/svg_writer.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "plot/plot_scene.h"
+#include "toolkit/plot/plot_scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "plot/png_writer.h"
+#include "toolkit/plot/png_writer.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "output/output_sink.h"
-#include "plot/plot_scene.h"
+#include "toolkit/output/output_sink.h"
+#include "toolkit/plot/plot_scene.h"
 
 namespace qvx_toolkit {
 

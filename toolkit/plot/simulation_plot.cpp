@@ -1,12 +1,12 @@
-#include "plot/simulation_plot.h"
+#include "toolkit/plot/simulation_plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "output/simulation_report.h"
-#include "plot/event_strip.h"
+#include "toolkit/output/simulation_report.h"
+#include "toolkit/plot/event_strip.h"
 
 namespace qvx_toolkit {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
-#include "plot/plot_scene.h"
-#include "session/render.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/plot/plot_scene.h"
+#include "toolkit/session/render.h"
 #include "sim/simulation.h"
 
 namespace qvx_toolkit {

@@ -1,4 +1,4 @@
-#include "plot/svg_writer.h"
+#include "toolkit/plot/svg_writer.h"
 
 #include <cstdio>
 

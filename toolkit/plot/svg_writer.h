@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plot/plot_scene.h"
+#include "toolkit/plot/plot_scene.h"
 
 namespace qvx_toolkit {
 

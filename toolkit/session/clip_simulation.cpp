@@ -1,4 +1,4 @@
-#include "session/clip_simulation.h"
+#include "toolkit/session/clip_simulation.h"
 
 #include <cmath>
 #include <cstdio>

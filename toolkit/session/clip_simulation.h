@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "clip/clip.h"
-#include "clip/input_error.h"
-#include "log/log_capture.h"
-#include "session/render.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/log/log_capture.h"
+#include "toolkit/session/render.h"
 #include "sim/simulation.h"
 
 namespace qvx_toolkit {

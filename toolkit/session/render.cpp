@@ -1,10 +1,10 @@
-#include "session/render.h"
+#include "toolkit/session/render.h"
 
 #include <quorvantelix.h>
 
 #include <cstring>
 
-#include "log/log_capture.h"
+#include "toolkit/log/log_capture.h"
 
 namespace qvx_toolkit {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
-#include "device/profile_io.h"
-#include "session/walk_report.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/device/profile_io.h"
+#include "toolkit/session/walk_report.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "session/silence_check.h"
+#include "toolkit/session/silence_check.h"
 
 #include <algorithm>
 

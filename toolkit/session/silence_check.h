@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "clip/clip.h"
-#include "session/render.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/session/render.h"
 
 namespace qvx_toolkit {
 

@@ -1,8 +1,8 @@
-#include "session/walk_report.h"
+#include "toolkit/session/walk_report.h"
 
 #include <algorithm>
 
-#include "core/log_lines.h"
+#include "src/core/log_lines.h"
 
 namespace qvx_toolkit {
 

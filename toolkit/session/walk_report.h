@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/entry_point.h"
+#include "src/interface/entry_point.h"
 
 namespace qvx_toolkit {
 

@@ -1,4 +1,4 @@
-#include "session/walk_words.h"
+#include "toolkit/session/walk_words.h"
 
 namespace qvx_toolkit {
 

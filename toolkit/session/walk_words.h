@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "clip/clip.h"
-#include "session/walk_report.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/session/walk_report.h"
 
 namespace qvx_toolkit {
 

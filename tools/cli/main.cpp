@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "commands/android_command.h"
-#include "clip/input_error.h"
-#include "commands/assess_command.h"
-#include "commands/check_command.h"
-#include "commands/audio_command.h"
-#include "commands/command.h"
-#include "commands/convert_command.h"
-#include "commands/profile_commands.h"
-#include "commands/render_command.h"
+#include "tools/cli/commands/android_command.h"
+#include "toolkit/clip/input_error.h"
+#include "tools/cli/commands/assess_command.h"
+#include "tools/cli/commands/check_command.h"
+#include "tools/cli/commands/audio_command.h"
+#include "tools/cli/commands/command.h"
+#include "tools/cli/commands/convert_command.h"
+#include "tools/cli/commands/profile_commands.h"
+#include "tools/cli/commands/render_command.h"
 
 using namespace qvx_cli;
 

@@ -9,9 +9,9 @@
 // once in the subnormal range. Error below 0.51 ULP, not correctly rounded
 // in every case. Every multiply-add rounds once, as in the reference
 // evaluation (fused multiply-adds), rebuilt exactly by FusedMulAdd.
-#include "core/math/elementary.h"
-#include "core/math/exp_data.h"
-#include "core/math/fused_multiply_add.h"
+#include "src/core/math/elementary.h"
+#include "src/core/math/exp_data.h"
+#include "src/core/math/fused_multiply_add.h"
 
 namespace qvx {
 namespace math {

@@ -14,10 +14,10 @@
 // precision, its float is the reference's; otherwise the evaluation is
 // repeated with every fused step rebuilt exactly by FusedMulAdd. Zeros,
 // infinities, NaN and negative bases return what the reference returns.
-#include "core/math/elementary.h"
-#include "core/math/exp2f_data.h"
-#include "core/math/fused_multiply_add.h"
-#include "core/math/log_tables.h"
+#include "src/core/math/elementary.h"
+#include "src/core/math/exp2f_data.h"
+#include "src/core/math/fused_multiply_add.h"
+#include "src/core/math/log_tables.h"
 
 namespace qvx {
 namespace math {

@@ -13,9 +13,9 @@
 // correctly rounded in every case. Every multiply-add rounds once, as in
 // the reference evaluation (fused multiply-adds), rebuilt exactly by
 // FusedMulAdd; the wide reduction rounds every step, as the reference does.
-#include "core/math/elementary.h"
-#include "core/math/fused_multiply_add.h"
-#include "core/math/sin_data.h"
+#include "src/core/math/elementary.h"
+#include "src/core/math/fused_multiply_add.h"
+#include "src/core/math/sin_data.h"
 
 namespace qvx {
 namespace math {

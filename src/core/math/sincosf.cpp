@@ -12,9 +12,9 @@
 // first, and only where that result lies too close to a rounding boundary
 // of single precision for the difference to be ruled out (about one input
 // in 10^7) again with every fused step rebuilt exactly.
-#include "core/math/elementary.h"
-#include "core/math/fused_multiply_add.h"
-#include "core/math/sincosf_data.h"
+#include "src/core/math/elementary.h"
+#include "src/core/math/fused_multiply_add.h"
+#include "src/core/math/sincosf_data.h"
 
 namespace qvx {
 namespace math {

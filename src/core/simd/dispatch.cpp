@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "core/simd/kernels.h"
-#include "core/simd/tables.h"
+#include "src/core/simd/kernels.h"
+#include "src/core/simd/tables.h"
 
 namespace qvx {
 namespace simd {

@@ -4,7 +4,7 @@
 
 #include <math.h>
 
-#include "core/simd/lanes.h"
+#include "src/core/simd/lanes.h"
 
 namespace qvx {
 namespace simd {

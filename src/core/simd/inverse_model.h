@@ -3,8 +3,8 @@
 #ifndef QVX_CORE_SIMD_INVERSE_MODEL_H
 #define QVX_CORE_SIMD_INVERSE_MODEL_H
 
-#include "core/simd/kernels.h"
-#include "core/simd/lanes.h"
+#include "src/core/simd/kernels.h"
+#include "src/core/simd/lanes.h"
 
 namespace qvx {
 namespace simd {

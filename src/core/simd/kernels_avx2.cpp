@@ -3,8 +3,8 @@
 // CPU that reports AVX2; nothing here fuses a multiply with an add.
 #define QVX_SIMD_NS avx2
 #define QVX_SIMD_LANES 8
-#include "core/simd/stage_kernels.h"
-#include "core/simd/tables.h"
+#include "src/core/simd/stage_kernels.h"
+#include "src/core/simd/tables.h"
 
 #if !defined(__AVX2__) || defined(__FMA__)
 #error "kernels_avx2.cpp must be compiled with -mavx2 and without FMA"

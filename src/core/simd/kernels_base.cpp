@@ -2,8 +2,8 @@
 // lanes of the baseline vector unit (SSE2 on x86_64, NEON on arm64).
 #define QVX_SIMD_NS base
 #define QVX_SIMD_LANES 4
-#include "core/simd/stage_kernels.h"
-#include "core/simd/tables.h"
+#include "src/core/simd/stage_kernels.h"
+#include "src/core/simd/tables.h"
 
 namespace qvx {
 namespace simd {

@@ -6,8 +6,8 @@
 
 #include <math.h>
 
-#include "core/simd/lanes.h"
-#include "core/simd/peak_divide.h"
+#include "src/core/simd/lanes.h"
+#include "src/core/simd/peak_divide.h"
 
 namespace qvx {
 namespace simd {

@@ -2,7 +2,7 @@
 #ifndef QVX_CORE_SIMD_SCALE_H
 #define QVX_CORE_SIMD_SCALE_H
 
-#include "core/simd/lanes.h"
+#include "src/core/simd/lanes.h"
 
 namespace qvx {
 namespace simd {

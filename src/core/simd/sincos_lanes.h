@@ -19,9 +19,9 @@
 #include <arm_neon.h>
 #endif
 
-#include "core/math/elementary.h"
-#include "core/math/sincosf_data.h"
-#include "core/simd/lanes.h"
+#include "src/core/math/elementary.h"
+#include "src/core/math/sincosf_data.h"
+#include "src/core/simd/lanes.h"
 
 namespace qvx {
 namespace simd {

@@ -3,14 +3,14 @@
 #ifndef QVX_CORE_SIMD_STAGE_KERNELS_H
 #define QVX_CORE_SIMD_STAGE_KERNELS_H
 
-#include "core/simd/fade.h"
-#include "core/simd/finite.h"
-#include "core/simd/inverse_model.h"
-#include "core/simd/kernels.h"
-#include "core/simd/mix.h"
-#include "core/simd/peak_divide.h"
-#include "core/simd/scale.h"
-#include "core/simd/sweep.h"
+#include "src/core/simd/fade.h"
+#include "src/core/simd/finite.h"
+#include "src/core/simd/inverse_model.h"
+#include "src/core/simd/kernels.h"
+#include "src/core/simd/mix.h"
+#include "src/core/simd/peak_divide.h"
+#include "src/core/simd/scale.h"
+#include "src/core/simd/sweep.h"
 
 namespace qvx {
 namespace simd {

@@ -4,10 +4,10 @@
 #ifndef QVX_CORE_SIMD_SWEEP_H
 #define QVX_CORE_SIMD_SWEEP_H
 
-#include "core/math/elementary.h"
-#include "core/simd/kernels.h"
-#include "core/simd/lanes.h"
-#include "core/simd/sincos_lanes.h"
+#include "src/core/math/elementary.h"
+#include "src/core/simd/kernels.h"
+#include "src/core/simd/lanes.h"
+#include "src/core/simd/sincos_lanes.h"
 
 namespace qvx {
 namespace simd {

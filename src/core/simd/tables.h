@@ -2,7 +2,7 @@
 #ifndef QVX_CORE_SIMD_TABLES_H
 #define QVX_CORE_SIMD_TABLES_H
 
-#include "core/simd/kernels.h"
+#include "src/core/simd/kernels.h"
 
 namespace qvx {
 namespace simd {

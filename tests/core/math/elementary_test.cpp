@@ -11,7 +11,7 @@
 
 #include <random>
 
-#include "core/math/elementary.h"
+#include "src/core/math/elementary.h"
 #include "float_bits.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/math/elementary.h"
+#include "src/core/math/elementary.h"
 #include "float_bits.h"
 
 #include "lane_forms.h"

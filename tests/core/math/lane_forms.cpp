@@ -6,7 +6,7 @@
 
 #define QVX_SIMD_NS exhaustive_base
 #define QVX_SIMD_LANES 4
-#include "core/simd/sincos_lanes.h"
+#include "src/core/simd/sincos_lanes.h"
 #include "lane_forms_run.h"
 
 std::vector<LaneForm> LaneForms() {

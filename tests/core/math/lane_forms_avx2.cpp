@@ -2,7 +2,7 @@
 
 #define QVX_SIMD_NS exhaustive_avx2
 #define QVX_SIMD_LANES 8
-#include "core/simd/sincos_lanes.h"
+#include "src/core/simd/sincos_lanes.h"
 #include "lane_forms_run.h"
 
 using namespace qvx::simd::exhaustive_avx2;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/math/elementary.h"
+#include "src/core/math/elementary.h"
 #include "float_bits.h"
 #include "lane_forms.h"
 

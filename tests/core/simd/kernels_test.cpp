@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/math/elementary.h"
-#include "core/simd/kernels.h"
-#include "support/simd_target.h"
+#include "src/core/math/elementary.h"
+#include "src/core/simd/kernels.h"
+#include "tests/support/simd_target.h"
 
 namespace {
 

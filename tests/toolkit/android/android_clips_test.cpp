@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "android/android_clips.h"
-#include "clip/input_error.h"
-#include "device/default_actuator.h"
+#include "toolkit/android/android_clips.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/device/default_actuator.h"
 
 namespace qvx_toolkit {
 namespace {

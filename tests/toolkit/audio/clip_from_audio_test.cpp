@@ -1,7 +1,7 @@
 // Clips made from sounds whose answer is known: the transients land on the
 // onsets, the continuous layer follows the envelope and the brightness, and
 // sounds with nothing to feel are refused.
-#include "audio/clip_from_audio.h"
+#include "toolkit/audio/clip_from_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/band_filter.h"
-#include "audio/sound_file.h"
-#include "clip/input_error.h"
+#include "toolkit/audio/band_filter.h"
+#include "toolkit/audio/sound_file.h"
+#include "toolkit/clip/input_error.h"
 #include "test_sounds.h"
 
 using namespace qvx_toolkit;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "check/check_rules.h"
-#include "check/clip_check.h"
-#include "device/default_actuator.h"
-#include "formats/clip_load.h"
+#include "toolkit/check/check_rules.h"
+#include "toolkit/check/clip_check.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/formats/clip_load.h"
 
 namespace qvx_toolkit {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "bringup/profile_make.h"
-#include "device/built_in/default_motor_record.h"
-#include "device/default_actuator.h"
-#include "device/profile_io.h"
+#include "toolkit/device/built_in/default_motor_record.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/device/profile_io.h"
 #include "sim/model/forward_simulation.h"
 
 namespace qvx_toolkit {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "clip/input_error.h"
+#include "toolkit/clip/input_error.h"
 #include "bringup/profile_make.h"
-#include "bringup_motors.h"
-#include "device/default_actuator.h"
-#include "device/profile_check.h"
-#include "device/profile_io.h"
+#include "tests/bringup/bringup_motors.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/device/profile_check.h"
+#include "toolkit/device/profile_io.h"
 
 namespace qvx_toolkit {
 namespace {

@@ -3,9 +3,9 @@
 // last value after its last point.
 #include <gtest/gtest.h>
 
-#include "formats/ahap_controls.h"
-#include "formats/clip_export.h"
-#include "formats/clip_load.h"
+#include "toolkit/formats/ahap_controls.h"
+#include "toolkit/formats/clip_export.h"
+#include "toolkit/formats/clip_load.h"
 
 namespace qvx_toolkit {
 namespace {

@@ -1,16 +1,16 @@
 // Each writer's file read back by its importer plays as the clip written:
 // the same events, and curves of the same value at every millisecond.
-#include "formats/clip_export.h"
+#include "toolkit/formats/clip_export.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 
-#include "clip/input_error.h"
-#include "formats/ahap_import.h"
-#include "formats/curve_split.h"
-#include "formats/haptic_import.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/formats/ahap_import.h"
+#include "toolkit/formats/curve_split.h"
+#include "toolkit/formats/haptic_import.h"
 
 using namespace qvx_toolkit;
 

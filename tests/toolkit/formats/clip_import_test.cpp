@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "clip/input_error.h"
-#include "formats/clip_load.h"
-#include "formats/project_clip.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/formats/clip_load.h"
+#include "toolkit/formats/project_clip.h"
 
 namespace qvx_toolkit {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "formats/curve_split.h"
+#include "toolkit/formats/curve_split.h"
 
 namespace qvx_toolkit {
 namespace {

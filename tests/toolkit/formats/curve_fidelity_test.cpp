@@ -9,9 +9,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "clip/json_input.h"
-#include "formats/clip_load.h"
-#include "formats/curve_split.h"
+#include "toolkit/clip/json_input.h"
+#include "toolkit/formats/clip_load.h"
+#include "toolkit/formats/curve_split.h"
 
 namespace qvx_toolkit {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "formats/curve_split.h"
+#include "toolkit/formats/curve_split.h"
 
 namespace qvx_toolkit {
 

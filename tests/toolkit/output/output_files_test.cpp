@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "clip/input_error.h"
-#include "output/output_files.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/output/output_files.h"
 
 namespace qvx_toolkit {
 namespace {

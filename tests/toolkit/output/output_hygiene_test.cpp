@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "output/csv_writer.h"
-#include "output/output_files.h"
-#include "output/wav_writer.h"
+#include "toolkit/output/csv_writer.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/output/wav_writer.h"
 
 namespace qvx_toolkit {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "output/progress.h"
+#include "toolkit/output/progress.h"
 
 namespace qvx_toolkit {
 namespace {

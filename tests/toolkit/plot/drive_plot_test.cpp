@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "plot/drive_plot.h"
+#include "toolkit/plot/drive_plot.h"
 
 namespace qvx_toolkit {
 namespace {

@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/default_actuator.h"
-#include "formats/clip_load.h"
-#include "plot/bank_plot.h"
-#include "plot/drive_plot.h"
-#include "plot/felt_plot.h"
-#include "plot/frequency_map_plot.h"
-#include "plot/simulation_plot.h"
-#include "session/clip_simulation.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/formats/clip_load.h"
+#include "toolkit/plot/bank_plot.h"
+#include "toolkit/plot/drive_plot.h"
+#include "toolkit/plot/felt_plot.h"
+#include "toolkit/plot/frequency_map_plot.h"
+#include "toolkit/plot/simulation_plot.h"
+#include "toolkit/session/clip_simulation.h"
 
 namespace qvx_toolkit {
 namespace {

@@ -5,10 +5,10 @@
 // (trailing commas, values a hair outside their range) is accepted.
 #include <gtest/gtest.h>
 
-#include "clip/input_error.h"
-#include "formats/clip_load.h"
-#include "device/default_actuator.h"
-#include "session/render.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/formats/clip_load.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/session/render.h"
 
 namespace qvx_toolkit {
 namespace {

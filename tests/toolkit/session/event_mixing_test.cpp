@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/default_actuator.h"
-#include "formats/clip_load.h"
-#include "session/render.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/formats/clip_load.h"
+#include "toolkit/session/render.h"
 
 namespace qvx_toolkit {
 namespace {

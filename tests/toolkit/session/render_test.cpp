@@ -2,12 +2,12 @@
 
 #include <sndfile.h>
 
-#include "formats/clip_load.h"
-#include "device/default_actuator.h"
-#include "output/output_files.h"
-#include "output/wav_writer.h"
-#include "session/render.h"
-#include "output/signal_stats.h"
+#include "toolkit/formats/clip_load.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/output/wav_writer.h"
+#include "toolkit/session/render.h"
+#include "toolkit/output/signal_stats.h"
 
 namespace qvx_toolkit {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "device/default_actuator.h"
-#include "session/render.h"
-#include "session/walk_words.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/session/render.h"
+#include "toolkit/session/walk_words.h"
 
 namespace qvx_toolkit {
 namespace {

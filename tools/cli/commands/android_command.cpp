@@ -1,14 +1,14 @@
-#include "commands/android_command.h"
+#include "tools/cli/commands/android_command.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "android/android_clips.h"
-#include "clip/clip.h"
-#include "commands/common_options.h"
-#include "device/device_files.h"
-#include "output/output_files.h"
+#include "toolkit/android/android_clips.h"
+#include "toolkit/clip/clip.h"
+#include "tools/cli/commands/common_options.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/output/output_files.h"
 
 namespace qvx_cli {
 

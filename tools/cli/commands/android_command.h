@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "commands/command.h"
+#include "tools/cli/commands/command.h"
 
 namespace qvx_cli {
 

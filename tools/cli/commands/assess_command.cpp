@@ -1,18 +1,18 @@
-#include "commands/assess_command.h"
+#include "tools/cli/commands/assess_command.h"
 
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
 
-#include "clip/clip.h"
-#include "clip/input_error.h"
-#include "commands/common_options.h"
-#include "device/device_files.h"
-#include "output/output_files.h"
-#include "output/simulation_json.h"
-#include "output/simulation_report.h"
-#include "session/clip_simulation.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/input_error.h"
+#include "tools/cli/commands/common_options.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/output/simulation_json.h"
+#include "toolkit/output/simulation_report.h"
+#include "toolkit/session/clip_simulation.h"
 #include "sim/lab/assessment.h"
 
 namespace qvx_cli {

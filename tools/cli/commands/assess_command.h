@@ -3,7 +3,7 @@
 // test jig, in one table.
 #pragma once
 
-#include "commands/command.h"
+#include "tools/cli/commands/command.h"
 
 namespace qvx_cli {
 

@@ -1,17 +1,17 @@
-#include "commands/audio_command.h"
+#include "tools/cli/commands/audio_command.h"
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "audio/clip_from_audio.h"
-#include "audio/sound_file.h"
-#include "clip/input_error.h"
-#include "formats/clip_export.h"
-#include "output/output_files.h"
-#include "plot/audio_clip_plot.h"
-#include "plot/plot_file.h"
+#include "toolkit/audio/clip_from_audio.h"
+#include "toolkit/audio/sound_file.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/formats/clip_export.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/plot/audio_clip_plot.h"
+#include "toolkit/plot/plot_file.h"
 
 namespace qvx_cli {
 

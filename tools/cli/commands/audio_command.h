@@ -2,7 +2,7 @@
 // name asks for.
 #pragma once
 
-#include "commands/command.h"
+#include "tools/cli/commands/command.h"
 
 namespace qvx_cli {
 

@@ -1,4 +1,4 @@
-#include "commands/bringup_commands.h"
+#include "tools/cli/commands/bringup_commands.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,19 +11,19 @@
 #include "bringup/motor_make.h"
 #include "bringup/motor_requirements.h"
 #include "bringup/profile_make.h"
-#include "clip/input_error.h"
-#include "commands/common_options.h"
-#include "output/output_files.h"
-#include "output/simulation_report.h"
-#include "plot/felt_plot.h"
-#include "plot/plot_file.h"
-#include "device/bringup_report_output.h"
-#include "device/device_files.h"
-#include "device/profile_check.h"
-#include "device/profile_io.h"
-#include "device/profile_summary.h"
-#include "log/log_capture.h"
-#include "session/clip_simulation.h"
+#include "toolkit/clip/input_error.h"
+#include "tools/cli/commands/common_options.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/output/simulation_report.h"
+#include "toolkit/plot/felt_plot.h"
+#include "toolkit/plot/plot_file.h"
+#include "toolkit/device/bringup_report_output.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/device/profile_check.h"
+#include "toolkit/device/profile_io.h"
+#include "toolkit/device/profile_summary.h"
+#include "toolkit/log/log_capture.h"
+#include "toolkit/session/clip_simulation.h"
 
 namespace qvx_cli {
 

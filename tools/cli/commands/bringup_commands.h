@@ -2,7 +2,7 @@
 // and a device profile tuned to a motor with the report of what it does.
 #pragma once
 
-#include "commands/command.h"
+#include "tools/cli/commands/command.h"
 
 namespace qvx_cli {
 

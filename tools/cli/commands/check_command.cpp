@@ -1,4 +1,4 @@
-#include "commands/check_command.h"
+#include "tools/cli/commands/check_command.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "check/check_batch.h"
-#include "check/check_json.h"
-#include "check/check_report.h"
-#include "clip/input_error.h"
-#include "commands/common_options.h"
-#include "output/output_files.h"
-#include "output/progress.h"
-#include "output/simulation_report.h"
-#include "session/clip_simulation.h"
+#include "toolkit/check/check_batch.h"
+#include "toolkit/check/check_json.h"
+#include "toolkit/check/check_report.h"
+#include "toolkit/clip/input_error.h"
+#include "tools/cli/commands/common_options.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/output/progress.h"
+#include "toolkit/output/simulation_report.h"
+#include "toolkit/session/clip_simulation.h"
 
 namespace qvx_cli {
 

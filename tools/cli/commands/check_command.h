@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/command.h"
+#include "tools/cli/commands/command.h"
 
 namespace qvx_cli {
 

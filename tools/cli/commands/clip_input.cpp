@@ -1,11 +1,11 @@
-#include "commands/clip_input.h"
+#include "tools/cli/commands/clip_input.h"
 
 #include <cstdio>
 
-#include "android/android_clips.h"
-#include "clip/input_error.h"
-#include "device/device_files.h"
-#include "formats/clip_load.h"
+#include "toolkit/android/android_clips.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/formats/clip_load.h"
 
 namespace qvx_cli {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "clip/clip.h"
-#include "commands/common_options.h"
-#include "commands/toolkit_names.h"
+#include "toolkit/clip/clip.h"
+#include "tools/cli/commands/common_options.h"
+#include "tools/cli/commands/toolkit_names.h"
 
 namespace qvx_cli {
 

@@ -6,7 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 
-#include "commands/toolkit_names.h"
+#include "tools/cli/commands/toolkit_names.h"
 
 namespace qvx_cli {
 

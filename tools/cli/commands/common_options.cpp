@@ -1,10 +1,10 @@
-#include "commands/common_options.h"
+#include "tools/cli/commands/common_options.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "clip/input_error.h"
-#include "session/clip_simulation.h"
+#include "toolkit/clip/input_error.h"
+#include "toolkit/session/clip_simulation.h"
 
 namespace qvx_cli {
 

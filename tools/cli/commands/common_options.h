@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "commands/command.h"
-#include "device/device_files.h"
-#include "plot/plot_scene.h"
+#include "tools/cli/commands/command.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/plot/plot_scene.h"
 
 namespace qvx_cli {
 

@@ -1,16 +1,16 @@
-#include "commands/convert_command.h"
+#include "tools/cli/commands/convert_command.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "commands/clip_input.h"
-#include "android/android_clips.h"
-#include "clip/file_names.h"
-#include "commands/common_options.h"
-#include "device/device_files.h"
-#include "formats/project_clip.h"
-#include "output/output_files.h"
+#include "tools/cli/commands/clip_input.h"
+#include "toolkit/android/android_clips.h"
+#include "toolkit/clip/file_names.h"
+#include "tools/cli/commands/common_options.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/formats/project_clip.h"
+#include "toolkit/output/output_files.h"
 
 namespace qvx_cli {
 

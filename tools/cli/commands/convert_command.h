@@ -2,7 +2,7 @@
 // receives it.
 #pragma once
 
-#include "commands/command.h"
+#include "tools/cli/commands/command.h"
 
 namespace qvx_cli {
 

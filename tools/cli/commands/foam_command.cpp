@@ -1,4 +1,4 @@
-#include "commands/foam_command.h"
+#include "tools/cli/commands/foam_command.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
-#include "clip/input_error.h"
-#include "commands/common_options.h"
-#include "device/device_files.h"
-#include "output/output_files.h"
-#include "output/simulation_csv.h"
-#include "output/simulation_json.h"
-#include "output/simulation_report.h"
-#include "plot/frequency_map_plot.h"
-#include "plot/plot_file.h"
-#include "session/clip_simulation.h"
+#include "toolkit/clip/clip.h"
+#include "toolkit/clip/input_error.h"
+#include "tools/cli/commands/common_options.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/output/simulation_csv.h"
+#include "toolkit/output/simulation_json.h"
+#include "toolkit/output/simulation_report.h"
+#include "toolkit/plot/frequency_map_plot.h"
+#include "toolkit/plot/plot_file.h"
+#include "toolkit/session/clip_simulation.h"
 #include "sim/lab/frequency_map.h"
 
 namespace qvx_cli {

@@ -2,7 +2,7 @@
 // the library drives it, beside the motor's own capability at Umax.
 #pragma once
 
-#include "commands/command.h"
+#include "tools/cli/commands/command.h"
 
 namespace qvx_cli {
 

@@ -1,21 +1,21 @@
-#include "commands/profile_commands.h"
+#include "tools/cli/commands/profile_commands.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "clip/input_error.h"
-#include "commands/bringup_commands.h"
-#include "commands/common_options.h"
-#include "commands/foam_command.h"
-#include "device/default_actuator.h"
-#include "device/device_files.h"
-#include "device/profile_check.h"
-#include "device/profile_io.h"
-#include "device/profile_summary.h"
-#include "output/output_files.h"
-#include "plot/bank_plot.h"
-#include "plot/plot_file.h"
+#include "toolkit/clip/input_error.h"
+#include "tools/cli/commands/bringup_commands.h"
+#include "tools/cli/commands/common_options.h"
+#include "tools/cli/commands/foam_command.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/device/profile_check.h"
+#include "toolkit/device/profile_io.h"
+#include "toolkit/device/profile_summary.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/plot/bank_plot.h"
+#include "toolkit/plot/plot_file.h"
 
 namespace qvx_cli {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "commands/command.h"
+#include "tools/cli/commands/command.h"
 
 namespace qvx_cli {
 

@@ -1,31 +1,31 @@
-#include "commands/render_command.h"
+#include "tools/cli/commands/render_command.h"
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "clip/counted.h"
-#include "clip/input_error.h"
-#include "commands/clip_input.h"
-#include "commands/common_options.h"
-#include "device/device_files.h"
-#include "output/csv_writer.h"
-#include "output/output_files.h"
-#include "output/progress.h"
-#include "output/signal_stats.h"
-#include "output/simulation_csv.h"
-#include "output/simulation_json.h"
-#include "output/simulation_report.h"
-#include "output/wav_writer.h"
-#include "plot/drive_plot.h"
-#include "plot/plot_file.h"
-#include "plot/simulation_plot.h"
-#include "session/clip_simulation.h"
-#include "session/render.h"
-#include "session/silence_check.h"
-#include "session/walk_words.h"
-#include "check/event_isolation.h"
+#include "toolkit/clip/counted.h"
+#include "toolkit/clip/input_error.h"
+#include "tools/cli/commands/clip_input.h"
+#include "tools/cli/commands/common_options.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/output/csv_writer.h"
+#include "toolkit/output/output_files.h"
+#include "toolkit/output/progress.h"
+#include "toolkit/output/signal_stats.h"
+#include "toolkit/output/simulation_csv.h"
+#include "toolkit/output/simulation_json.h"
+#include "toolkit/output/simulation_report.h"
+#include "toolkit/output/wav_writer.h"
+#include "toolkit/plot/drive_plot.h"
+#include "toolkit/plot/plot_file.h"
+#include "toolkit/plot/simulation_plot.h"
+#include "toolkit/session/clip_simulation.h"
+#include "toolkit/session/render.h"
+#include "toolkit/session/silence_check.h"
+#include "toolkit/session/walk_words.h"
+#include "toolkit/check/event_isolation.h"
 
 namespace qvx_cli {
 

@@ -2,7 +2,7 @@
 // CSV and plot, or a summary on standard output.
 #pragma once
 
-#include "commands/command.h"
+#include "tools/cli/commands/command.h"
 
 namespace qvx_cli {
 
