@@ -47,32 +47,52 @@ if _sys.version_info[:2] != _BUILT_FOR_VERSION:
         )
     )
 
-try:
-    from ._core import (
-        Clip,
-        Motor,
-        Profile,
-        RefusedError,
-        Render,
-        Simulation,
-        android_composition,
-        android_info,
-        load_android,
-        check,
-        clip_from_audio,
-        render,
-        render_raw,
-        simulate,
-    )
-except ImportError as _error:
-    raise ImportError(
-        "quorvantelix {v} cannot load its compiled part ({e}). It is built for {exe}, with "
-        "numpy from that interpreter's packages (Debian: python3-numpy); this is {here}.".format(
-            v=__version__, e=_error, exe=_BUILT_FOR, here=_sys.executable
-        )
-    ) from _error
+# The compiled part (and numpy, which it needs) is loaded at the first use of
+# a name below, not at import: a program that imports the package for one
+# call, or only for its version, starts without them.
+_COMPILED = (
+    "Clip",
+    "Motor",
+    "Profile",
+    "RefusedError",
+    "Render",
+    "Simulation",
+    "android_composition",
+    "android_info",
+    "load_android",
+    "check",
+    "clip_from_audio",
+    "render",
+    "render_raw",
+    "simulate",
+)
 
-from .batch import check_many
+
+def _load_compiled():
+    try:
+        from . import _core
+    except ImportError as _error:
+        raise ImportError(
+            "quorvantelix {v} cannot load its compiled part ({e}). It is built for {exe}, with "
+            "numpy from that interpreter's packages (Debian: python3-numpy); this is {here}.".format(
+                v=__version__, e=_error, exe=_BUILT_FOR, here=_sys.executable
+            )
+        ) from _error
+    from .batch import check_many
+
+    globals().update({name: getattr(_core, name) for name in _COMPILED}, check_many=check_many)
+
+
+def __getattr__(name):
+    if name in _COMPILED or name == "check_many":
+        _load_compiled()
+        return globals()[name]
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
+
+
+def __dir__():
+    return sorted(set(globals()) | set(__all__))
+
 
 __all__ = [
     "__version__",
