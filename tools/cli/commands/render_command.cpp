@@ -27,7 +27,7 @@
 #include "toolkit/session/walk_words.h"
 #include "toolkit/check/event_isolation.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -189,4 +189,4 @@ Command addRenderCommand(CLI::App &app) {
     return {render, [a] { return runRender(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli
