@@ -25,7 +25,7 @@
 #include "toolkit/session/render.h"
 #include "toolkit/session/silence_check.h"
 #include "toolkit/session/walk_words.h"
-#include "toolkit/check/event_isolation.h"
+#include "toolkit/session/event_isolation.h"
 
 namespace qvx_toolkit::cli {
 
