@@ -9,8 +9,7 @@
 #include "bringup/bank_waves.h"
 #include "bringup/drive_level.h"
 #include "bringup/felt_strength.h"
-#include "src/core/records.h"
-#include "src/mapping/mapping.h"
+#include "src/internal.h"
 
 namespace qvx_bringup {
 

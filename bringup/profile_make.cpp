@@ -12,7 +12,7 @@
 #include "bringup/drive_level.h"
 #include "bringup/grid_cover.h"
 #include "bringup/motor_requirements.h"
-#include "src/core/design.h"
+#include "src/internal.h"
 
 namespace qvx_bringup {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "src/core/design.h"
+#include "src/internal.h"
 #include "sim/lab/lab_clip.h"
 #include "sim/metrics/envelope.h"
 #include "sim/metrics/perception.h"
