@@ -70,7 +70,7 @@ touch "$work/.started"
 changed=$(find "$source" \( -path "$source/build" -o -path "$source/build-*" -o -path "$source/.git" \) \
   -prune -o -newer "$work/.started" -print)
 if [ -n "$changed" ]; then
-  echo "the block wrote into the source tree:" >&2
+  echo "the source tree changed while the block ran (written by it, or edited meanwhile):" >&2
   echo "$changed" >&2
   exit 1
 fi
