@@ -14,16 +14,17 @@ cd "$1"
 
 declare -A allowed=(
   [src]="src"
-  [clip]="clip src/internal.h"
-  [sim]="sim clip src/internal.h"
-  [bringup]="bringup sim clip src/internal.h"
-  [android]="android sim clip src/internal.h"
-  [toolkit]="toolkit android bringup sim clip src/internal.h"
-  [tools]="tools toolkit android bringup sim clip src/internal.h"
-  [python]="python toolkit android bringup sim clip src/internal.h"
-  [examples]="android bringup clip"
+  [common]="common"
+  [clip]="clip common src/internal.h"
+  [sim]="sim clip common src/internal.h"
+  [bringup]="bringup sim clip common src/internal.h"
+  [android]="android sim clip common src/internal.h"
+  [toolkit]="toolkit android bringup sim clip common src/internal.h"
+  [tools]="tools toolkit android bringup sim clip common src/internal.h"
+  [python]="python toolkit android bringup sim clip common src/internal.h"
+  [examples]="android bringup clip common"
 )
-anything="src clip sim bringup android toolkit tools python tests bench fuzz examples platform include"
+anything="src common clip sim bringup android toolkit tools python tests bench fuzz examples platform include"
 
 faults=0
 while IFS= read -r hit; do
@@ -49,7 +50,7 @@ while IFS= read -r hit; do
   fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/[^"]+"' \
            --include='*.h' --include='*.c' --include='*.cpp' \
-           src clip sim bringup android toolkit tools python tests bench fuzz examples 2>/dev/null || true)
+           src common clip sim bringup android toolkit tools python tests bench fuzz examples 2>/dev/null || true)
 
 if [ "$faults" -ne 0 ]; then
   echo "$faults include(s) break the layering" >&2
