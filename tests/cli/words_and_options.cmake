@@ -60,3 +60,28 @@ foreach(case
   qvx_cli_case(json_keys_${name} RC 0 STDOUT "AccelerationGs\": " ARGS ${command})
   set_tests_properties(cli.cmd.json_keys_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "[a-z](G|S)\": ")
 endforeach()
+
+# Command lines the parser refuses, in the tool's words: the word that is
+# wrong, the nearest right one, status 2. NAME;STDERR;words of the command
+foreach(case
+    "mistyped_command;^quorvantelix: unknown command 'rendr' \\(did you mean 'render'\\?\\);rendr;${CLIP}"
+    "mistyped_subcommand;unknown command 'profile mkae' \\(did you mean 'profile make'\\?\\);profile;mkae"
+    "unknown_command;^quorvantelix: unknown command 'frobnicate' \\(see --help\\);frobnicate"
+    "no_command;^quorvantelix: a command is required \\(see --help\\);"
+    "mistyped_option;unknown option '--rat' for render \\(did you mean '--rate'\\?\\);render;${CLIP};--rat;48000"
+    "option_value_not_checked;--rate: -5 is out of range;render;${CLIP};--rate;-5"
+    "option_twice;^quorvantelix: --rate given twice \\(see --help\\);render;${CLIP};--rate;8000;--rate;9000"
+    "extra_argument;unexpected argument: extra;render;${CLIP};extra")
+  list(GET case 0 name)
+  list(GET case 1 stderr)
+  list(SUBLIST case 2 -1 command)
+  qvx_cli_case(words_${name} RC 2 STDERR "${stderr}" ARGS ${command})
+endforeach()
+
+# `help CMD` is CMD's --help; no help text lists an empty exclusion or name.
+foreach(command "render" "profile;make" "profile;build" "profile;foam" "motor;show" "check")
+  string(REPLACE ";" "_" name "${command}")
+  string(REPLACE ";" " " words "${command}")
+  qvx_cli_case(words_help_${name} RC 0 STDOUT "Usage: .*${words} \\[OPTIONS\\]" ARGS help ${command})
+  set_tests_properties(cli.cmd.words_help_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[\\]|Excludes: *\n")
+endforeach()

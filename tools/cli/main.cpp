@@ -1,11 +1,13 @@
 // quorvantelix: renders haptic clips through the library as a device's
 // haptics service would, and builds and checks device profiles.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/cli/command_line_words.h"
 #include "tools/cli/commands/android_command.h"
 #include "toolkit/clip/input_error.h"
 #include "tools/cli/commands/assess_command.h"
@@ -50,8 +52,15 @@ int main(int argc, char **argv) {
         for (CLI::App *command : group->get_subcommands({})) command->footer(outputsRule);
     }
 
+    std::vector<std::string> args = withHelpCommandRead(argc, argv);
+    if (const auto refusal = unknownWord(app, args)) {
+        std::fprintf(stderr, "quorvantelix: %s (see --help)\n", refusal->c_str());
+        return 2;
+    }
+    app.name(argv[0]);
+    std::reverse(args.begin(), args.end());  // CLI11 takes the words last first
     try {
-        app.parse(argc, argv);
+        app.parse(args);
     } catch (const CLI::CallForHelp &e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp &e) {
@@ -59,7 +68,7 @@ int main(int argc, char **argv) {
     } catch (const CLI::CallForVersion &e) {
         return app.exit(e);
     } catch (const CLI::ParseError &e) {
-        std::fprintf(stderr, "quorvantelix: %s (see --help)\n", e.what());
+        std::fprintf(stderr, "quorvantelix: %s (see --help)\n", inToolWords(e).c_str());
         return 2;
     }
 

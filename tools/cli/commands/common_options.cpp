@@ -57,7 +57,7 @@ std::string deviceLine(const Device &device) {
 void addInputOption(CLI::App &app, const std::string &names, const std::string &positional,
                     std::string &path, const std::string &what) {
     auto *named = app.add_option(names, path, what);
-    app.add_option(positional, path)->group("")->excludes(named);
+    app.add_option(positional, path, "the same file, given without " + named->get_name())->excludes(named);
 }
 
 CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &what) {

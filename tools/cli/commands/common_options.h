@@ -44,8 +44,8 @@ Device loadDeviceFor(const DeviceArgs &device);
 std::string deviceLine(const Device &device);
 
 // An input file spelled as an option (-p, -m), as every command names it; the
-// same file as a word of its own (`positional`) is still taken, unlisted, as
-// earlier versions took it.
+// same file as a word of its own (`positional`) is still taken, as earlier
+// versions took it, and either excludes the other.
 void addInputOption(CLI::App &app, const std::string &names, const std::string &positional,
                     std::string &path, const std::string &what);
 
