@@ -134,9 +134,11 @@ def test_raw_calls_reach_the_librarys_own_refusals(call, message):
         (lambda: qvx.render(SWELL, motor=qvx.Motor()), ValueError, "motor: not a valid motor record"),
         (lambda: _broken_profile().save("/tmp/never-written.bin"), ValueError, "/tmp/never-written.bin: not a valid"),
         (lambda: qvx.simulate(qvx.render(SWELL), device_mass_g=0), ValueError,
-         "device_mass_g: 0 g: must be a positive number of grams"),
+         "device_mass_g: 0 g: must be a number of grams from 1 to 10000"),
+        (lambda: qvx.simulate(qvx.render(SWELL), device_mass_g=0.1), ValueError,
+         "device_mass_g: 0.1 g: must be a number of grams from 1 to 10000 (10 kg)"),
         (lambda: qvx.simulate(qvx.render(SWELL), device_mass_g=100_000), ValueError,
-         "device_mass_g: 100000 g: must be a positive number of grams, at most 10000 (10 kg)"),
+         "device_mass_g: 100000 g: must be a number of grams from 1 to 10000 (10 kg)"),
         (lambda: qvx.simulate(qvx.render(SWELL), displacement_limit_mm=-1), ValueError,
          "displacement_limit_mm: -1 mm: must be a positive number of millimetres"),
         (lambda: setattr(qvx.Motor.default(), "displacementLimitMm", 0), ValueError,
@@ -146,7 +148,7 @@ def test_raw_calls_reach_the_librarys_own_refusals(call, message):
     ],
     ids=["unknown motor field", "short profile bytes", "malformed motor JSON", "unwritable profile",
          "broken profile object", "zero motor object", "saving a broken profile", "device mass 0",
-         "device mass 100 kg", "displacement limit -1", "motor displacement limit 0",
+         "device mass 0.1 g", "device mass 100 kg", "displacement limit -1", "motor displacement limit 0",
          "clip of the wrong kind", "motor of the wrong kind"],
 )
 def test_module_errors(call, exception, message):

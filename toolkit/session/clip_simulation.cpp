@@ -43,11 +43,10 @@ double displacementLimitFor(double optionMm, double fileMm) {
 }
 
 double deviceMassFromGrams(double grams, const std::string &option) {
-    if (!(grams > 0.0) || !(grams <= kMaxDeviceMassG)) {
-        char text[128];
-        std::snprintf(text, sizeof text,
-                      ": %g g: must be a positive number of grams, at most %g (10 kg)", grams,
-                      kMaxDeviceMassG);
+    if (!(grams >= kMinDeviceMassG) || !(grams <= kMaxDeviceMassG)) {
+        char text[160];
+        std::snprintf(text, sizeof text, ": %g g: must be a number of grams from %g to %g (10 kg)", grams,
+                      kMinDeviceMassG, kMaxDeviceMassG);
         throw InputError(option + text);
     }
     return grams / 1000.0;

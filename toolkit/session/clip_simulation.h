@@ -56,11 +56,16 @@ auto quietSimulatorCall(const std::string &subject, Call &&call) -> decltype(cal
     return result;
 }
 
-// The heaviest device a mass may name: a tablet is under 1 kg, so anything
-// above this is a unit mistake (kilograms given as grams), not a device.
+// The lightest and heaviest device a mass may name. The lightest things
+// that carry a resonant actuator (an earbud, a ring) weigh a few grams, so a
+// mass under a gram is a unit mistake (0.1 meaning 0.1 kg), and the device
+// would no longer outweigh the motor's own moving mass as the model assumes;
+// a tablet is under 1 kg, so anything above the maximum is kilograms given
+// as grams.
+constexpr double kMinDeviceMassG = 1;
 constexpr double kMaxDeviceMassG = 10000;
 
-// A device mass in grams, checked (positive, at most kMaxDeviceMassG), in
+// A device mass in grams, checked (kMinDeviceMassG to kMaxDeviceMassG), in
 // kilograms; InputError naming `option` otherwise.
 double deviceMassFromGrams(double grams, const std::string &option = "--device-mass");
 

@@ -66,7 +66,7 @@ CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &
 
 CLI::Option *addDeviceMassOption(CLI::App &app, double &grams) {
     return app.add_option("--device-mass", grams,
-                          "mass of the simulated device, g (above 0 to " +
+                          "mass of the simulated device, g (" + qvx_common::number(kMinDeviceMassG, kQuotedDigits) + " to " +
                               qvx_common::number(kMaxDeviceMassG, kQuotedDigits) + "; default: 100, the standard test jig)");
 }
 
