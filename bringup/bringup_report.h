@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bringup/motor_make.h"
+#include "sim/lab/assessment.h"
 #include "sim/lab/frequency_map.h"
 #include "sim/metrics/event_metrics.h"
 
@@ -19,6 +20,9 @@ struct EffectReport {
     std::string description;
     double peakDeviceAccelerationG = 0;
     qvx_sim::EnvelopeMetrics envelope;  // of the device acceleration, in g
+    // The waveform's own figures (zeros for the others): its rise is its first
+    // level's, as assess reports it; the envelope's spans the step at 500 ms.
+    qvx_sim::TwoLevelFigures twoLevel;
 };
 
 // One event's felt strength in the report's curves.

@@ -22,6 +22,7 @@ foreach(case
     "profile_show_built_in;built-in profile|contract: holds;;profile;show"
     "motor_show_m;default_motor\\.json|contract: holds;;motor;show;-m;${MOTOR_JSON}"
     "profile_make_warning;of the 0.01 mm limit;warning: .*z_axis_150_motor\\.json: the peak displacement at full intensity, [0-9.]+ mm, is beyond the 0.01 mm limit;profile;make;-m;${DATA}/z_axis_150_motor.json;-o;made.json;--displacement-limit;0.01"
+    "profile_make_rise;waveform .*rise [0-9.]+ ms \\(the first level's\\);;profile;make;-m;${MOTOR_JSON};-o;made.json"
     "walk_end_words;walk ended at event 3 \\(transient at 280 ms\\): the event runs to 320 ms;;render;${DATA}/walk_ends.json"
     "duration_warning;events rendered: 3 of 3;duration shortened from 200 to 149 ms;render;${DATA}/out_of_order.json;--duration;150"
     "render_help;--rate INT +output rate \\(8000 to 192000 Hz.|--duration INT +clip length \\(1 to 40100 ms.;;render;--help"
@@ -70,8 +71,12 @@ foreach(case
     "no_command;^quorvantelix: a command is required \\(see --help\\);"
     "mistyped_option;unknown option '--rat' for render \\(did you mean '--rate'\\?\\);render;${CLIP};--rat;48000"
     "option_value_not_checked;--rate: -5 is out of range;render;${CLIP};--rate;-5"
+    "renamed_option;^quorvantelix: '--metrics' is now '--json' in render \\(see --help\\);render;${CLIP};--metrics;m.json"
     "option_twice;^quorvantelix: --rate given twice \\(see --help\\);render;${CLIP};--rate;8000;--rate;9000"
-    "extra_argument;unexpected argument: extra;render;${CLIP};extra")
+    "extra_argument;unexpected argument: extra;render;${CLIP};extra"
+    "motor_as_profile;default_motor\\.json: this is a motor record, not a device profile \\(are the profile and the motor given the wrong way round\\?\\);render;${CLIP};-p;${MOTOR_JSON}"
+    "profile_as_motor;default_profile\\.json: this is a device profile, not a motor record;render;${CLIP};-m;${PROFILE_JSON}"
+    "profile_as_motor_record;default_profile\\.json: this is a device profile, not a motor record;motor;show;-m;${PROFILE_JSON}")
   list(GET case 0 name)
   list(GET case 1 stderr)
   list(SUBLIST case 2 -1 command)

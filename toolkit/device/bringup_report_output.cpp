@@ -41,8 +41,10 @@ std::string bringUpReportText(const qvx_bringup::BringUpReport &r) {
     s += "assessment effects at 50 % sharpness:\n";
     for (const auto &e : r.effects) {
         s += "  " + e.name + " (" + e.description + "): ";
-        s += format("peak %.3f g, rise %.1f ms, duration %.1f ms, ring-down %.1f ms",
-                    e.peakDeviceAccelerationG, e.envelope.riseTimeS * 1e3,
+        const bool twoLevels = e.twoLevel.secondLevelG > 0;
+        s += format(twoLevels ? "peak %.3f g, rise %.1f ms (the first level's), duration %.1f ms, ring-down %.1f ms"
+                              : "peak %.3f g, rise %.1f ms, duration %.1f ms, ring-down %.1f ms",
+                    e.peakDeviceAccelerationG, (twoLevels ? e.twoLevel.firstLevelRiseS : e.envelope.riseTimeS) * 1e3,
                     e.envelope.effectiveDurationS * 1e3, e.envelope.ringDownS * 1e3);
         s += std::isfinite(e.envelope.ringingRatioDb)
                  ? format(", ringing %.1f dB\n", e.envelope.ringingRatioDb)
@@ -98,6 +100,16 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
         effect["description"] = e.description;
         effect["peakDeviceAccelerationGs"] = e.peakDeviceAccelerationG;
         effect["envelope"] = envelopeToJson(e.envelope);
+        if (e.twoLevel.secondLevelG > 0) {
+            // With assess --json's keys: one name per figure in every report.
+            const qvx_sim::TwoLevelFigures &t = e.twoLevel;
+            effect["twoLevel"] = {{"firstLevelGs", t.firstLevelG},
+                                  {"secondLevelGs", t.secondLevelG},
+                                  {"secondToFirst", t.secondToFirst},
+                                  {"askedSecondToFirst", t.askedSecondToFirst},
+                                  {"firstLevelRiseMs", t.firstLevelRiseS * 1000.0},
+                                  {"stepTimeMs", t.stepTimeS * 1000.0}};
+        }
         effects.push_back(effect);
     }
     j["effects"] = effects;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 namespace qvx_toolkit::cli {
@@ -94,6 +95,11 @@ std::optional<std::string> unknownWord(CLI::App &app, const std::vector<std::str
             const CLI::Option *option = findOption(current, name);
             if (!option) {
                 const std::string where = commandPath(current);
+                // Options renamed when every command took one spelling per idea.
+                static const std::map<std::string, std::string> renamed = {{"--metrics", "--json"},
+                                                                           {"--report", "--json"}};
+                if (auto r = renamed.find(name); r != renamed.end() && findOption(current, r->second))
+                    return "'" + name + "' is now '" + r->second + "'" + (where.empty() ? "" : " in " + where);
                 return "unknown option '" + name + "'" + (where.empty() ? "" : " for " + where) +
                        didYouMean(nearestName(name, optionNames(current)));
             }
