@@ -93,11 +93,13 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
 std::pair<py::array_t<int32_t, py::array::c_style>, py::array_t<int32_t, py::array::c_style>>
 curveSlots(py::handle curves, const std::string &name) {
     using Slots = py::array_t<int32_t, py::array::c_style>;
-    if (curves.is_none()) {
+    const bool listLike = py::isinstance<py::sequence>(curves) || py::isinstance<py::array>(curves);
+    // None and an empty list both say: no curves.
+    if (curves.is_none() || (listLike && py::len(curves) == 0)) {
         return {Slots(std::vector<py::ssize_t>{0, QVX_CURVE_SLOTS}),
                 Slots(std::vector<py::ssize_t>{0, QVX_CURVE_SLOTS})};
     }
-    if (!py::isinstance<py::sequence>(curves) && !py::isinstance<py::array>(curves)) {
+    if (!listLike) {
         throw py::value_error(name +
                               ": expected (times, values), two int32 arrays of shape (c, 64)");
     }

@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
@@ -163,6 +164,13 @@ acceleration envelope's rise time, duration, ring-down and ringing ratio).)");
         c.def_property_readonly(
             t.name, [key](const Simulation &s) { return s.traces[key.c_str()]; }, t.doc);
     }
+    c.def("__repr__", [](const Simulation &s) {
+        char text[160];
+        std::snprintf(text, sizeof text, "<quorvantelix.Simulation %zu samples at %d Hz (%zu of drive), %g g device, %zu events>",
+                      static_cast<std::size_t>(py::len(s.traces["voltage_v"])), static_cast<int>(s.rate),
+                      static_cast<std::size_t>(s.driveSamples), s.deviceMassG, static_cast<std::size_t>(py::len(s.events)));
+        return std::string(text);
+    });
     c.def_property_readonly(
         "time_s",
         [](const Simulation &s) {

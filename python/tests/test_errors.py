@@ -162,3 +162,20 @@ def _broken_profile():
     p = qvx.Profile.default()
     p.WaveNum = 0
     return p
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        (lambda: qvx.render(SWELL, rate=48000.0), "render(): rate: 48000.0 is not an integer; give 48000"),
+        (lambda: qvx.render(SWELL, None, None, "fast"), "render(): rate: expected an integer, got str 'fast'"),
+        (lambda: qvx.render(SWELL, colour=1), "render(): unexpected argument 'colour'"),
+        (lambda: qvx.simulate(qvx.render(SWELL), settle=False, device_mass_g=100, colour=2),
+         "simulate(): unexpected argument 'colour'"),
+    ],
+    ids=["float rate", "text rate", "unknown keyword", "unknown keyword of an overload"],
+)
+def test_an_argument_of_the_wrong_type_is_named(call, message):
+    with pytest.raises(TypeError) as raised:
+        call()
+    assert str(raised.value) == message

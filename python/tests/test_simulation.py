@@ -21,6 +21,8 @@ def test_simulation_of_a_render():
     assert sim.summary["peak_device_acceleration_g"] > 0
     starts = [e["start_s"] for e in sim.events]
     assert starts == sorted(starts) and starts[1] == 0.12
+    assert repr(sim) == (f"<quorvantelix.Simulation {n} samples at {r.rate} Hz ({len(r)} of drive), "
+                         f"100 g device, {len(sim.events)} events>")
 
 
 def test_peak_displacement_is_measured_against_the_limit_given():
