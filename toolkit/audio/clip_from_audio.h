@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/audio/audio_clip_options.h"
 #include "toolkit/clip/clip.h"
@@ -17,16 +18,35 @@ namespace qvx_toolkit {
 // onset is found there, and a sound that never rises above it is refused.
 constexpr double kNoiseFloorDb = -60.0;
 
-// Sustained parts: the smoothed level above this much under the sound's
-// loudest frame, for at least kMinSustainMs. A click (a few ms, smeared over the
-// smoothing) stays shorter, so it makes a transient only.
+// Sustained parts open where the smoothed level holds within
+// kSustainRangeDb of its loudest for kMinSustainMs without a break, and
+// last while it stays within kTailRangeDb: a decay is drawn to where its
+// amplitude falls under a half percent, as designers draw it, while a click
+// (a few ms, smeared over the smoothing) stays too short to open one and a
+// bed of hiss under clicks, never that loud, opens none. Hits count within
+// kSustainRangeDb of the loudest 5 ms.
 constexpr double kSustainRangeDb = 30.0;
-constexpr double kMinSustainMs = 60.0;
+constexpr double kTailRangeDb = 45.0;
+constexpr double kMinSustainMs = 30.0;
+
+// A hit stands this much above the level around it at sensitivity 0 %;
+// the rise asked falls linearly to 0 dB at 100 %.
+constexpr double kMaxHitRiseDb = 18.0;
 
 // Sharpness spans this range of spectral centroids, on a logarithmic scale
 // (an octave is an octave at any pitch); a band narrows it to the band.
 constexpr double kSharpnessLowHz = 60.0;
 constexpr double kSharpnessHighHz = 12000.0;
+
+// What the analysis saw, for a plot that shows why the clip is as it is.
+struct AudioTrace {
+    double frameMs = 0;               // between two values of levelDb
+    std::vector<double> levelDb;      // smoothed level of each frame, dBFS
+    double referenceDb = 0;           // the smoothed level's loudest: 100 %
+    double gateDb = 0;                // sustained parts lie above it
+    std::vector<double> riseDb;       // per millisecond: the hit level's rise over the gap before
+    double minRiseDb = 0;             // a hit rises at least this much
+};
 
 // Curve points are kept where they shape the curve: a point is dropped when
 // the line through its neighbours passes within this many percent of it.
@@ -36,9 +56,13 @@ constexpr double kCurveTolerancePercent = 1.0;
 // what the host calls the sound) starts every message. Returns the clip
 // finished for the library (curves in pieces of 64 points, length and
 // rate settled); InputError when the options are out of range or the sound
-// gives nothing to feel (silence, a level under the noise floor).
+// gives nothing to feel (silence, a level under the noise floor). Levels
+// are written as the project clip means them: intensity is the square root
+// of the sound's linear RMS against its loudest, so that a .haptic file's
+// amplitude (intensity squared) is linear in the sound's RMS. `trace`, when
+// given, receives what the analysis saw.
 Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
                    const AudioClipOptions &options, const std::string &name,
-                   ImportReport &report);
+                   ImportReport &report, AudioTrace *trace = nullptr);
 
 }  // namespace qvx_toolkit
