@@ -137,15 +137,18 @@ std::vector<Hit> findHits(const HitLevel &level, const std::vector<float> &energ
         consider(peak, std::min(energy.size() - 1, first * step + step / 2));
     }
 
-    // In time order; within the gap of the one kept before, the stronger
-    // stays (a faint pre-echo must not cost the hit that follows it), the
-    // earlier when the two differ by less than a hand tells.
+    // In time order; within the gap of the one kept before, the later
+    // replaces it only when it stands above it as a hit stands above its
+    // surroundings: then the earlier was a pre-echo, which must not cost the
+    // hit that follows it. A swell of a tone beating with the hit's ring is
+    // no new hit.
+    const double preEcho = std::pow(10.0, rules.minRiseDb / 10.0);
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate &a, const Candidate &b) { return a.step < b.step; });
     std::vector<Candidate> kept;
     for (const Candidate &c : candidates) {
         if (!kept.empty() && c.step < kept.back().step + gap) {
-            if (c.meanSquare > kept.back().meanSquare * clearlyStronger) kept.back() = c;
+            if (c.meanSquare > kept.back().meanSquare * preEcho) kept.back() = c;
             continue;
         }
         kept.push_back(c);

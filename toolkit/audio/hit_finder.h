@@ -17,7 +17,7 @@ constexpr double kHitLevelMs = 5.0;
 // the loudest there the first peak may be to count as the hit's: 2 dB (a
 // quarter in amplitude) is about the least change of vibration strength a
 // hand tells.
-constexpr double kPeakSearchMs = 20.0;
+constexpr double kPeakSearchMs = 15.0;
 constexpr double kPeakToleranceDb = 2.0;
 
 struct Hit {
