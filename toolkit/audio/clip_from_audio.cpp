@@ -270,6 +270,12 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
 
 }  // namespace
 
+std::string soundTooLong(const std::string &name, double seconds) {
+    return name + ": the sound lasts " + formatNumber(std::round(seconds * 1000.0) / 1000.0) +
+           " s; clips longer than 40.1 s (" + std::to_string(kMaxClipMs) +
+           " ms) are refused (--duration makes a clip of its first part)";
+}
+
 Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
                    const AudioClipOptions &options, const std::string &name,
                    ImportReport &report, AudioTrace *trace) {
@@ -298,9 +304,7 @@ Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
                                       " ms make the clip (--duration)");
         }
     } else if (soundMs > kMaxClipMs) {
-        throw InputError(name + ": the sound lasts " + formatNumber(soundMs / 1000.0) +
-                         " s; clips longer than 40.1 s (" + std::to_string(kMaxClipMs) +
-                         " ms) are refused (--duration makes a clip of its first part)");
+        throw InputError(soundTooLong(name, soundMs / 1000.0));
     }
 
     // Without its mean: a DC offset is not felt, and would read as a level

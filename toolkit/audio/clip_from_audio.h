@@ -52,6 +52,9 @@ struct AudioTrace {
 // the line through its neighbours passes within this many percent of it.
 constexpr double kCurveTolerancePercent = 1.0;
 
+// The refusal of a sound of `seconds`, longer than a clip may last.
+std::string soundTooLong(const std::string &name, double seconds);
+
 // `samples`: one channel at `rate` Hz, full scale 1. `name` (the file, or
 // what the host calls the sound) starts every message. Returns the clip
 // finished for the library (curves in pieces of 64 points, length and
