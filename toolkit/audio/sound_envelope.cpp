@@ -30,9 +30,14 @@ std::vector<float> analyticEnergy(const std::vector<float> &samples) {
     const std::size_t n = samples.size();
     std::vector<float> energy(n, 0.0f);
     if (n == 0) return energy;
-    // Zeros after the sound keep the transform's wrap-around from folding
-    // the end's ringing onto the start: an eighth more, 64 samples at least.
-    const std::size_t size = fastSize(n + std::max<std::size_t>(64, n / 8));
+    // The sound is extended at both ends by its image turned about the end
+    // sample's place and about zero: a tone that starts or ends at a zero
+    // crossing, as a sound does out of silence or a fade, continues smoothly
+    // there (with zeros after it, the kink would ripple its envelope by 8 %
+    // for tens of milliseconds). The circular transform joins the images'
+    // far ends `margin` samples from the sound.
+    const std::size_t margin = std::min(n, std::max<std::size_t>(4096, n / 8));
+    const std::size_t size = fastSize(n + 2 * margin);
     const std::size_t bins = size / 2 + 1;
     float *time = nullptr;
     fftwf_complex *spectrum = nullptr;
@@ -49,8 +54,12 @@ std::vector<float> analyticEnergy(const std::vector<float> &samples) {
     double sum = 0;
     for (float x : samples) sum += x;
     const double mean = sum / static_cast<double>(n);
-    for (std::size_t i = 0; i < n; ++i) time[i] = static_cast<float>(samples[i] - mean);
-    std::fill(time + n, time + size, 0.0f);
+    std::fill(time, time + size, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) time[margin + i] = static_cast<float>(samples[i] - mean);
+    for (std::size_t i = 0; i + 1 < margin && i + 1 < n; ++i) {
+        time[margin - 1 - i] = -time[margin + 1 + i];
+        time[margin + n + i] = -time[margin + n - 2 - i];
+    }
     fftwf_execute(forward);
     // H multiplies positive frequencies by -i; DC and Nyquist have no
     // quadrature part. 1/size undoes FFTW's unnormalised round trip.
@@ -65,7 +74,8 @@ std::vector<float> analyticEnergy(const std::vector<float> &samples) {
     fftwf_execute(inverse);
     for (std::size_t i = 0; i < n; ++i) {
         const auto x = static_cast<float>(samples[i] - mean);
-        energy[i] = x * x + time[i] * time[i];
+        const float h = time[margin + i];
+        energy[i] = x * x + h * h;
     }
     {
         std::lock_guard<std::mutex> guard(fftwPlannerLock());
