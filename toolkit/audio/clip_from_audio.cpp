@@ -145,7 +145,9 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spect
     const std::vector<Hit> hits = findHits(level, a.energy, onsetSamples, rules);
     if (trace) {
         trace->riseDb = hitRiseDb(level, a.options.minGapMs);
-        trace->minRiseDb = rules.minRiseDb;
+        trace->hitRiseDb = rules.minRiseDb;
+        trace->hitReferenceDb = toDb(loudest);
+        trace->onsetRiseDb = rules.minRiseDb * kOnsetRiseShare;
     }
     std::vector<ClipEvent> events;
     for (const Hit &h : hits) {
@@ -195,7 +197,8 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
         trace->levelDb.clear();
         for (double l : level) trace->levelDb.push_back(toDb(std::max(l, 1e-10)));
         trace->referenceDb = toDb(loudest);
-        trace->gateDb = toDb(gate);
+        trace->openGateDb = toDb(openGate);
+        trace->tailGateDb = toDb(gate);
     }
 
     // Brightness of silent frames is unknown: the nearest known one holds.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/audio/audio_clip_options.h"
+#include "toolkit/audio/audio_trace.h"
 #include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
@@ -37,16 +38,6 @@ constexpr double kMaxHitRiseDb = 18.0;
 // (an octave is an octave at any pitch); a band narrows it to the band.
 constexpr double kSharpnessLowHz = 60.0;
 constexpr double kSharpnessHighHz = 12000.0;
-
-// What the analysis saw, for a plot that shows why the clip is as it is.
-struct AudioTrace {
-    double frameMs = 0;               // between two values of levelDb
-    std::vector<double> levelDb;      // smoothed level of each frame, dBFS
-    double referenceDb = 0;           // the smoothed level's loudest: 100 %
-    double gateDb = 0;                // sustained parts lie above it
-    std::vector<double> riseDb;       // per millisecond: the hit level's rise over the gap before
-    double minRiseDb = 0;             // a hit rises at least this much
-};
 
 // Curve points are kept where they shape the curve: a point is dropped when
 // the line through its neighbours passes within this many percent of it.

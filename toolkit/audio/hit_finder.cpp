@@ -7,6 +7,9 @@ namespace qvx_toolkit {
 
 namespace {
 
+// Digital silence, below any level a rise is counted from.
+constexpr double kSilenceDb = -200.0;
+
 struct Candidate {
     std::size_t step;
     double meanSquare;
@@ -35,8 +38,7 @@ HitLevel hitLevel(const std::vector<float> &energy, int32_t rate) {
     for (std::size_t k = 0; k < steps; ++k) {
         const std::size_t from = k >= half ? k - half : 0, to = std::min(steps, k + half + 1);
         l.meanSquare[k] = (prefix[to] - prefix[from]) / static_cast<double>(to - from);
-        // 1e-20: digital silence is -200 dB, below any level a rise is counted from.
-        l.db[k] = 10.0 * std::log10(std::max(l.meanSquare[k], 1e-20));
+        l.db[k] = std::max(kSilenceDb, 10.0 * std::log10(l.meanSquare[k]));
     }
     return l;
 }
@@ -97,7 +99,9 @@ std::vector<Hit> findHits(const HitLevel &level, const std::vector<float> &energ
         const bool risen = k == 0 || db[k] > db[k - 1];
         const bool falls = k + 1 == steps || db[k] >= db[k + 1];
         if (!risen || !falls) continue;
-        double leftLow = db[k], rightLow = db[k];
+        // The sound starts out of silence: a hit at its very start rises
+        // from nothing, as the hand feels it.
+        double leftLow = k < gap ? kSilenceDb : db[k], rightLow = db[k];
         for (std::size_t j = k; j > 0 && k - j < gap;) {
             --j;
             if (db[j] > db[k]) break;
@@ -123,10 +127,10 @@ std::vector<Hit> findHits(const HitLevel &level, const std::vector<float> &energ
         while (peak + 1 < end && db[peak] < top - kPeakToleranceDb) ++peak;
         while (peak + 1 < end && db[peak + 1] > db[peak]) ++peak;
         const std::size_t from = at >= gap ? at - gap : 0;
-        const double low = *std::min_element(db.begin() + static_cast<std::ptrdiff_t>(from),
-                                             db.begin() + static_cast<std::ptrdiff_t>(at + 1));
-        // The detector heard an onset there already: half the rise will do.
-        if (db[peak] - low < rules.minRiseDb / 2.0) continue;
+        const double low = at < gap ? kSilenceDb
+                                    : *std::min_element(db.begin() + static_cast<std::ptrdiff_t>(from),
+                                                        db.begin() + static_cast<std::ptrdiff_t>(at + 1));
+        if (db[peak] - low < rules.minRiseDb * kOnsetRiseShare) continue;
         // On the millisecond level the attack shows sooner than on the
         // hit level's window: the first millisecond near the loudest.
         const std::size_t msEnd = std::min(steps, peak + half + 1);

@@ -20,6 +20,11 @@ constexpr double kHitLevelMs = 5.0;
 constexpr double kPeakSearchMs = 15.0;
 constexpr double kPeakToleranceDb = 2.0;
 
+// An onset the detector heard (a change of spectrum) needs only this share
+// of the rise a peak of the level alone must show: a pluck over a steady
+// tone raises the level little but is heard, and felt, as a hit.
+constexpr double kOnsetRiseShare = 0.5;
+
 struct Hit {
     std::size_t sample = 0;  // the peak
     double level = 0;        // RMS of the kHitLevelMs about the peak, full scale 1
@@ -51,10 +56,10 @@ std::vector<double> hitRiseDb(const HitLevel &level, double gapMs);
 // level falls on each side, within minGapMs or until it rises past the
 // peak, the higher of the two lows counting) reaches minRiseDb, and the
 // first peak within kPeakToleranceDb of the loudest in kPeakSearchMs after
-// each of `onsets` (samples) that rises minRiseDb over the lowest level of
-// the minGapMs before the onset. In time order, a candidate within minGapMs
-// of the one kept before replaces it when clearly stronger (by
-// kPeakToleranceDb). A peak's hit lies on the loudest millisecond of its
+// each of `onsets` (samples) that rises kOnsetRiseShare of minRiseDb over
+// the lowest level of the minGapMs before the onset. In time order, a
+// candidate within minGapMs of the one kept before replaces it only when
+// louder by minRiseDb. A peak's hit lies on the loudest millisecond of its
 // level's window, an onset's on the first millisecond after it within
 // kPeakToleranceDb of the loudest up to its peak.
 std::vector<Hit> findHits(const HitLevel &level, const std::vector<float> &energy,

@@ -78,8 +78,9 @@ int runFromAudio(AudioArgs a) {
     Sound sound = readSound(a.sound, a.options.durationMs);
     ImportReport report;
     report.warnings = sound.warnings;
+    AudioTrace trace;
     const Clip clip = clipFromAudio(sound.samples.data(), sound.samples.size(), sound.rate,
-                                    a.options, a.sound, report);
+                                    a.options, a.sound, report, a.plot.empty() ? nullptr : &trace);
     std::vector<std::string> writerNotes;
     const json doc = exportClip(clip, format, writerNotes);
 
@@ -91,7 +92,7 @@ int runFromAudio(AudioArgs a) {
             static_cast<double>(clip.totalTime) * sound.rate / 1000.0);
         if (sound.samples.size() > used) sound.samples.resize(used);
         staged.add(a.plot, [&](OutputSink &out) {
-            writeScene(audioClipPlot(a.sound, sound.samples, sound.rate, clip), out, a.plot);
+            writeScene(audioClipPlot(a.sound, sound.samples, sound.rate, clip, trace), out, a.plot);
         });
     }
     staged.commit();
