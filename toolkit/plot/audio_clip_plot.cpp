@@ -117,8 +117,8 @@ PlotScene audioClipPlot(const std::string &soundPath, const std::vector<float> &
             const double db = trace.hitReferenceDb + 40.0 * std::log10(std::max(e.intensity, 1) / 100.0);
             s.items.push_back(line({x, levelFrame.py(lo), x, levelFrame.py(std::clamp(db, lo, hi))}, kTransient, 2.0));
         }
-        label(s, left + 6, rise.top + 14, "detection: rise of the level over the gap before; dashed: a hit's rise (red), a detected onset's (orange)", 11, -1);
-        label(s, left + 6, levelFrame.top + 14, "level, smoothed (grey); sustained parts open above the solid line, last above the dashed; what the clip holds (blue, stems: transients)", 11, -1);
+        label(s, left + width, rise.top - 6, "detection: rise of the level over the gap before; dashed: a hit's rise (red), a detected onset's (orange)", 11, 1);
+        label(s, left + width, levelFrame.top - 6, "level, smoothed (grey); sustained parts open above the solid line, last above the dashed; what the clip holds (blue, stems: transients)", 11, 1);
     }
 
     std::size_t transients = 0, continuous = 0;
