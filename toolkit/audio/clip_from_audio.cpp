@@ -323,7 +323,9 @@ Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
     const SoundFrames frames = analyseFrames(sound, energy, rate, scale.lowHz, scale.highHz);
     const float loudestFrame = *std::max_element(frames.level.begin(), frames.level.end());
     if (loudestFrame == 0.0f) {
-        throw InputError(name + ": nothing to make a clip from: the sound is silent" + bandText(options));
+        throw InputError(name + ": nothing to make a clip from: the sound is silent" + bandText(options) +
+                         (mean != 0 ? " (it holds a constant offset of " + formatNumber(mean) + ", which is not felt)"
+                                    : std::string()));
     }
     if (toDb(loudestFrame) < kNoiseFloorDb) {
         throw InputError(name + ": nothing to make a clip from: its loudest " +

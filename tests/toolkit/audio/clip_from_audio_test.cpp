@@ -299,6 +299,8 @@ TEST(ClipFromAudio, SoundsWithNothingToFeelAreRefused) {
     };
     const std::vector<Case> cases = {
         {"silence", silence(1.0, rate), {}, "sound: nothing to make a clip from: the sound is silent"},
+        {"an offset alone", std::vector<float>(rate, 0.25f), {},
+         "the sound is silent (it holds a constant offset of 0.25, which is not felt)"},
         {"no samples", {}, {}, "sound: nothing to make a clip from: the sound holds no samples"},
         {"noise under the floor", quiet, {}, "under the noise floor of -60 dBFS"},
         {"outside the band", lowOnly, highBand, "in the band 4000- Hz, under the noise floor"},
