@@ -26,6 +26,25 @@ struct SndfileClose {
 // Read in blocks: a file's frame count is only what its header claims.
 constexpr sf_count_t kBlockFrames = 8192;
 
+// libsndfile reads a cut file as far as it goes and says so only in its
+// log, on the sound data's chunk line ("data : 32000 (should be 15978)" in a
+// WAV, "SSND" in an AIFF); other remarks there (an odd chunk length) are no
+// loss of sound.
+bool cutShort(SNDFILE *file) {
+    char log[8192] = {0};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    for (const char *line = log; *line;) {
+        const char *end = std::strchr(line, '\n');
+        const std::string text(line, end ? static_cast<std::size_t>(end - line) : std::strlen(line));
+        if ((text.rfind("data", 0) == 0 || text.rfind("SSND", 0) == 0) && text.find("(should be ") != std::string::npos) {
+            return true;
+        }
+        if (!end) break;
+        line = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 Sound readSound(const std::string &path, std::optional<int32_t> durationMs) {
@@ -84,11 +103,7 @@ Sound readSound(const std::string &path, std::optional<int32_t> durationMs) {
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
         throw InputError(path + ": the sound breaks off: " + sf_strerror(file.get()));
     }
-    // libsndfile reads a cut file as far as it goes and says so only in its
-    // log, as a chunk size that "should be" smaller.
-    char log[4096] = {0};
-    sf_command(file.get(), SFC_GET_LOG_INFO, log, sizeof log);
-    if (std::strstr(log, "should be") != nullptr) {
+    if (cutShort(file.get())) {
         sound.warnings.push_back(path + ": the file is cut short: its header announces more sound than it holds; the " +
                                  formatNumber(std::round(headerSeconds * 1000.0) / 1000.0) + " s it holds are used");
     }
