@@ -6,6 +6,7 @@
 
 #include "src/core/records.h"
 #include "src/mapping/mapping.h"
+#include "clip/clip_samples.h"
 #include "sim/lab/lab_clip.h"
 #include "sim/metrics/perception.h"
 #include "sim/simulation.h"
@@ -18,19 +19,19 @@ FeltReading feltStrength(const DevPara &profile, const LmpPara &motor, bool cont
                          int intensityPercent, int sharpnessPercent) {
     return feltStrength(
         profile, motor,
-        {0, continuous, continuous ? kFeltContinuousMs : 0, intensityPercent, sharpnessPercent});
+        {0, continuous ? qvx_clip::kTypeContinuous : qvx_clip::kTypeTransient,
+         continuous ? kFeltContinuousMs : 0, intensityPercent, sharpnessPercent});
 }
 
 FeltReading feltStrength(const DevPara &profile, const LmpPara &motor,
-                         const qvx_sim::LabEvent &event, int32_t rate) {
-    qvx_sim::LabClip clip;
+                         const qvx_clip::ClipEvent &event, int32_t rate) {
+    qvx_clip::Clip clip;
     clip.events.push_back(event);
-    // A transient's span is 40 ms whatever it plays; one more for the clip's end.
-    clip.totalTimeMs = event.startMs + (event.continuous ? event.durationMs : 40) + 1;
-    clip.rate = rate;
+    clip.totalTime = static_cast<int32_t>(qvx_clip::clipLengthForEvents(clip));
+    clip.fs = rate;
     const std::vector<float> drive = qvx_sim::renderThroughLibrary(clip, profile, motor);
     FeltReading r;
-    if (event.continuous) {
+    if (qvx_clip::isContinuousType(event.type)) {
         r.frequencyHz = realIS.contFreq;
     } else if (qvx::BankMode(&profile)) {
         // Bank mode plays the entry of the sharpness's bin as it is stored.
