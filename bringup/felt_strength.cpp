@@ -4,9 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
-#include "src/core/records.h"
-#include "src/mapping/mapping.h"
 #include "clip/clip_samples.h"
+#include "src/internal.h"
 #include "sim/lab/lab_clip.h"
 #include "sim/metrics/perception.h"
 #include "sim/simulation.h"

@@ -1,4 +1,4 @@
-#include "toolkit/check/event_isolation.h"
+#include "toolkit/session/event_isolation.h"
 
 #include <algorithm>
 #include <cmath>
