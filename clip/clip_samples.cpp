@@ -18,6 +18,20 @@ int64_t clipLengthForEvents(const Clip &clip) {
     return end + 1;
 }
 
+int64_t outputSampleCount(const Clip &clip) {
+    // Only the first event's type decides, so only it is packed.
+    int32_t first[QVX_EVENT_WORDS] = {};
+    HapSlicePara para{};
+    if (!clip.events.empty()) {
+        first[QVX_EVENT_TYPE] = clip.events[0].type;
+        para.events = first;
+        para.eventNum = 1;
+    }
+    para.totalTime = clip.totalTime;
+    para.fs = clip.fs;
+    return Vib_MoveX_OutputLength(&para);
+}
+
 std::size_t eventStartSample(int32_t startMs, int32_t fs) {
     const float seconds = static_cast<float>(startMs) / 1000.0f;
     const float sample = seconds * static_cast<float>(fs);

@@ -3,8 +3,6 @@
 // end.
 #pragma once
 
-#include <quorvantelix.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -24,22 +22,9 @@ int64_t eventEndMs(const ClipEvent &e);
 // millisecond is added past the last end.
 int64_t clipLengthForEvents(const Clip &clip);
 
-// Output samples the library writes for a record: QVX_FIXED_WAVE_LEN when its
-// first event takes the fixed-wave path, else the clip length at its rate.
-// Inline, so that the call into the library is made from the host's code,
-// which links the library's shared or static form.
-inline int64_t outputSampleCount(const HapSlicePara &para) {
-    if (para.eventNum > 0 && para.events != nullptr &&
-        para.events[QVX_EVENT_TYPE] == QVX_FIXED_WAVE_CODE) {
-        return QVX_FIXED_WAVE_LEN;
-    }
-    return Vib_MoveX_ClipLength(para.totalTime, para.fs);
-}
-
-inline int64_t outputSampleCount(const Clip &clip) {
-    if (!clip.events.empty() && clip.events[0].type == kTypeFixedWave) return QVX_FIXED_WAVE_LEN;
-    return Vib_MoveX_ClipLength(clip.totalTime, clip.fs);
-}
+// Output samples the library writes for the clip, by the public header's
+// own rule (Vib_MoveX_OutputLength): what a host allocates.
+int64_t outputSampleCount(const Clip &clip);
 
 // An event's first output sample: its start in seconds (single precision)
 // times the output rate, truncated; 0 for a start before the clip's.

@@ -67,10 +67,10 @@ double fullLevelShapeAt(const Vibrator &v, const DevPara &profile, const LmpPara
     double probe = 0.2;
     for (int attempt = 0; attempt < 8; ++attempt, probe /= 2) {
         Clip c;
-        c.events.push_back({0, true, kProbeMs, static_cast<int32_t>(std::lround(probe * 100)),
-                            sharpness});
-        c.totalTimeMs = kProbeMs + 1;
-        c.rate = v.rate;
+        c.events.push_back({0, qvx_clip::kTypeContinuous, kProbeMs,
+                            static_cast<int32_t>(std::lround(probe * 100)), sharpness});
+        c.totalTime = static_cast<int32_t>(qvx_clip::clipLengthForEvents(c));
+        c.fs = v.rate;
         const double peak = outputPeak(renderClip(c, profile, motor));
         if (peak >= kFullDriveLevel * (1.0 - 1e-6)) continue;  // still at the full level
         const double shape =

@@ -125,7 +125,7 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
     const qvx_clip::LibraryClip packed = qvx_clip::libraryClipOfWords(
         words(events), words(intensity.first), words(intensity.second), words(sharpness.first),
         words(sharpness.second), totalTimeMs, fs);
-    const int64_t length = qvx_clip::outputSampleCount(packed.para);
+    const int64_t length = Vib_MoveX_OutputLength(&packed.para);
     if (length > kMaxRawSamples) {
         throw py::value_error("render_raw: " + std::to_string(totalTimeMs) + " ms at " +
                               std::to_string(fs) + " Hz is " + std::to_string(length) +

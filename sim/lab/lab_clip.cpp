@@ -31,7 +31,7 @@ std::vector<float> renderThroughLibrary(const qvx_clip::Clip &clip, const DevPar
                                         const LmpPara &motor) {
     const qvx_clip::LibraryClip packed = qvx_clip::toLibraryClip(clip);
     // Zero-filled: the library adds into what it finds.
-    std::vector<float> out(static_cast<std::size_t>(qvx_clip::outputSampleCount(packed.para)), 0.0f);
+    std::vector<float> out(static_cast<std::size_t>(Vib_MoveX_OutputLength(&packed.para)), 0.0f);
     Vib_MoveX_Algo(&packed.para, &profile, &motor, out.data());
     return out;
 }

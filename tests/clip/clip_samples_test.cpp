@@ -60,20 +60,21 @@ TEST(ClipSamples, EventEndsAndClipLength) {
     EXPECT_EQ(continuousEndSample(sweep, 44100), 441u + 11025u);
 }
 
-TEST(ClipSamples, OutputLengthOfTheRecordAndOfItsWords) {
+TEST(ClipSamples, OutputLengthFollowsTheFirstEventOnly) {
     Clip clip;
     clip.events = {{0, kTypeContinuous, 100, 100, 50}};
     clip.totalTime = 101;
     clip.fs = 44100;
     const int64_t expected = Vib_MoveX_ClipLength(101, 44100);
     EXPECT_EQ(outputSampleCount(clip), expected);
-    EXPECT_EQ(outputSampleCount(toLibraryClip(clip).para), expected);
+    EXPECT_EQ(outputSampleCount(Clip{}), 0);
     clip.events.insert(clip.events.begin(), ClipEvent{0, kTypeFixedWave, 0, 100, 50});
     EXPECT_EQ(outputSampleCount(clip), QVX_FIXED_WAVE_LEN);
-    EXPECT_EQ(outputSampleCount(toLibraryClip(clip).para), QVX_FIXED_WAVE_LEN);
     // Only the first event takes that path.
     std::swap(clip.events[0], clip.events[1]);
-    EXPECT_EQ(outputSampleCount(toLibraryClip(clip).para), expected);
+    EXPECT_EQ(outputSampleCount(clip), expected);
+    const LibraryClip packed = toLibraryClip(clip);
+    EXPECT_EQ(outputSampleCount(clip), Vib_MoveX_OutputLength(&packed.para));
 }
 
 }  // namespace

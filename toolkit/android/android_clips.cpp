@@ -18,30 +18,6 @@ namespace qvx_toolkit {
 
 namespace {
 
-Clip fromServiceClip(const qvx_android::Clip &c) {
-    Clip clip;
-    for (const qvx_android::ClipEvent &e : c.events) {
-        ClipEvent x;
-        x.start = e.startMs;
-        x.type = e.continuous ? kTypeContinuous : kTypeTransient;
-        x.duration = e.durationMs;
-        x.intensity = e.intensityPercent;
-        x.sharpness = e.sharpnessPercent;
-        clip.events.push_back(x);
-    }
-    auto curves = [](const std::vector<qvx_android::Curve> &from, std::vector<Curve> &to) {
-        for (const qvx_android::Curve &c : from) {
-            Curve curve;
-            for (const qvx_android::CurvePoint &p : c) curve.push_back({p.timeMs, p.valuePercent});
-            to.push_back(curve);
-        }
-    };
-    curves(c.intensityCurves, clip.intensityCurves);
-    curves(c.sharpnessCurves, clip.sharpnessCurves);
-    clip.totalTime = c.totalTimeMs;
-    return clip;
-}
-
 qvx_android::VibrationDocument readDocument(const std::string &path, const std::string &text) {
     const qvx_android::XmlReading r = qvx_android::readVibrationXml(text);
     if (!r.document) {
@@ -85,7 +61,7 @@ Clip loadAndroidClip(const std::string &path, const qvx_android::Vibrator &v,
                          played.problem.field + ": " + played.problem.message);
     }
     report.notes = played.played->notes;
-    Clip clip = fromServiceClip(played.played->clip);
+    Clip clip = played.played->clip;  // the shared record, less the service's played length
     if (!options.rate) clip.fs = v.rate;
     finishClip(clip, path, options, report);
     return clip;
@@ -104,7 +80,7 @@ Clip androidCompositionClip(const std::string &text, const qvx_android::Vibrator
     report.format = "Android composition";
     report.notes.push_back("composition " + qvx_android::compositionText(*composite.value) +
                            ": plays " + std::to_string(clip.value->playedMs) + " ms");
-    Clip c = fromServiceClip(*clip.value);
+    Clip c = *clip.value;
     if (!options.rate) c.fs = v.rate;
     finishClip(c, "--android", options, report);
     return c;
