@@ -38,11 +38,10 @@ BringUpReport bringUpReport(const DevPara &profile, const LmpPara &motor,
 
     for (int sharpness = 0; sharpness <= 100; sharpness += kSharpnessStepPercent) {
         for (bool continuous : {false, true}) {
-            qvx_clip::Clip clip;
-            clip.events.push_back({0, continuous ? qvx_clip::kTypeContinuous : qvx_clip::kTypeTransient,
-                                   continuous ? kContinuousMs : 0, 100, sharpness});
-            clip.totalTime = static_cast<int32_t>(qvx_clip::clipLengthForEvents(clip));
-            clip.fs = kReportRate;
+            const qvx_clip::Clip clip = qvx_clip::clipOfEvent(
+                {0, continuous ? qvx_clip::kTypeContinuous : qvx_clip::kTypeTransient,
+                 continuous ? kContinuousMs : 0, 100, sharpness},
+                kReportRate);
             const qvx_sim::Simulation s = qvx_sim::simulate(
                 qvx_sim::renderThroughLibrary(clip, profile, motor), kReportRate, motor);
             if (s.summary.peakDisplacementMm > report.peakDisplacementMm) {

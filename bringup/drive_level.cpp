@@ -18,11 +18,8 @@ double transientLevel(const LmpPara &motor) {
 
 DriveReading readDrive(const DevPara &profile, const LmpPara &motor, const qvx_clip::ClipEvent &event,
                        int32_t rate) {
-    qvx_clip::Clip clip;
-    clip.events.push_back(event);
-    clip.totalTime = static_cast<int32_t>(qvx_clip::clipLengthForEvents(clip));
-    clip.fs = rate;
-    const std::vector<float> out = qvx_sim::renderThroughLibrary(clip, profile, motor);
+    const std::vector<float> out =
+        qvx_sim::renderThroughLibrary(qvx_clip::clipOfEvent(event, rate), profile, motor);
     DriveReading r;
     for (float s : out) r.outputPeak = std::max(r.outputPeak, static_cast<double>(std::fabs(s)));
     r.tableValue = qvx_clip::isContinuousType(event.type) ? realIS.contGain : realIS.limit;

@@ -24,11 +24,8 @@ FeltReading feltStrength(const DevPara &profile, const LmpPara &motor, bool cont
 
 FeltReading feltStrength(const DevPara &profile, const LmpPara &motor,
                          const qvx_clip::ClipEvent &event, int32_t rate) {
-    qvx_clip::Clip clip;
-    clip.events.push_back(event);
-    clip.totalTime = static_cast<int32_t>(qvx_clip::clipLengthForEvents(clip));
-    clip.fs = rate;
-    const std::vector<float> drive = qvx_sim::renderThroughLibrary(clip, profile, motor);
+    const std::vector<float> drive =
+        qvx_sim::renderThroughLibrary(qvx_clip::clipOfEvent(event, rate), profile, motor);
     FeltReading r;
     if (qvx_clip::isContinuousType(event.type)) {
         r.frequencyHz = realIS.contFreq;

@@ -18,6 +18,14 @@ int64_t clipLengthForEvents(const Clip &clip) {
     return end + 1;
 }
 
+Clip clipOfEvent(const ClipEvent &e, int32_t fs) {
+    Clip clip;
+    clip.events.push_back(e);
+    clip.totalTime = static_cast<int32_t>(clipLengthForEvents(clip));
+    clip.fs = fs;
+    return clip;
+}
+
 int64_t outputSampleCount(const Clip &clip) {
     // Only the first event's type decides, so only it is packed.
     int32_t first[QVX_EVENT_WORDS] = {};

@@ -22,6 +22,9 @@ int64_t eventEndMs(const ClipEvent &e);
 // millisecond is added past the last end.
 int64_t clipLengthForEvents(const Clip &clip);
 
+// A clip of one event at rate `fs`, just long enough to hold its span.
+Clip clipOfEvent(const ClipEvent &e, int32_t fs);
+
 // Output samples the library writes for the clip, by the public header's
 // own rule (Vib_MoveX_OutputLength): what a host allocates.
 int64_t outputSampleCount(const Clip &clip);

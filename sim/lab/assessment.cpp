@@ -10,31 +10,21 @@ namespace qvx_sim {
 
 namespace {
 
-// Each clip just holds its event's span.
 qvx_clip::Clip clickClip(const AssessmentOptions &o) {
-    qvx_clip::Clip clip;
-    clip.events.push_back({0, qvx_clip::kTypeTransient, 0, 100, o.sharpnessPercent});
-    clip.totalTime = static_cast<int32_t>(qvx_clip::clipLengthForEvents(clip));
-    clip.fs = o.rate;
-    return clip;
+    return qvx_clip::clipOfEvent({0, qvx_clip::kTypeTransient, 0, 100, o.sharpnessPercent}, o.rate);
 }
 
 qvx_clip::Clip oneShotClip(const AssessmentOptions &o) {
-    qvx_clip::Clip clip;
-    clip.events.push_back({0, qvx_clip::kTypeContinuous, 20, 100, o.sharpnessPercent});
-    clip.totalTime = static_cast<int32_t>(qvx_clip::clipLengthForEvents(clip));
-    clip.fs = o.rate;
-    return clip;
+    return qvx_clip::clipOfEvent({0, qvx_clip::kTypeContinuous, 20, 100, o.sharpnessPercent},
+                                 o.rate);
 }
 
 // One event under an intensity curve that steps from half to full at
 // 500 ms, so the library keeps one waveform with no fade at the step.
 qvx_clip::Clip waveformClip(const AssessmentOptions &o) {
-    qvx_clip::Clip clip;
-    clip.events.push_back({0, qvx_clip::kTypeContinuous, 1000, 100, o.sharpnessPercent});
+    qvx_clip::Clip clip =
+        qvx_clip::clipOfEvent({0, qvx_clip::kTypeContinuous, 1000, 100, o.sharpnessPercent}, o.rate);
     clip.intensityCurves.push_back({{0, 50}, {500, 50}, {501, 100}, {1001, 100}});
-    clip.totalTime = static_cast<int32_t>(qvx_clip::clipLengthForEvents(clip));
-    clip.fs = o.rate;
     return clip;
 }
 

@@ -49,10 +49,8 @@ std::vector<FrequencyMapPoint> frequencyMap(const DevPara &profile, const LmpPar
     std::vector<FrequencyMapPoint> points;
     for (int32_t sharpness = 0;;
          sharpness = std::min(100, sharpness + options.sharpnessStepPercent)) {
-        qvx_clip::Clip clip;
-        clip.events.push_back({0, qvx_clip::kTypeContinuous, kEventMs, 100, sharpness});
-        clip.totalTime = static_cast<int32_t>(qvx_clip::clipLengthForEvents(clip));
-        clip.fs = options.rate;
+        const qvx_clip::Clip clip =
+            qvx_clip::clipOfEvent({0, qvx_clip::kTypeContinuous, kEventMs, 100, sharpness}, options.rate);
         const std::vector<float> drive = renderThroughLibrary(clip, profile, motor);
 
         FrequencyMapPoint p;
