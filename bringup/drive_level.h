@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "clip/clip.h"
+#include "clip/clip_record.h"
 
 namespace qvx_bringup {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "clip/clip.h"
+#include "clip/clip_record.h"
 
 namespace qvx_bringup {
 

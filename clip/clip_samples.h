@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "clip/clip.h"
+#include "clip/clip_record.h"
 
 namespace qvx_clip {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "clip/clip.h"
+#include "clip/clip_record.h"
 
 namespace qvx_clip {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "clip/clip.h"
+#include "clip/clip_record.h"
 #include "clip/clip_samples.h"
 #include "clip/curve_pieces.h"
 #include "clip/library_clip.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "clip/clip.h"
+#include "clip/clip_record.h"
 
 namespace qvx_sim {
 

@@ -1,5 +1,5 @@
 // The clip as the tool holds it between import and rendering (the shared
-// record of clip/clip.h), with what an importer reports about it.
+// record of clip/clip_record.h), with what an importer reports about it.
 #pragma once
 
 #include <quorvantelix.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "clip/clip.h"
+#include "clip/clip_record.h"
 #include "clip/clip_samples.h"
 
 namespace qvx_toolkit {
