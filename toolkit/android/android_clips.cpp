@@ -132,16 +132,9 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
             times.erase(std::unique(times.begin(), times.end()), times.end());
             auto valueAt = [](const std::vector<Curve> &curves, int64_t t, double own, bool factor) {
                 double v = own;
-                for (const Curve &c : curves) {  // the last curve holding t decides
-                    if (c.size() < 2 || !(c.front().time < t && t < c.back().time)) continue;
-                    for (std::size_t k = 1; k < c.size(); ++k) {
-                        if (t <= c[k].time) {
-                            const double r = double(t - c[k - 1].time) / (c[k].time - c[k - 1].time);
-                            const double x = (c[k - 1].value + r * (c[k].value - c[k - 1].value)) / 100.0;
-                            v = factor ? own * x : own + x;
-                            break;
-                        }
-                    }
+                if (const auto percent = curveValueAt(curves, static_cast<double>(t))) {
+                    const double x = *percent / 100.0;
+                    v = factor ? own * x : own + x;
                 }
                 return std::clamp(v, -1.0, 1.0);
             };

@@ -11,6 +11,7 @@
 
 #include "clip/clip_record.h"
 #include "clip/clip_samples.h"
+#include "clip/curve_value.h"
 
 namespace qvx_toolkit {
 
@@ -57,8 +58,6 @@ using qvx_clip::eventEndMs;
 using qvx_clip::isContinuousType;
 using qvx_clip::outputSampleCount;
 
-// What curves of one kind give at `ms` as the renderer reads them: the last
-// curve whose open span holds it, interpolated; none when no curve does.
-std::optional<double> curveValueAt(const std::vector<Curve> &curves, double ms);
+using qvx_clip::curveValueAt;
 
 }  // namespace qvx_toolkit

@@ -1,6 +1,8 @@
-#include "toolkit/clip/clip.h"
+#include "clip/curve_value.h"
 
-namespace qvx_toolkit {
+#include <cstddef>
+
+namespace qvx_clip {
 
 std::optional<double> curveValueAt(const std::vector<Curve> &curves, double ms) {
     std::optional<double> value;
@@ -17,4 +19,4 @@ std::optional<double> curveValueAt(const std::vector<Curve> &curves, double ms) 
     return value;
 }
 
-}  // namespace qvx_toolkit
+}  // namespace qvx_clip
