@@ -94,8 +94,8 @@ const ClipFormatInfo &clipFormatForOutput(const std::string &path, const std::st
         throw InputError(path + ": unknown clip format to write; valid: " + clipSuffixList());
     }
     if (byWord && byWord != bySuffix) {
-        throw InputError("--format: " + word + " disagrees with " + path + ", a " +
-                         bySuffix->name + " file by its name");
+        throw InputError("--format: " + word + " disagrees with " + path + ", whose name says " +
+                         bySuffix->name + "; --format is for standard output (-o -)");
     }
     return *bySuffix;
 }
