@@ -7,7 +7,7 @@
 #include "toolkit/device/device_files.h"
 #include "toolkit/clip_files/clip_files.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -60,4 +60,4 @@ void addAndroidOption(CLI::App &command, ClipArgs &a) {
                        "QUICK_RISE 0.5\"");
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

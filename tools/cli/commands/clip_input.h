@@ -9,9 +9,8 @@
 
 #include "toolkit/clip/clip.h"
 #include "tools/cli/commands/common_options.h"
-#include "tools/cli/commands/toolkit_names.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 struct ClipArgs {
     std::string clip;
@@ -35,4 +34,4 @@ inline std::string clipName(const ClipArgs &a) { return a.clip.empty() ? "--andr
 // The --android option, for every command that takes a clip.
 void addAndroidOption(CLI::App &command, ClipArgs &a);
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -12,7 +12,7 @@
 #include "toolkit/device/device_files.h"
 #include "toolkit/output/output_files.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -75,4 +75,4 @@ Command addConvertCommand(CLI::App &app) {
     return {convert, [a] { return runConvert(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli
