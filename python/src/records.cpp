@@ -618,7 +618,8 @@ clip was loaded from (ValueError). Returns what the file could not keep.)");
         "The file the clip came from, or \"clip\" for one built in code.");
     c.def_property_readonly(
         "format", [](const Clip &clip) { return clip.report.format; },
-        "\"project clip\", \"AHAP\", \".haptic\" or \"built in code\".");
+        "\"project clip\", \"AHAP\", \".haptic\", \"Android vibration XML\", \"Android haptic "
+        "file v2\" or \"built in code\".");
     c.def_property_readonly(
         "notes", [](const Clip &clip) { return clip.report.notes; },
         "How the clip was converted (the tool's --explain).");

@@ -91,6 +91,10 @@ int runFromAudio(AudioArgs a) {
     if (a.explain) {
         std::fprintf(text, "analysis (%s, %d channel(s) mixed to one):\n", a.sound.c_str(), sound.channels);
         for (const auto &n : report.notes) std::fprintf(text, "  %s\n", n.c_str());
+        if (!format.cannotKeep.empty()) {
+            std::fprintf(text, "  written as %s, which cannot keep %s\n", format.name.c_str(),
+                         format.cannotKeep.c_str());
+        }
         for (const auto &n : writerNotes) std::fprintf(text, "  %s\n", n.c_str());
     }
     std::size_t transients = 0;

@@ -40,7 +40,9 @@ int runConvert(const ConvertArgs &a) {
     std::vector<std::string> notes;
     saveClip(clip, a.output, {a.clip}, notes, a.format, device, source ? &*source : nullptr);
     if (a.explain) {
-        std::fprintf(text, "written as %s\n", format.name.c_str());
+        std::fprintf(text, "written as %s%s%s\n", format.name.c_str(),
+                     format.cannotKeep.empty() ? "" : ", which cannot keep ",
+                     format.cannotKeep.c_str());
         for (const auto &n : notes) std::fprintf(text, "  %s\n", n.c_str());
     }
     return 0;
