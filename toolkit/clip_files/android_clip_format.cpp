@@ -37,6 +37,7 @@ ClipFormatInfo androidVibrationFormat() {
     f.suffixes = {".xml"};
     f.playsPerDevice = true;
     f.recognises = [](const ClipText &c) { return looksLikeAndroidVibrationText(c.text); };
+    f.recognisedBy = "XML with the platform's root element";
     f.read = [](const ClipText &c, const ClipOptions &options, const ClipDevice &device,
                 ImportReport &report) {
         return androidClipOfText(c.path, c.text,

@@ -31,7 +31,7 @@ std::string joined(const std::vector<std::string> &items, const std::string &las
 
 std::string contentList() {
     std::vector<std::string> kinds;
-    for (const ClipFormatInfo &f : clipFormats()) kinds.push_back(f.name);
+    for (const ClipFormatInfo &f : clipFormats()) kinds.push_back(f.name + " (" + f.recognisedBy + ")");
     return joined(kinds, " or ");
 }
 
@@ -72,9 +72,7 @@ const ClipFormatInfo &clipFormatOf(const ClipText &content) {
         blankTrailingCommas(blanked);
         (void)parseJsonText(blanked, content.path);  // throws the JSON's own error
     }
-    throw InputError(content.path + ": unknown clip format; expected " + contentList() +
-                     " (a project clip is JSON with \"events\", AHAP has \"Pattern\", .haptic "
-                     "has \"signals\")");
+    throw InputError(content.path + ": unknown clip format; expected " + contentList());
 }
 
 const ClipFormatInfo &clipFormatForOutput(const std::string &path, const std::string &word) {

@@ -49,6 +49,7 @@ struct ClipFormatInfo {
     // Read for each device apart, its levels being the device's own.
     bool playsPerDevice = false;
     bool (*recognises)(const ClipText &content) = nullptr;
+    std::string recognisedBy;  // what `recognises` looks for, for messages: "JSON with \"Pattern\""
     // The clip read and finished; InputError naming the file.
     Clip (*read)(const ClipText &content, const ClipOptions &options, const ClipDevice &device,
                  ImportReport &report) = nullptr;

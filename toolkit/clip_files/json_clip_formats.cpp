@@ -33,6 +33,7 @@ ClipFormatInfo ahapFormat() {
     f.word = "ahap";
     f.suffixes = {".ahap"};
     f.recognises = [](const ClipText &c) { return holdsKey(c, "Pattern"); };
+    f.recognisedBy = "JSON with \"Pattern\"";
     f.read = readAs<importAhap>;
     f.importDocument = importAhap;
     f.write = [](const Clip &clip, const ClipDevice &, std::vector<std::string> &notes) {
@@ -50,6 +51,7 @@ ClipFormatInfo hapticFormat() {
     f.word = "haptic";
     f.suffixes = {".haptic"};
     f.recognises = [](const ClipText &c) { return holdsKey(c, "signals"); };
+    f.recognisedBy = "JSON with \"signals\"";
     f.read = readAs<importHaptic>;
     f.importDocument = importHaptic;
     f.write = [](const Clip &clip, const ClipDevice &, std::vector<std::string> &notes) {
@@ -68,6 +70,7 @@ ClipFormatInfo projectClipFormat() {
     f.suffixes = {".json"};
     f.suffixDecides = false;  // AHAP and .haptic files are JSON too, often named so
     f.recognises = [](const ClipText &c) { return holdsKey(c, "events"); };
+    f.recognisedBy = "JSON with \"events\"";
     f.read = readAs<importProjectClip>;
     f.importDocument = importProjectClip;
     f.write = [](const Clip &clip, const ClipDevice &, std::vector<std::string> &) {

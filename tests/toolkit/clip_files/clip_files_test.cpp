@@ -120,7 +120,7 @@ TEST(ClipFiles, EveryFormatHasItsOwnSuffixAndWord) {
     for (const ClipFormatInfo &f : clipFormats()) {
         seen.push_back(f.word);
         seen.insert(seen.end(), f.suffixes.begin(), f.suffixes.end());
-        EXPECT_TRUE(f.recognises && f.read && f.write) << f.name;
+        EXPECT_TRUE(f.recognises && f.read && f.write && !f.recognisedBy.empty()) << f.name;
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
@@ -164,6 +164,10 @@ TEST(ClipFiles, ContentOfNoFormatIsRefusedNamingTheFile) {
         ADD_FAILURE();
     } catch (const InputError &e) {
         EXPECT_NE(std::string(e.what()).find(path + ": unknown clip format"), std::string::npos);
+        for (const ClipFormatInfo &f : clipFormats()) {
+            EXPECT_NE(std::string(e.what()).find(f.name + " (" + f.recognisedBy + ")"), std::string::npos)
+                << e.what();
+        }
     }
     writeFile(path, "{\"events\": [");
     EXPECT_THROW((void)loadClip(path, {}, report), InputError);
