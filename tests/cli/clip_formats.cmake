@@ -32,6 +32,7 @@ foreach(case
   set_tests_properties(cli.cmd.formats_from_audio_${word} PROPERTIES FIXTURES_REQUIRED test_sounds)
 endforeach()
 qvx_cli_case(formats_stdout_default RC 0 STDOUT "\"events\"" ARGS convert ${EXAMPLES}/clicks.json -o -)
+qvx_cli_case(formats_stream_named RC 0 STDOUT "\"signals\"" ARGS convert ${EXAMPLES}/clicks.json -o /dev/stdout --format haptic)
 
 foreach(output y.wav y.txt y.ahap.bak y)
   qvx_cli_case(formats_refused_${output} RC 2 STDERR "${output}: unknown clip format to write; ${FORMAT_VALID}"

@@ -10,15 +10,15 @@ namespace qvx_toolkit {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-const ClipFormatInfo *formatWithSuffix(const std::string &path) {
+const ClipFormatInfo *clipFormatWithSuffix(const std::string &path) {
     const std::string ext = lowerExtension(path);
     for (const ClipFormatInfo &f : clipFormats()) {
         if (std::find(f.suffixes.begin(), f.suffixes.end(), ext) != f.suffixes.end()) return &f;
     }
     return nullptr;
 }
+
+namespace {
 
 std::string joined(const std::vector<std::string> &items, const std::string &last) {
     std::string s;
@@ -59,7 +59,7 @@ ClipText readClipText(const std::string &path) {
 }
 
 const ClipFormatInfo &clipFormatOf(const ClipText &content) {
-    const ClipFormatInfo *bySuffix = formatWithSuffix(content.path);
+    const ClipFormatInfo *bySuffix = clipFormatWithSuffix(content.path);
     if (bySuffix && bySuffix->suffixDecides) return *bySuffix;
     for (const ClipFormatInfo &f : clipFormats()) {
         if (f.recognises(content)) return f;
@@ -75,30 +75,7 @@ const ClipFormatInfo &clipFormatOf(const ClipText &content) {
     throw InputError(content.path + ": unknown clip format; expected " + contentList());
 }
 
-const ClipFormatInfo &clipFormatForOutput(const std::string &path, const std::string &word) {
-    const ClipFormatInfo *byWord = nullptr;
-    // Standard output takes the project clip unless told otherwise.
-    const std::string wanted = word.empty() && path == kStandardInput ? "json" : word;
-    for (const ClipFormatInfo &f : clipFormats()) {
-        if (f.word == wanted) byWord = &f;
-    }
-    if (!word.empty() && !byWord) {
-        throw InputError("--format: " + word + " is not a clip format; valid: " +
-                         clipFormatWords());
-    }
-    if (path == kStandardInput) return *byWord;
-    const ClipFormatInfo *bySuffix = formatWithSuffix(path);
-    if (!bySuffix) {
-        throw InputError(path + ": unknown clip format to write; valid: " + clipSuffixList());
-    }
-    if (byWord && byWord != bySuffix) {
-        throw InputError("--format: " + word + " disagrees with " + path + ", whose name says " +
-                         bySuffix->name + "; --format is for standard output (-o -)");
-    }
-    return *bySuffix;
-}
-
-bool isClipPath(const std::string &path) { return formatWithSuffix(path) != nullptr; }
+bool isClipPath(const std::string &path) { return clipFormatWithSuffix(path) != nullptr; }
 
 std::vector<std::string> expandClipPaths(const std::vector<std::string> &paths) {
     std::vector<std::string> clips;

@@ -19,11 +19,8 @@ ClipText readClipText(const std::string &path);
 // and the formats there are, or the JSON's own error for a malformed file.
 const ClipFormatInfo &clipFormatOf(const ClipText &content);
 
-// The format written under `path`: the one its suffix names; for "-" the
-// one `word` names (as --format takes it; empty: the project clip). A
-// `word` given with a file name must agree with its suffix. InputError
-// naming the valid suffixes or words otherwise.
-const ClipFormatInfo &clipFormatForOutput(const std::string &path, const std::string &word = "");
+// The format whose suffix the name ends in, in any case; nullptr for none.
+const ClipFormatInfo *clipFormatWithSuffix(const std::string &path);
 
 // Whether the name ends in a clip format's suffix: what a folder is
 // searched for.

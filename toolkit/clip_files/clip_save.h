@@ -10,6 +10,13 @@
 
 namespace qvx_toolkit {
 
+// The format written under `path`: the one its suffix names; for a stream
+// ("-", /dev/stdout, a pipe or device given without a suffix) the one `word`
+// names (as --format takes it; empty: the project clip). A `word` given with
+// a file name must agree with its suffix. InputError naming the valid
+// suffixes or words otherwise.
+const ClipFormatInfo &clipFormatForOutput(const std::string &path, const std::string &word = "");
+
 // Writes the clip to `path` ("-": standard output) in the format its name
 // says (`word` for "-"), whole or not at all, never over one of `inputs`.
 // `source`, when given, is the file the clip was read from: a file of the

@@ -9,7 +9,7 @@
 #include "toolkit/audio/sound_file.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/android/android_clips.h"
-#include "toolkit/clip_files/clip_files.h"
+#include "toolkit/clip_files/clip_save.h"
 #include "toolkit/device/device_files.h"
 #include "tools/cli/commands/common_options.h"
 #include "toolkit/output/output_files.h"
