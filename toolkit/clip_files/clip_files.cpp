@@ -52,10 +52,7 @@ std::string clipFormatWords() {
 }
 
 ClipText readClipText(const std::string &path) {
-    ClipText c;
-    c.path = path;
-    c.text = readFileBytes(path);
-    return c;
+    return ClipText(path, readFileBytes(path));
 }
 
 const ClipFormatInfo &clipFormatOf(const ClipText &content) {
@@ -113,10 +110,7 @@ Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport 
 }
 
 Clip importClip(const json &doc, const std::string &path, ImportReport &report) {
-    ClipText content;
-    content.path = path;
-    content.document_ = doc;
-    content.parsed_ = true;
+    const ClipText content = ClipText::ofDocument(path, doc);
     const ClipFormatInfo &format = clipFormatOf(content);
     if (!format.importDocument) throw InputError(path + ": not a JSON clip format");
     return format.importDocument(doc, path, report);

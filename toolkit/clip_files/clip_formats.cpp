@@ -2,6 +2,13 @@
 
 namespace qvx_toolkit {
 
+ClipText ClipText::ofDocument(std::string path, json document) {
+    ClipText c(std::move(path), "");
+    c.document_ = std::move(document);
+    c.parsed_ = true;
+    return c;
+}
+
 const json *ClipText::document() const {
     if (!parsed_) {
         parsed_ = true;

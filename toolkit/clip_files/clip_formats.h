@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "android/core/vibrator.h"
@@ -26,14 +27,21 @@ struct ClipDevice {
 
 // A file's content as it is recognised: its text and, when the text is
 // JSON (trailing commas allowed), the document, parsed once when first asked.
-struct ClipText {
+class ClipText {
+  public:
+    ClipText(std::string path, std::string text) : path(std::move(path)), text(std::move(text)) {}
+    // A document parsed already, without its text.
+    static ClipText ofDocument(std::string path, json document);
+
     std::string path;
     std::string text;
+
     // nullptr when the text is not a JSON document.
     const json *document() const;
     // The document if it has been parsed, so that a reader need not again.
     const json *parsedDocument() const { return parsed_ && document_ ? &*document_ : nullptr; }
 
+  private:
     mutable std::optional<json> document_;
     mutable bool parsed_ = false;
 };
