@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace qvx_toolkit {
 
@@ -46,10 +47,14 @@ HitLevel hitLevel(const std::vector<float> &energy, int32_t rate) {
 std::vector<double> hitRiseDb(const HitLevel &level, double gapMs) {
     const auto gap = static_cast<std::size_t>(std::llround(gapMs));
     std::vector<double> rise(level.db.size());
+    // The lowest of the window by a queue of rising minima: a gap of 10 s
+    // over a 40 s sound stays linear in its length.
+    std::deque<std::size_t> lows;
     for (std::size_t k = 0; k < rise.size(); ++k) {
-        const std::size_t from = k >= gap ? k - gap : 0;
-        rise[k] = level.db[k] - *std::min_element(level.db.begin() + static_cast<std::ptrdiff_t>(from),
-                                                  level.db.begin() + static_cast<std::ptrdiff_t>(k + 1));
+        while (!lows.empty() && level.db[lows.back()] >= level.db[k]) lows.pop_back();
+        lows.push_back(k);
+        if (lows.front() + gap < k) lows.pop_front();
+        rise[k] = level.db[k] - level.db[lows.front()];
     }
     return rise;
 }
