@@ -9,7 +9,7 @@ command-line tool, so the samples are identical to the C entry point's::
     sim = qvx.simulate(r)                        # the actuator run forwards
     print(r.samples.max(), sim.summary["peak_device_acceleration_g"])
 
-``render`` takes a clip file (project JSON, AHAP, ``.haptic``) or a
+``render`` takes a clip file (project JSON, AHAP, ``.haptic``, Android XML) or a
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.
 ``clip_from_audio`` makes a clip from a sound (a numpy array or a file).
 ``Clip``, ``Profile`` and ``Motor`` load and save every format the tool
@@ -48,6 +48,7 @@ if _sys.version_info[:2] != _BUILT_FOR_VERSION:
         )
     )
 
+<<<<<<< HEAD
 # The compiled part (and numpy, which it needs) is loaded at the first use of
 # a name below, not at import: a program that imports the package for one
 # call, or only for its version, starts without them.
@@ -157,6 +158,34 @@ def __getattr__(name):
 
 def __dir__():
     return sorted(set(globals()) | set(__all__))
+=======
+try:
+    from ._core import (
+        Clip,
+        Motor,
+        Profile,
+        RefusedError,
+        Render,
+        Simulation,
+        android_composition,
+        android_info,
+        load_android,
+        check,
+        clip_from_audio,
+        expand_clip_paths,
+        is_clip_path,
+        render,
+        render_raw,
+        simulate,
+    )
+except ImportError as _error:
+    raise ImportError(
+        "quorvantelix {v} cannot load its compiled part ({e}). It is built for {exe}, with "
+        "numpy from that interpreter's packages (Debian: python3-numpy); this is {here}.".format(
+            v=__version__, e=_error, exe=_BUILT_FOR, here=_sys.executable
+        )
+    ) from _error
+>>>>>>> main
 
 
 __all__ = [
@@ -173,6 +202,8 @@ __all__ = [
     "check",
     "check_many",
     "clip_from_audio",
+    "expand_clip_paths",
+    "is_clip_path",
     "render",
     "render_raw",
     "simulate",
