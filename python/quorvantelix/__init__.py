@@ -48,7 +48,6 @@ if _sys.version_info[:2] != _BUILT_FOR_VERSION:
         )
     )
 
-<<<<<<< HEAD
 # The compiled part (and numpy, which it needs) is loaded at the first use of
 # a name below, not at import: a program that imports the package for one
 # call, or only for its version, starts without them.
@@ -64,6 +63,8 @@ _COMPILED = (
     "load_android",
     "check",
     "clip_from_audio",
+    "expand_clip_paths",
+    "is_clip_path",
     "render",
     "render_raw",
     "simulate",
@@ -158,34 +159,6 @@ def __getattr__(name):
 
 def __dir__():
     return sorted(set(globals()) | set(__all__))
-=======
-try:
-    from ._core import (
-        Clip,
-        Motor,
-        Profile,
-        RefusedError,
-        Render,
-        Simulation,
-        android_composition,
-        android_info,
-        load_android,
-        check,
-        clip_from_audio,
-        expand_clip_paths,
-        is_clip_path,
-        render,
-        render_raw,
-        simulate,
-    )
-except ImportError as _error:
-    raise ImportError(
-        "quorvantelix {v} cannot load its compiled part ({e}). It is built for {exe}, with "
-        "numpy from that interpreter's packages (Debian: python3-numpy); this is {here}.".format(
-            v=__version__, e=_error, exe=_BUILT_FOR, here=_sys.executable
-        )
-    ) from _error
->>>>>>> main
 
 
 __all__ = [

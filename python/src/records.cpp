@@ -1,10 +1,13 @@
 #include "records.h"
 
-#include "python/src/record_helpers.h"
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "toolkit/clip/file_names.h"
-<<<<<<< HEAD
-=======
 #include "toolkit/clip/json_input.h"
 #include "toolkit/clip_files/clip_save.h"
 #include "toolkit/formats/clip_load.h"
@@ -12,12 +15,18 @@
 #include "toolkit/formats/project_clip.h"
 #include "library_lock.h"
 #include "numpy_arrays.h"
->>>>>>> main
 #include "toolkit/output/output_files.h"
+#include "toolkit/session/clip_simulation.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/device/device_files.h"
+#include "toolkit/device/profile_check.h"
+#include "toolkit/device/profile_summary.h"
 
 namespace py = pybind11;
 
 namespace qvx_python {
+
+namespace {
 
 std::string pathString(py::handle arg) {
     return py::str(py::module_::import("os").attr("fspath")(arg));
@@ -31,8 +40,6 @@ void emitWarnings(const qvx_toolkit::ImportReport &report) {
     }
 }
 
-<<<<<<< HEAD
-=======
 Motor motorOf(const LmpPara &record) {
     Motor mo;
     mo.record = record;
@@ -639,14 +646,11 @@ const Record &recordArgument(py::handle arg, const char *argument, const char *t
 
 }  // namespace
 
->>>>>>> main
 bool isPath(py::handle arg) {
     return py::isinstance<py::str>(arg) ||
            py::isinstance(arg, py::module_::import("os").attr("PathLike"));
 }
 
-<<<<<<< HEAD
-=======
 Profile profileArgument(py::handle arg) {
     if (arg.is_none()) return copyProfile(defaultProfile());
     if (isPath(arg)) {
@@ -685,7 +689,6 @@ Clip clipArgument(py::handle arg, std::optional<int32_t> rate, std::optional<int
     return finishedCopy(recordArgument<Clip>(arg, "clip", "Clip"), rate, durationMs, keepOrder);
 }
 
->>>>>>> main
 void saveOutput(const std::string &path, const std::vector<std::string> &inputs,
                 std::function<void(qvx_toolkit::OutputSink &)> write) {
     qvx_toolkit::StagedOutputs outputs(inputs);

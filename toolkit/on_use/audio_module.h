@@ -8,22 +8,22 @@
 #include <string>
 
 #include "toolkit/audio/audio_clip_options.h"
+#include "toolkit/audio/clip_from_audio.h"
 #include "toolkit/audio/sound_file.h"
 #include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
 
 // Both sides are built from one source tree with one compiler, so C++ types
-// cross; the layout number changes with this record.
+// cross; the members take the functions' own types, and the layout number
+// changes whenever those do.
 struct AudioModuleFunctions {
     int layout;
-    Sound (*readSound)(const std::string &path);
-    Clip (*clipFromAudio)(const float *samples, std::size_t count, int32_t rate,
-                          const AudioClipOptions &options, const std::string &name,
-                          ImportReport &report);
+    decltype(&qvx_toolkit::readSound) readSound;
+    decltype(&qvx_toolkit::clipFromAudio) clipFromAudio;
 };
 
-constexpr int kAudioModuleLayout = 1;
+constexpr int kAudioModuleLayout = 2;
 constexpr const char *kAudioModuleFile = "libqvx_audio_module.so";
 constexpr const char *kAudioModuleEntry = "qvx_audio_module_functions";
 

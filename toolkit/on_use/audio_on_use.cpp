@@ -15,11 +15,13 @@ const AudioModuleFunctions &module() {
 
 }  // namespace
 
-Sound readSound(const std::string &path) { return module().readSound(path); }
+Sound readSound(const std::string &path, std::optional<int32_t> durationMs) {
+    return module().readSound(path, durationMs);
+}
 
 Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate, const AudioClipOptions &options,
-                   const std::string &name, ImportReport &report) {
-    return module().clipFromAudio(samples, count, rate, options, name, report);
+                   const std::string &name, ImportReport &report, AudioTrace *trace) {
+    return module().clipFromAudio(samples, count, rate, options, name, report, trace);
 }
 
 }  // namespace qvx_toolkit
