@@ -29,14 +29,32 @@ struct Simulation {
     py::list events;
 };
 
+// Each figure has the name it has in the tool's JSON, in snake case, and
+// the tool's units: times in ms, accelerations in g.
 py::dict envelopeDict(const qvx_sim::EnvelopeMetrics &e) {
     py::dict d;
-    d["peak_g"] = e.peak;
-    d["rise_time_s"] = e.riseTimeS;
-    d["effective_duration_s"] = e.effectiveDurationS;
-    d["ring_down_s"] = e.ringDownS;
+    d["envelope_peak_g"] = e.peak;
+    d["rise_time_ms"] = e.riseTimeS * 1000.0;
+    d["effective_duration_ms"] = e.effectiveDurationS * 1000.0;
+    d["ring_down_ms"] = e.ringDownS * 1000.0;
     d["ringing_ratio_db"] = e.ringingRatioDb;
-    d["truncated"] = e.truncated;
+    d["still_ringing_at_window_end"] = e.truncated;
+    return d;
+}
+
+py::dict figuresDict(const qvx_sim::ResponseFigures &f) {
+    py::dict d;
+    d["peak_g"] = f.peakG;
+    d["envelope_peak_g"] = f.envelopePeakG;
+    d["dominant_frequency_hz"] = f.dominantFrequencyHz;
+    d["sensation_level_db"] = f.sensationLevelDb;
+    d["onset_ms"] = f.onsetS * 1000.0;
+    d["peak_duration_ms"] = f.peakDurationS * 1000.0;
+    d["primary_to_residual_db"] = f.primaryToResidualDb;
+    d["figure_of_merit_db_per_ms"] = f.figureOfMeritDbPerMs;
+    d["intended_end_ms"] = f.intendedEndS * 1000.0;
+    d["ring_down_ms"] = f.ringDownS * 1000.0;
+    d["still_ringing_at_end"] = f.truncated;
     return d;
 }
 
@@ -65,16 +83,18 @@ Simulation wrap(qvx_sim::Simulation &&s) {
     out.summary["displacement_share_of_limit"] = givenOrNone(c.displacementShareOfLimit);
     out.summary["peak_current_a"] = c.peakCurrentA;
     out.summary["rms_current_a"] = c.rmsCurrentA;
-    out.summary["peak_power_w"] = c.peakPowerW;
+    out.summary["peak_electrical_power_w"] = c.peakPowerW;
     out.summary["electrical_energy_j"] = c.electricalEnergyJ;
     out.summary["force_factor_reversed"] = c.forceFactorReversed;
     for (const auto &e : s.events) {
         py::dict d;
-        d["start_s"] = e.startS;
-        d["drive_end_s"] = e.driveEndS;
-        d["end_s"] = e.endS;
+        d["start_ms"] = e.startS * 1000.0;
+        d["drive_end_ms"] = e.driveEndS * 1000.0;
+        d["window_end_ms"] = e.endS * 1000.0;
+        d["intended_end_ms"] = e.intendedEndS * 1000.0;
         d["peak_device_acceleration_g"] = e.peakDeviceAccelerationG;
         d["envelope"] = envelopeDict(e.envelope);
+        d["figures"] = figuresDict(e.figures);
         out.events.append(d);
     }
     return out;
@@ -138,8 +158,13 @@ motion rings down): ``displacement_mm``, ``velocity_m_per_s`` and
 ``acceleration_m_per_s2`` of the moving mass relative to the device,
 ``device_acceleration_g``, ``voltage_v``, ``current_a``, ``force_n`` and
 ``power_w``. ``summary`` holds the whole-clip figures, ``events`` one dict
-of metrics per rendered event (window, drive end, peak acceleration and the
-acceleration envelope's rise time, duration, ring-down and ringing ratio).)");
+of metrics per rendered event: its window (``start_ms``, ``drive_end_ms``,
+``window_end_ms``, ``intended_end_ms``), peak acceleration, the acceleration
+envelope's rise time, duration, ring-down and ringing ratio (``envelope``),
+and the felt figures (``figures``: sensation level ``sensation_level_db``,
+primary-to-residual ratio ``primary_to_residual_db``, figure of merit
+``figure_of_merit_db_per_ms``, peak duration, onset). Each figure has the
+name it has in the tool's JSON, in snake case, with times in ms.)");
     c.def_readonly("rate", &Simulation::rate, "Sample rate of the traces, Hz.");
     c.def_readonly("device_mass_g", &Simulation::deviceMassG, "Mass of the device, g.");
     c.def_readonly("drive_samples", &Simulation::driveSamples,
