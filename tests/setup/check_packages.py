@@ -256,9 +256,14 @@ def main():
         if found:
             used.setdefault(Path(found), why)
 
+    # The project's own modules (its package, the tests' helpers) are not
+    # installed from anywhere; a build without the Python module has none.
+    own = {path.stem for path, _ in project_python_files(source) if path.suffix == ".py"}
+    own |= {path.parent.name for path in source.glob("python/*/__init__.py")}
     modules = {}
     for name, where in python_modules(source):
-        modules.setdefault(name, where)
+        if name not in own:
+            modules.setdefault(name, where)
     python = "/usr/bin/python3"
     origins = module_origins(python, sorted(modules), [build / "python", source / "python/tests"])
     for name, origin in sorted(origins.items()):
