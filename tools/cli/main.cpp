@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/command_line/help_format.h"
+#include "tools/cli/command_line/parse_errors.h"
 #include "tools/cli/commands/android_command.h"
 #include "toolkit/clip/input_error.h"
 #include "tools/cli/commands/assess_command.h"
@@ -28,6 +30,8 @@ int main(int argc, char **argv) {
         "profiles"};
     app.set_version_flag("--version", "quorvantelix " QVX_VERSION);
     app.require_subcommand(1);
+    // Commands take the formatter the tool has when they are added.
+    app.formatter(helpFormatter());
 
     std::vector<Command> commands;
     commands.push_back(addRenderCommand(app));
@@ -38,6 +42,7 @@ int main(int argc, char **argv) {
     commands.push_back(addAudioCommand(app));
     for (auto &c : addProfileCommands(app)) commands.push_back(std::move(c));
     for (auto &c : addMotorCommands(app)) commands.push_back(std::move(c));
+    commands.push_back(addHelpCommand(app));
     // One rule for every output, shown under every command's --help.
     const std::string outputsRule =
         "Outputs: every file option (-o, --csv, --plot, --json) takes - "
@@ -59,7 +64,7 @@ int main(int argc, char **argv) {
     } catch (const CLI::CallForVersion &e) {
         return app.exit(e);
     } catch (const CLI::ParseError &e) {
-        std::fprintf(stderr, "quorvantelix: %s (see --help)\n", e.what());
+        std::fprintf(stderr, "quorvantelix: %s (see --help)\n", parseErrorMessage(app, e).c_str());
         return 2;
     }
 

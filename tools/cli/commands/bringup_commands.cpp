@@ -218,17 +218,17 @@ Command addProfileMakeCommand(CLI::App &profile) {
     make->add_option("--mode", a->mode,
                      "transient mode: frequency (stretched to the mapped frequency) or bank (one "
                      "entry per sharpness bin)")
-        ->check(CLI::IsMember({"frequency", "bank"}));
+        ->check(oneOf({"frequency", "bank"}));
     make->add_option("--intensity-law", a->intensityLaw,
                      "linear-acceleration (default: felt acceleration proportional to intensity, "
                      "transients and continuous events alike) or quarter-cosine (the library's "
                      "curve: continuous events near intensity^1.7)")
-        ->check(CLI::IsMember({"linear-acceleration", "quarter-cosine"}));
+        ->check(oneOf({"linear-acceleration", "quarter-cosine"}));
     make->add_option("--sharpness-law", a->sharpnessLaw,
                      "full-drive (default: every sharpness at the full level, the strongest the "
                      "motor gives there) or equal-sensation (one sensation level across sharpness "
                      "for an intensity, the weakest sharpness's, at the cost of the peak)")
-        ->check(CLI::IsMember({"full-drive", "equal-sensation"}));
+        ->check(oneOf({"full-drive", "equal-sensation"}));
     addRangedOption(*make, "--entries", a->options.bankEntries, "bank entries", 2, 11, "", "11");
     make->add_option("--bank-from", a->options.bankFromHz,
                      "lowest bank frequency, Hz (1 Hz or more; default: 0.75 x F0)");

@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tools/cli/commands/command.h"
 #include "toolkit/device/device_files.h"
@@ -27,8 +28,12 @@ CLI::Option *addRangedOption(CLI::App &app, const std::string &names, T &value,
     return app.add_option(names, value, what + " " + rangeText(lo, hi, unit, defaultText));
 }
 
-// A check of an option's range whose help text addRangedOption already gives.
-inline CLI::Validator inRange(double lo, double hi) { return CLI::Range(lo, hi).description(""); }
+// A check of an option's range whose help text addRangedOption already gives;
+// its refusal is worded as the tool words every range.
+CLI::Validator inRange(double lo, double hi);
+
+// A check that a word is one of `words`, suggesting the nearest one.
+CLI::Validator oneOf(const std::vector<std::string> &words);
 
 // The device a command plays on: -p and -m, each the built-in one when not given.
 struct DeviceArgs {
