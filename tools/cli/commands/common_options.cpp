@@ -91,8 +91,8 @@ CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &
 
 CLI::Option *addDeviceMassOption(CLI::App &app, double &grams) {
     return app.add_option("--device-mass", grams,
-                          "mass of the simulated device, g (above 0 to " +
-                              qvx_common::number(kMaxDeviceMassG, kQuotedDigits) + "; default: 100, the standard test jig)");
+                          "mass of the simulated device " +
+                              rangeText(kMinDeviceMassG, kMaxDeviceMassG, "g", "100, the standard test jig"));
 }
 
 void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option *needs) {
