@@ -50,8 +50,8 @@ double deviceMassFromGrams(double grams, const std::string &option) {
         char text[160];
         std::snprintf(text, sizeof text,
                       ": %g g is lighter than any device with a vibration motor; valid range %g "
-                      "to %g g (a mass in kilograms? 0.1 kg is 100 g)",
-                      grams, kMinDeviceMassG, kMaxDeviceMassG);
+                      "to %g g (%g kg would be %g g)",
+                      grams, kMinDeviceMassG, kMaxDeviceMassG, grams, grams * 1000.0);
         throw InputError(option + text);
     }
     return grams / 1000.0;

@@ -67,6 +67,17 @@ std::string valueKind(const CLI::App &app, const std::string &name) {
     return "a value";
 }
 
+// The parser names no unlisted option (an earlier spelling, a file given as
+// a word of its own): the one of them given, as the user typed it, or "".
+std::string unlistedGiven(const CLI::App &app) {
+    for (const CLI::Option *o : app.get_options()) {
+        if (!o->get_group().empty() || o->count() == 0) continue;
+        if (!o->get_lnames().empty()) return "--" + o->get_lnames().front();
+        if (!o->get_snames().empty()) return "-" + o->get_snames().front();
+    }
+    return "";
+}
+
 std::string timesGiven(const std::string &count) {
     return count == "2" ? "twice" : count + " times";
 }
@@ -169,14 +180,22 @@ std::string parseErrorMessage(const CLI::App &app, const CLI::ParseError &error)
         }
     }
     if (dynamic_cast<const CLI::RequiresError *>(&error) &&
-        std::regex_match(text, m, std::regex("(\\S+) requires (\\S+)"))) {
-        return in(m[1].str() + " needs " + m[2].str());
+        std::regex_match(text, m, std::regex("(\\S*) requires (\\S+)"))) {
+        const std::string name = m[1].str().empty() ? unlistedGiven(at) : m[1].str();
+        return in(name + " needs " + m[2].str());
     }
     if (dynamic_cast<const CLI::ExcludesError *>(&error) &&
-        std::regex_match(text, m, std::regex("(\\S+) excludes ?(\\S*)"))) {
-        // An unlisted word standing for the same option has no name of its own.
-        if (m[2].str().empty()) return in(m[1].str() + " given twice (as the option and as a word)");
-        return in("give " + m[1].str() + " or " + m[2].str() + ", not both");
+        std::regex_match(text, m, std::regex("(\\S*) excludes ?(\\S*)"))) {
+        if (!m[1].str().empty() && !m[2].str().empty())
+            return in("give " + m[1].str() + " or " + m[2].str() + ", not both");
+        // The unlisted one stands for the listed one: an earlier spelling of
+        // it, or its file given as a word of its own.
+        const std::string listed = m[1].str().empty() ? m[2].str() : m[1].str();
+        const std::string unlisted = unlistedGiven(at);
+        return in(listed + " given twice (" +
+                  (unlisted.empty() ? "as the option and as a word"
+                                    : "as " + listed + " and as " + unlisted + ", its earlier spelling") +
+                  ")");
     }
     return in(text);
 }

@@ -237,7 +237,7 @@ Command addProfileMakeCommand(CLI::App &profile) {
     make->add_option("--displacement-limit", a->displacementLimitMm,
                      "peak excursion limit, mm, for the report (above 0; default: the motor "
                      "JSON's)");
-    addJsonOption(*make, a->json, "the report");
+    addEarlierSpelling(*make, "--report", a->json, addJsonOption(*make, a->json, "the report"));
     make->add_option("--plot", a->plot,
                      "plot of felt acceleration against intensity and sharpness, .svg or .png");
     addPlotOptions(*make, a->plotView, false);

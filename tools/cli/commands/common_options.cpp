@@ -85,6 +85,11 @@ void addInputOption(CLI::App &app, const std::string &names, const std::string &
     app.add_option(positional, path)->group("")->excludes(named);
 }
 
+CLI::Option *addEarlierSpelling(CLI::App &app, const std::string &name, std::string &value,
+                                CLI::Option *current) {
+    return app.add_option(name, value)->group("")->excludes(current);
+}
+
 CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &what) {
     return app.add_option("--json", path, "JSON file of " + what + " (- for standard output)");
 }

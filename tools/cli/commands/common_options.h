@@ -54,6 +54,11 @@ std::string deviceLine(const Device &device);
 void addInputOption(CLI::App &app, const std::string &names, const std::string &positional,
                     std::string &path, const std::string &what);
 
+// An option's spelling of earlier versions (`render --metrics` for --json),
+// still taken, unlisted, into the same value as `current`.
+CLI::Option *addEarlierSpelling(CLI::App &app, const std::string &name, std::string &value,
+                                CLI::Option *current);
+
 // --json PATH: `what` says what the JSON holds.
 CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &what);
 
