@@ -64,7 +64,7 @@ foreach(case
     "audio_bad_band;clicks.wav --band 300;--band: 300 is not a band; write LO-HI in Hz"
     "audio_empty_band;clicks.wav --band 5000-100;--band: 5000-100 Hz is empty"
     "audio_bad_sensitivity;clicks.wav --sensitivity 101;--sensitivity: 101 is out of range; valid range 0 to 100"
-    "audio_both_only;clicks.wav --transients-only --continuous-only;excludes.*see --help")
+    "audio_both_only;clicks.wav --transients-only --continuous-only;give --transients-only or --continuous-only, not both.*see --help")
   list(GET case 0 name)
   list(GET case 1 args)
   list(GET case 2 message)

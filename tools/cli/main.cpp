@@ -27,7 +27,8 @@ int main(int argc, char **argv) {
     std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{
         "quorvantelix: render haptic clips to actuator drive signals; build and check device "
-        "profiles"};
+        "profiles",
+        "quorvantelix"};
     app.set_version_flag("--version", "quorvantelix " QVX_VERSION);
     app.require_subcommand(1);
     // Commands take the formatter the tool has when they are added.
