@@ -9,16 +9,14 @@
 #include "android/core/perception.h"
 #include "android/core/sounds.h"
 #include "android/hal/vibrator_names.h"
+#include "common/number_text.h"
 
 namespace qvx_android {
 
 namespace {
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    return text;
-}
+// Messages quote a value as it was typed, to six digits.
+constexpr int kQuotedDigits = 6;
 
 template <class T>
 Outcome<T> illegal(const std::string &field, const std::string &message) {
@@ -116,7 +114,7 @@ Outcome<bool> checkEntry(const Vibrator &v, const CompositeEffect &c, std::size_
                               ": no such primitive");
     }
     if (!(c.scale >= 0.0f && c.scale <= 1.0f)) {
-        return illegal<bool>(where + ".scale", "scale " + number(c.scale) + ": valid range 0 to 1");
+        return illegal<bool>(where + ".scale", "scale " + qvx_common::number(c.scale, kQuotedDigits) + ": valid range 0 to 1");
     }
     if (c.delayMs < 0 || c.delayMs > v.limits.compositionDelayMaxMs) {
         return illegal<bool>(where + ".delayMs",
@@ -195,7 +193,7 @@ Outcome<Clip> compose(const Vibrator &v, const std::vector<CompositeEffect> &com
 Outcome<float> setAmplitude(float amplitude) {
     if (!(amplitude > 0.0f && amplitude <= 1.0f)) {
         return illegal<float>("amplitude",
-                              "amplitude " + number(amplitude) + ": valid range above 0 to 1");
+                              "amplitude " + qvx_common::number(amplitude, kQuotedDigits) + ": valid range above 0 to 1");
     }
     return Outcome<float>::of(amplitude);
 }
@@ -265,15 +263,15 @@ Outcome<Envelopes> pwleEnvelopes(const Vibrator &v, const std::vector<PrimitiveP
                                           std::pair{a.endAmplitude, "endAmplitude"}}) {
             if (!(value >= 0.0f && value <= 1.0f)) {
                 return illegal<Envelopes>(where + "." + name,
-                                          number(value) + ": valid range 0 to 1");
+                                          qvx_common::number(value, kQuotedDigits) + ": valid range 0 to 1");
             }
         }
         for (const auto &[value, name] : {std::pair{a.startFrequency, "startFrequency"},
                                           std::pair{a.endFrequency, "endFrequency"}}) {
             if (!(value >= lowHz - 0.01 && value <= highHz + 0.01)) {
                 return illegal<Envelopes>(where + "." + name,
-                                          number(value) + " Hz: the device plays " +
-                                              number(lowHz) + " to " + number(highHz) + " Hz");
+                                          qvx_common::number(value, kQuotedDigits) + " Hz: the device plays " +
+                                              qvx_common::number(lowHz, kQuotedDigits) + " to " + qvx_common::number(highHz, kQuotedDigits) + " Hz");
             }
         }
         if (a.duration <= 0 || a.duration > lim.pwlePrimitiveDurationMaxMs) {
@@ -357,13 +355,13 @@ Outcome<Envelopes> pwleV2Envelopes(const Vibrator &v, const CompositePwleV2 &com
         }
         if (!(p.amplitude >= 0.0f && p.amplitude <= 1.0f)) {
             return illegal<Envelopes>(where + ".amplitude",
-                                      "amplitude " + number(p.amplitude) + ": valid range 0 to 1");
+                                      "amplitude " + qvx_common::number(p.amplitude, kQuotedDigits) + ": valid range 0 to 1");
         }
         if (!(p.frequencyHz >= mapLowestHz(v) - 0.01 && p.frequencyHz <= mapHighestHz(v) + 0.01)) {
             return illegal<Envelopes>(where + ".frequencyHz",
-                                      "frequency " + number(p.frequencyHz) +
-                                          " Hz: the device plays " + number(mapLowestHz(v)) +
-                                          " to " + number(mapHighestHz(v)) + " Hz");
+                                      "frequency " + qvx_common::number(p.frequencyHz, kQuotedDigits) +
+                                          " Hz: the device plays " + qvx_common::number(mapLowestHz(v), kQuotedDigits) +
+                                          " to " + qvx_common::number(mapHighestHz(v), kQuotedDigits) + " Hz");
         }
         // Envelopes start from rest at the first point's frequency.
         if (i == 0 && p.timeMillis > 0) run.points.push_back({0, 0, p.frequencyHz});
