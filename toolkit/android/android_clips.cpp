@@ -1,5 +1,8 @@
 #include "toolkit/android/android_clips.h"
 
+#include "android/device/vibrator_record.h"
+#include "toolkit/android/built_in/embedded_vibrator.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,6 +64,11 @@ bool isAndroidVibrationFile(const std::string &path, const std::string &text) {
 }
 
 qvx_android::Vibrator vibratorFor(const DevPara &profile, const LmpPara &motor, int32_t rate) {
+    // The built-in device at the native rate was measured by the build.
+    const qvx_android::Outcome<qvx_android::Vibrator> built =
+        qvx_android::loadVibratorRecord(kEmbeddedVibrator, kEmbeddedVibratorBytes,
+                                        qvx_android::recordKeyOf(profile, motor, rate));
+    if (built.ok()) return *built.value;
     qvx_android::VibratorOptions options;
     options.rate = rate;
     // The measuring renders would otherwise pile their log lines into the
