@@ -151,22 +151,32 @@ struct LongCall {
     double lengthMs;
 };
 
+// Each advertised limit at its maximum: the most primitives at the longest
+// delay, the most PWLE segments and points at the longest duration, and an
+// on() past one clip.
 std::vector<LongCall> LongCalls(const Vibrator &v) {
+    const Limits &l = v.limits;
     const float hz = float(v.strongestFrequencyHz);
-    const std::vector<CompositeEffect> clicks(10, {5000, CompositePrimitive::CLICK, 1.0f});
+    const std::vector<CompositeEffect> clicks(l.compositionSizeMax,
+                                              {l.compositionDelayMaxMs, CompositePrimitive::CLICK, 1.0f});
     std::vector<PrimitivePwle> ramps;
-    for (int i = 0; i < 64; ++i)
-        ramps.push_back(ActivePwle{0.5f, hz * (i % 2 ? 1.1f : 0.9f), 0.5f, hz * (i % 2 ? 0.9f : 1.1f), 1000});
+    for (int i = 0; i < l.pwleCompositionSizeMax; ++i)
+        ramps.push_back(ActivePwle{0.5f, hz * (i % 2 ? 1.1f : 0.9f), 0.5f, hz * (i % 2 ? 0.9f : 1.1f),
+                                   l.pwlePrimitiveDurationMaxMs});
     CompositePwleV2 points;
-    for (int i = 0; i < 41; ++i) points.pwlePrimitives.push_back({i % 2 ? 0.6f : 0.9f, hz, 1000});
+    for (int i = 0; i < l.pwleV2CompositionSizeMax; ++i)
+        points.pwlePrimitives.push_back({i % 2 ? 0.6f : 0.9f, hz, l.pwleV2PrimitiveDurationMaxMs});
     const double click = v.sounds[static_cast<int>(Sound::click)].durationMs;
     return {
-        {"compose 10 clicks 5000 ms apart", [clicks](auto &s, auto cb) { return s.compose(clicks, cb).ok(); },
-         [clicks](auto &v) { return planCompose(v, clicks); }, 10 * 5000 + 9 * click + click},
-        {"64 PWLE segments of 1000 ms", [ramps](auto &s, auto cb) { return s.composePwle(ramps, cb).ok(); },
-         [ramps](auto &v) { return planPwle(v, ramps); }, 64000},
-        {"41 PWLE v2 points of 1000 ms", [points](auto &s, auto cb) { return s.composePwleV2(points, cb).ok(); },
-         [points](auto &v) { return planPwleV2(v, points); }, 41000},
+        {"compose, every limit at its maximum", [clicks](auto &s, auto cb) { return s.compose(clicks, cb).ok(); },
+         [clicks](auto &v) { return planCompose(v, clicks); },
+         clicks.size() * (l.compositionDelayMaxMs + click)},
+        {"PWLE, every limit at its maximum", [ramps](auto &s, auto cb) { return s.composePwle(ramps, cb).ok(); },
+         [ramps](auto &v) { return planPwle(v, ramps); },
+         double(l.pwleCompositionSizeMax) * l.pwlePrimitiveDurationMaxMs},
+        {"PWLE v2, every limit at its maximum", [points](auto &s, auto cb) { return s.composePwleV2(points, cb).ok(); },
+         [points](auto &v) { return planPwleV2(v, points); },
+         double(l.pwleV2CompositionSizeMax) * l.pwleV2PrimitiveDurationMaxMs},
         {"on 60000 ms", [](auto &s, auto cb) { return s.on(60000, cb).ok(); },
          [](auto &v) { return planOn(v, 60000); }, 60000},
     };
