@@ -153,7 +153,21 @@ void VibratorService::run() {
         }
         if (quit) {
             if (request && request->callback) request->callback();
-            return;
+            // Calls that callbacks make while the service closes do not
+            // play, and are still called back once.
+            for (;;) {
+                std::deque<Callback> late;
+                {
+                    std::lock_guard<std::mutex> relock(mutex_);
+                    late.swap(unplayed_);
+                    if (pending_) late.push_back(std::move(pending_->callback));
+                    pending_.reset();
+                }
+                if (late.empty()) return;
+                for (Callback &c : late) {
+                    if (c) c();
+                }
+            }
         }
         if (request) {
             playing = std::make_unique<DriveStream>(std::move(request->plan), profile_, motor_,
