@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "android/hal/vibrator_types.h"
@@ -95,5 +96,11 @@ double mapLowestHz(const Vibrator &v);
 double mapHighestHz(const Vibrator &v);
 
 const char *soundName(Sound s);
+
+// The crisp transients in their documented order, strongest first: CLICK,
+// LIGHT_TICK (the TICK effect), TEXTURE_TICK. Each neighbouring pair whose
+// full levels lie less than a noticeable difference apart on this device
+// (its motor cannot keep the weaker one felt further below), stronger first.
+std::vector<std::pair<Sound, Sound>> indistinctSounds(const Vibrator &v);
 
 }  // namespace qvx_android

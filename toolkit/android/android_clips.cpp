@@ -234,6 +234,14 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     return writeVibrationXml(d);
 }
 
+const char *crispEffectName(qvx_android::Sound s) {
+    switch (s) {
+        case qvx_android::Sound::lightTick: return "TICK";
+        case qvx_android::Sound::textureTick: return "TEXTURE_TICK";
+        default: return qvx_android::soundName(s);
+    }
+}
+
 json androidInfoJson(const qvx_android::Vibrator &v) {
     using namespace qvx_android;
     json j;
@@ -268,6 +276,17 @@ json androidInfoJson(const qvx_android::Vibrator &v) {
     j["pwleV2PrimitiveDurationMaxMillis"] = v.limits.pwleV2PrimitiveDurationMaxMs;
     j["pwleV2CompositionSizeMax"] = v.limits.pwleV2CompositionSizeMax;
     j["outputRateHz"] = v.rate;
+    // Not one of the interface's answers: where this motor cannot keep the
+    // documented order of the crisp effects a noticeable step apart.
+    json indistinct = json::array();
+    for (const auto &[stronger, weaker] : indistinctSounds(v)) {
+        const double upper = v.sounds[static_cast<int>(stronger)].fullPeakG;
+        const double lower = v.sounds[static_cast<int>(weaker)].fullPeakG;
+        indistinct.push_back({{"stronger", crispEffectName(stronger)},
+                              {"weaker", crispEffectName(weaker)},
+                              {"apartDb", upper > 0 && lower > 0 ? 20.0 * std::log10(upper / lower) : 0.0}});
+    }
+    j["indistinctEffects"] = indistinct;
     return j;
 }
 

@@ -43,6 +43,9 @@ std::string androidFileAsXml(const std::string &path);
 std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                                ImportReport &report);
 
+// The effect a crisp sound plays (LIGHT_TICK's is TICK).
+const char *crispEffectName(qvx_android::Sound s);
+
 // What `android info --json` prints.
 json androidInfoJson(const qvx_android::Vibrator &v);
 

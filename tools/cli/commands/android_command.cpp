@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/android/android_clips.h"
+#include "android/core/perception.h"
 #include "android/device/vibrator_record.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/clip/json_input.h"
@@ -90,6 +91,19 @@ int runInfo(const InfoArgs &a) {
     std::fprintf(text, "PWLE v2: at most %d points of %d to %d ms\n",
                  v.limits.pwleV2CompositionSizeMax, v.limits.pwleV2PrimitiveDurationMinMs,
                  v.limits.pwleV2PrimitiveDurationMaxMs);
+    const json &indistinct = info["indistinctEffects"];
+    if (indistinct.empty()) {
+        std::fprintf(text, "CLICK, TICK, TEXTURE_TICK: each at least %.1f dB below the one before\n",
+                     qvx_android::kDiscriminationDb);
+    }
+    for (const json &pair : indistinct) {
+        std::fprintf(text,
+                     "%s and %s cannot be told apart on this motor: %.1f dB apart, under %.1f dB "
+                     "(the weaker is as low as it stays clearly felt)\n",
+                     pair["weaker"].get<std::string>().c_str(),
+                     pair["stronger"].get<std::string>().c_str(), pair["apartDb"].get<double>(),
+                     qvx_android::kDiscriminationDb);
+    }
     return 0;
 }
 
