@@ -215,6 +215,52 @@ Outcome<Clip> on(const Vibrator &v, int32_t timeoutMs, float amplitude) {
     return finish(v, std::move(t), "on");
 }
 
+namespace {
+
+// A rise from the run's start faster than the device's full attack is held
+// under the line from the start's amplitude to full over that attack: a
+// faster one asks more than the full drive at its top, and the library then
+// scales the whole event down, so that 1.0 would settle below the map.
+void holdRiseFromStart(const Vibrator &v, EnvelopeRun &run) {
+    const double attack = v.fullAttackMs;
+    if (!(attack > 0) || run.points.empty()) return;
+    const std::vector<EnvelopePoint> &p = run.points;
+    const double a0 = p[0].amplitude;
+    auto cap = [&](double t) { return a0 + (1.0 - a0) * t / attack; };
+    auto valueAt = [&](double t) {
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            if (t <= p[i].timeMs) {
+                const double r = p[i].timeMs > p[i - 1].timeMs
+                                     ? (t - p[i - 1].timeMs) / (p[i].timeMs - p[i - 1].timeMs)
+                                     : 1.0;
+                return EnvelopePoint{t, p[i - 1].amplitude + r * (p[i].amplitude - p[i - 1].amplitude),
+                                     p[i - 1].frequencyHz + r * (p[i].frequencyHz - p[i - 1].frequencyHz)};
+            }
+        }
+        return EnvelopePoint{t, p.back().amplitude, p.back().frequencyHz};
+    };
+    const double end = std::min(attack, p.back().timeMs);
+    bool over = false;
+    for (const EnvelopePoint &q : p) over = over || (q.timeMs < attack && q.amplitude > cap(q.timeMs) + 1e-9);
+    if (!over) return;
+    // Every 2 ms over the attack: finer than the library's 5 ms curve steps.
+    std::vector<EnvelopePoint> held;
+    for (double t = 0; t < end; t += 2.0) {
+        EnvelopePoint q = valueAt(t);
+        q.amplitude = std::min(q.amplitude, cap(t));
+        held.push_back(q);
+    }
+    EnvelopePoint last = valueAt(end);
+    last.amplitude = std::min(last.amplitude, cap(end));
+    held.push_back(last);
+    for (const EnvelopePoint &q : p) {
+        if (q.timeMs > end) held.push_back(q);
+    }
+    run.points = std::move(held);
+}
+
+}  // namespace
+
 Outcome<Envelopes> pwleEnvelopes(const Vibrator &v, const std::vector<PrimitivePwle> &composite) {
     using R = Outcome<Envelopes>;
     const Limits &lim = v.limits;
@@ -294,6 +340,7 @@ Outcome<Envelopes> pwleEnvelopes(const Vibrator &v, const std::vector<PrimitiveP
         clock += a.duration;
     }
     if (open) e.runs.push_back(std::move(run));
+    for (EnvelopeRun &r : e.runs) holdRiseFromStart(v, r);
     e.lengthMs = clock;
     return R::of(std::move(e));
 }
@@ -368,6 +415,7 @@ Outcome<Envelopes> pwleV2Envelopes(const Vibrator &v, const CompositePwleV2 &com
         clock += p.timeMillis;
         run.points.push_back({static_cast<double>(clock), p.amplitude, p.frequencyHz});
     }
+    holdRiseFromStart(v, run);
     Envelopes e;
     e.runs.push_back(std::move(run));
     e.lengthMs = clock;

@@ -83,6 +83,11 @@ struct Vibrator {
     double strongestFrequencyHz = 0;  // where the map peaks
     std::array<SoundLevel, kSoundCount> sounds{};
     Limits limits;
+    // The shortest rise from rest to the map's level at the strongest
+    // frequency that the library plays without scaling the whole event
+    // down (a faster one asks the drive for more than its full level at
+    // the top of the rise); envelopes' rises from rest are held to it.
+    double fullAttackMs = 0;
     // PWLE version 1's view of the same map.
     float frequencyMinimumHz = 0;
     float frequencyResolutionHz = 0;

@@ -226,6 +226,36 @@ void keepBelow(Vibrator &v, Sound upper, Sound lower, const DevPara &profile,
     measureLength(v, lower, profile, motor);
 }
 
+// The shortest rise from rest to full level at the strongest frequency
+// (where the map's level is the library's full drive) that settles where a
+// slow rise does, within 1 %; 0 when the shortest point PWLE takes does.
+double fullAttackMs(const Vibrator &v, const DevPara &profile, const LmpPara &motor) {
+    const double f = v.strongestFrequencyHz;
+    auto settled = [&](double riseMs) {
+        Timeline t;
+        if (!addEnvelope(v, t, 0, {{0, 0, f}, {riseMs, 1, f}, {riseMs + 300, 1, f}}, "attack").ok())
+            return 0.0;
+        const Outcome<Clip> clip = finish(v, std::move(t), "attack");
+        if (!clip.ok()) return 0.0;
+        const qvx_sim::Trace trace =
+            qvx_sim::simulate(renderClip(*clip.value, profile, motor), v.rate, motor).trace;
+        double peak = 0;
+        for (std::size_t n = static_cast<std::size_t>((riseMs + 150) * trace.rate / 1000);
+             n < trace.deviceAccelerationG.size() &&
+             n < static_cast<std::size_t>((riseMs + 280) * trace.rate / 1000);
+             ++n)
+            peak = std::max(peak, double{std::fabs(trace.deviceAccelerationG[n])});
+        return peak;
+    };
+    const double slow = settled(150);
+    const double shortest = v.limits.pwleV2PrimitiveDurationMinMs;
+    if (settled(shortest) >= 0.99 * slow) return 0;
+    for (double ms : {20.0, 25.0, 30.0, 40.0, 50.0, 60.0, 80.0, 100.0}) {
+        if (ms > shortest && settled(ms) >= 0.99 * slow) return ms;
+    }
+    return 150;
+}
+
 }  // namespace
 
 std::vector<float> renderClip(const Clip &clip, const DevPara &profile, const LmpPara &motor) {
@@ -290,6 +320,7 @@ Outcome<Vibrator> makeVibrator(const DevPara &profile, const LmpPara &motor,
     }
     keepBelow(v, Sound::click, Sound::lightTick, profile, motor);
     keepBelow(v, Sound::lightTick, Sound::textureTick, profile, motor);
+    v.fullAttackMs = fullAttackMs(v, profile, motor);
 
     const qvx_sim::ActuatorModel model = qvx_sim::modelOf(motor);
     v.resonantFrequencyHz = static_cast<float>(qvx_sim::resonanceHz(model));

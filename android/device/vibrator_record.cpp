@@ -126,6 +126,7 @@ std::vector<uint8_t> saveVibratorRecord(const Vibrator &v, const RecordKey &key)
                       l.pwleV2PrimitiveDurationMaxMs, l.pwleV2CompositionSizeMax,
                       l.onTimeoutMaxMs})
         w.word(x);
+    w.word(v.fullAttackMs);
     w.word(v.frequencyMinimumHz);
     w.word(v.frequencyResolutionHz);
     w.word(static_cast<uint32_t>(v.bandwidthAmplitudeMap.size()));
@@ -195,6 +196,7 @@ Outcome<Vibrator> loadVibratorRecord(const uint8_t *bytes, std::size_t size,
                        &l.pwleV2PrimitiveDurationMinMs, &l.pwleV2PrimitiveDurationMaxMs,
                        &l.pwleV2CompositionSizeMax, &l.onTimeoutMaxMs})
         *x = r.word<int32_t>();
+    v.fullAttackMs = r.real();
     v.frequencyMinimumHz = r.real32();
     v.frequencyResolutionHz = r.real32();
     const uint32_t bandSize = r.count();
@@ -212,6 +214,7 @@ Outcome<Vibrator> loadVibratorRecord(const uint8_t *bytes, std::size_t size,
                       l.pwleV2PrimitiveDurationMaxMs, l.pwleV2CompositionSizeMax, l.onTimeoutMaxMs})
         counts = counts && x >= 0;
     for (const SoundLevel &s : v.sounds) counts = counts && s.durationMs >= 0;
+    counts = counts && v.fullAttackMs >= 0 && v.fullAttackMs <= 1000;
     if (!rising || !counts || v.rate != expected.rate) {
         return broken("its frequency map, limits or rate are not ones a measurement makes");
     }

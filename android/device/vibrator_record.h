@@ -20,7 +20,7 @@
 
 namespace qvx_android {
 
-constexpr uint32_t kVibratorRecordVersion = 1;
+constexpr uint32_t kVibratorRecordVersion = 2;
 
 struct RecordKey {
     uint64_t profileDigest = 0;  // FNV-1a of the profile's bytes

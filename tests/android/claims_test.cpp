@@ -86,6 +86,25 @@ TEST_P(OnEveryDevice, CompositionScaleRunsFromClearlyFeltToStrongest) {
     }
 }
 
+// The same for the fastest attacks PWLE v2 takes, at the frequency where
+// the map's level is the library's full drive (the others have room).
+TEST_P(OnEveryDevice, PwleV2AmplitudeIsTheMapsAccelerationAfterAnyAttack) {
+    const Vibrator &v = vibrator();
+    const double f = v.strongestFrequencyHz;
+    for (int32_t attack : {v.limits.pwleV2PrimitiveDurationMinMs, 20, 40}) {
+        double reached[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const float amplitude = k == 0 ? 1.0f : 0.5f;
+            CompositePwleV2 c;
+            c.pwlePrimitives = {{amplitude, float(f), attack}, {amplitude, float(f), 700}};
+            reached[k] = steadyPeakG(play(composePwleV2(v, c)), 0.5, 0.7);
+        }
+        EXPECT_NEAR(reached[0], mapAccelerationG(v, f), 0.05 * mapAccelerationG(v, f))
+            << attack << " ms";
+        EXPECT_NEAR(reached[1] / reached[0], 0.5, 0.025) << attack << " ms";
+    }
+}
+
 TEST_P(OnEveryDevice, StrengthsOrderForEveryEffect) {
     for (int32_t i = 0; i < kEffectCount; ++i) {
         const auto e = static_cast<Effect>(i);
