@@ -49,9 +49,8 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     const Profile profile = profileArgument(profileArg);
     const Motor motor = motorArgument(motorArg);
     // An Android vibration file plays through the device's own Vibrator.
-    Clip clip = isAndroidPath(clipArg)
-                    ? androidClipFor(clipArg, *profile.record, motor.record, rate, duration)
-                    : clipArgument(clipArg, rate, duration, keepOrder);
+    Clip clip = clipArgument(clipArg, rate, duration, keepOrder,
+                             clipDeviceFor(*profile.record, motor.record));
 
     struct Outcome {
         qvx_toolkit::RenderResult result;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/clip/file_names.h"
 #include "toolkit/clip/input_error.h"
 #include "android/core/calls.h"
 #include "android/core/clip_builder.h"
@@ -56,8 +55,7 @@ qvx_android::VibrationDocument readDocument(const std::string &path, const std::
 
 }  // namespace
 
-bool isAndroidVibrationFile(const std::string &path, const std::string &text) {
-    if (lowerExtension(path) == ".xml") return true;
+bool looksLikeAndroidVibrationText(const std::string &text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     return first != std::string::npos && text[first] == '<' &&
            qvx_android::looksLikeVibrationXml(text);
@@ -83,7 +81,13 @@ qvx_android::Vibrator vibratorFor(const DevPara &profile, const LmpPara &motor, 
 
 Clip loadAndroidClip(const std::string &path, const qvx_android::Vibrator &v,
                      const ClipOptions &options, ImportReport &report) {
-    const qvx_android::VibrationDocument d = readDocument(path, readFileBytes(path));
+    return androidClipOfText(path, readFileBytes(path), v, options, report);
+}
+
+Clip androidClipOfText(const std::string &path, const std::string &text,
+                       const qvx_android::Vibrator &v, const ClipOptions &options,
+                       ImportReport &report) {
+    const qvx_android::VibrationDocument d = readDocument(path, text);
     report.format = d.format == qvx_android::VibrationFormat::hapticPatternV2
                         ? "Android haptic file v2"
                         : "Android vibration XML";
@@ -118,11 +122,7 @@ Clip androidCompositionClip(const std::string &text, const qvx_android::Vibrator
     return c;
 }
 
-std::string androidFileAsXml(const std::string &path) {
-    const std::string text = readFileBytes(path);
-    if (!isAndroidVibrationFile(path, text)) {
-        throw InputError(path + ": not an Android vibration file");
-    }
+std::string androidXmlRewritten(const std::string &path, const std::string &text) {
     return qvx_android::writeVibrationXml(readDocument(path, text));
 }
 

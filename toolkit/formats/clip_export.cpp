@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "toolkit/clip/counted.h"
-#include "toolkit/clip/file_names.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/formats/ahap_controls.h"
 #include "toolkit/formats/curve_split.h"
@@ -49,15 +48,6 @@ json ahapCurve(const char *id, const Curve &c, std::size_t from, std::size_t to)
 }
 
 }  // namespace
-
-ClipFormat clipFormatForOutput(const std::string &path) {
-    const std::string ext = lowerExtension(path);
-    if (ext == ".json") return ClipFormat::Project;
-    if (ext == ".ahap") return ClipFormat::Ahap;
-    if (ext == ".haptic") return ClipFormat::Haptic;
-    throw InputError(path + ": unknown clip format to write; the name must end in .json (project "
-                            "clip), .ahap or .haptic");
-}
 
 namespace {
 
@@ -260,18 +250,6 @@ json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
     if (!freq.empty()) envelopes["frequency"] = freq;
     return {{"version", {{"major", 1}, {"minor", 0}, {"patch", 0}}},
             {"signals", {{"continuous", {{"envelopes", envelopes}}}}}};
-}
-
-json exportClip(const Clip &clip, ClipFormat format, std::vector<std::string> &notes) {
-    switch (format) {
-        case ClipFormat::Ahap:
-            return exportAhap(clip, notes);
-        case ClipFormat::Haptic:
-            return exportHaptic(clip, notes);
-        case ClipFormat::Project:
-            break;
-    }
-    return exportProjectClip(clip);
 }
 
 }  // namespace qvx_toolkit
