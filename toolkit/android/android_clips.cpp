@@ -20,30 +20,6 @@ namespace qvx_toolkit {
 
 namespace {
 
-Clip fromServiceClip(const qvx_android::Clip &c) {
-    Clip clip;
-    for (const qvx_android::ClipEvent &e : c.events) {
-        ClipEvent x;
-        x.start = e.startMs;
-        x.type = e.continuous ? kTypeContinuous : kTypeTransient;
-        x.duration = e.durationMs;
-        x.intensity = e.intensityPercent;
-        x.sharpness = e.sharpnessPercent;
-        clip.events.push_back(x);
-    }
-    auto curves = [](const std::vector<qvx_android::Curve> &from, std::vector<Curve> &to) {
-        for (const qvx_android::Curve &c : from) {
-            Curve curve;
-            for (const qvx_android::CurvePoint &p : c) curve.push_back({p.timeMs, p.valuePercent});
-            to.push_back(curve);
-        }
-    };
-    curves(c.intensityCurves, clip.intensityCurves);
-    curves(c.sharpnessCurves, clip.sharpnessCurves);
-    clip.totalTime = c.totalTimeMs;
-    return clip;
-}
-
 qvx_android::VibrationDocument readDocument(const std::string &path, const std::string &text) {
     const qvx_android::XmlReading r = qvx_android::readVibrationXml(text);
     if (!r.document) {
@@ -97,7 +73,7 @@ Clip androidClipOfText(const std::string &path, const std::string &text,
                          played.problem.field + ": " + played.problem.message);
     }
     report.notes = played.played->notes;
-    Clip clip = fromServiceClip(played.played->clip);
+    Clip clip = played.played->clip;  // the shared record, less the service's played length
     if (!options.rate) clip.fs = v.rate;
     finishClip(clip, path, options, report);
     return clip;
@@ -116,7 +92,7 @@ Clip androidCompositionClip(const std::string &text, const qvx_android::Vibrator
     report.format = "Android composition";
     report.notes.push_back("composition " + qvx_android::compositionText(*composite.value) +
                            ": plays " + std::to_string(clip.value->playedMs) + " ms");
-    Clip c = fromServiceClip(*clip.value);
+    Clip c = *clip.value;
     if (!options.rate) c.fs = v.rate;
     finishClip(c, "--android", options, report);
     return c;
@@ -164,16 +140,9 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
             times.erase(std::unique(times.begin(), times.end()), times.end());
             auto valueAt = [](const std::vector<Curve> &curves, int64_t t, double own, bool factor) {
                 double v = own;
-                for (const Curve &c : curves) {  // the last curve holding t decides
-                    if (c.size() < 2 || !(c.front().time < t && t < c.back().time)) continue;
-                    for (std::size_t k = 1; k < c.size(); ++k) {
-                        if (t <= c[k].time) {
-                            const double r = double(t - c[k - 1].time) / (c[k].time - c[k - 1].time);
-                            const double x = (c[k - 1].value + r * (c[k].value - c[k - 1].value)) / 100.0;
-                            v = factor ? own * x : own + x;
-                            break;
-                        }
-                    }
+                if (const auto percent = curveValueAt(curves, static_cast<double>(t))) {
+                    const double x = *percent / 100.0;
+                    v = factor ? own * x : own + x;
                 }
                 return std::clamp(v, -1.0, 1.0);
             };

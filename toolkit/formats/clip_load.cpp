@@ -63,7 +63,8 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
         }
         clip.totalTime = static_cast<int32_t>(length);
         report.notes.push_back("clip length " + std::to_string(length) +
-                               " ms: the last event's end (a transient spans 40 ms) plus 1 ms");
+                               " ms: the last event's end (a transient spans " +
+                               std::to_string(qvx_clip::kTransientSpanMs) + " ms) plus 1 ms");
     }
     if (options.rate) {
         if (*options.rate < kMinRate || *options.rate > kMaxRate) {
