@@ -83,7 +83,7 @@ void CheckPlan(const Outcome<Plan> &plan, bool fitsOneClip) {
         if (s.continuesPrevious) {
             if (k == 0) Fail("the first segment carries on nothing");
             if (s.handoverMs - s.startMs < kChainLeadMs) Fail("a handover inside the fade-in");
-            if (k < checked && previous.startMs + previous.clip.totalTimeMs <
+            if (k < checked && previous.startMs + previous.clip.totalTime <
                                    s.handoverMs + kChainCrossfadeMs + kChainLeadMs / 2)
                 Fail("a clip ending before its successor takes over");
         }

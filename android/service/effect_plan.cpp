@@ -173,7 +173,7 @@ Outcome<Plan> planCompose(const Vibrator &v, const std::vector<CompositeEffect> 
             Outcome<Clip> clip = finish(v, std::move(t), "composite");
             if (!clip.ok()) break;
             const bool pauses = to == composite.size() ||
-                                int64_t{endMs} + composite[to].delayMs >= clip.value->totalTimeMs;
+                                int64_t{endMs} + composite[to].delayMs >= clip.value->totalTime;
             if (pauses) {
                 bestTo = to;
                 best = std::move(clip);

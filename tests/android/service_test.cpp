@@ -206,10 +206,10 @@ TEST(Service, EveryAdvertisedLimitPlaysToItsEndAndJoinsWithoutAStep) {
             if (!s.continuesPrevious) {
                 // A chain cut at a pause: each of its sounds plays where the clip puts it.
                 for (const ClipEvent &e : s.clip.events) {
-                    if (e.continuous) continue;
-                    const int64_t at = Samples(d, s.startMs + e.startMs);
+                    if (qvx_clip::isContinuousType(e.type)) continue;
+                    const int64_t at = Samples(d, s.startMs + e.start);
                     EXPECT_GT(PeakAbs(x, at, at + Samples(d, 20)), 0.2 * PeakAbs(x, 0, x.size()))
-                        << c.name << " segment " << k << " at " << s.startMs + e.startMs << " ms";
+                        << c.name << " segment " << k << " at " << s.startMs + e.start << " ms";
                 }
                 continue;
             }
