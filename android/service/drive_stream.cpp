@@ -33,9 +33,10 @@ DriveStream::DriveStream(Plan plan, const DevPara &profile, const LmpPara &motor
       rate_(rate),
       searchSamples_(static_cast<int64_t>(std::ceil(rate / std::max(lowestHz, 1.0)))),
       crossfadeSamples_(samplesOf(kChainCrossfadeMs, rate)) {
+    // Only the first clip before the first sample: the second (chains
+    // start it seconds in) is rendered once the first buffer is out.
     renderNext();
     if (next_.present) current_ = std::move(next_), next_ = {};
-    renderNext();
 }
 
 int64_t DriveStream::lengthSamples() const {
@@ -110,6 +111,7 @@ void DriveStream::setGain(double gain, int64_t rampSamples) {
 }
 
 std::size_t DriveStream::fill(float *out, std::size_t count) {
+    if (!next_.present && position_ > 0) renderNext();
     std::size_t n = 0;
     while (n < count && position_ < lengthSamples()) {
         const int64_t s = position_;

@@ -21,7 +21,8 @@ public:
                 double lowestHz);
 
     // Up to count samples from the stream's position; fewer (0 at the end)
-    // when it is over. Renders the next segment when one starts playing.
+    // when it is over. Renders the next segment once one starts playing
+    // (the second after the first buffer).
     std::size_t fill(float *out, std::size_t count);
     bool done() const { return position_ >= lengthSamples(); }
     int64_t position() const { return position_; }
