@@ -9,6 +9,11 @@ qvx_cli_case(android_info_json RC 0
 qvx_cli_case(android_info_made_device RC 0 STDOUT "resonant frequency [0-9.]+ Hz, Q [0-9.]+"
   ARGS android info -p ${EXAMPLES}/default_profile.json -m ${EXAMPLES}/default_motor.json)
 
+qvx_cli_case(android_record RC 0 STDOUT "vibrator record for built-in profile with built-in motor at 24000 Hz"
+  PRESENT ${OUT}/android_record/device.vibrator ARGS android record -o device.vibrator)
+qvx_cli_case(android_info_not_a_record RC 2 STDERR "clicks\\.json: record: not a vibrator record"
+  ARGS android info --vibrator ${EXAMPLES}/clicks.json)
+
 qvx_cli_case(android_composition RC 0 STDOUT "composition CLICK 1; delay 50; QUICK_RISE 0.5; LOW_TICK 1"
   PRESENT ${OUT}/android_composition/a.wav ARGS render --android "CLICK 1.0, delay 50, QUICK_RISE 0.5, LOW_TICK" -o a.wav --explain)
 qvx_cli_case(android_composition_unknown RC 2 STDERR "--android: item 2: 'BOOM': no such primitive"

@@ -1,5 +1,8 @@
 #include "toolkit/android/android_clips.h"
 
+#include "android/device/vibrator_record.h"
+#include "toolkit/android/built_in/embedded_vibrator.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +38,11 @@ bool looksLikeAndroidVibrationText(const std::string &text) {
 }
 
 qvx_android::Vibrator vibratorFor(const DevPara &profile, const LmpPara &motor, int32_t rate) {
+    // The built-in device at the native rate was measured by the build.
+    const qvx_android::Outcome<qvx_android::Vibrator> built =
+        qvx_android::loadVibratorRecord(kEmbeddedVibrator, kEmbeddedVibratorBytes,
+                                        qvx_android::recordKeyOf(profile, motor, rate));
+    if (built.ok()) return *built.value;
     qvx_android::VibratorOptions options;
     options.rate = rate;
     // The measuring renders would otherwise pile their log lines into the
@@ -195,6 +203,14 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     return writeVibrationXml(d);
 }
 
+const char *crispEffectName(qvx_android::Sound s) {
+    switch (s) {
+        case qvx_android::Sound::lightTick: return "TICK";
+        case qvx_android::Sound::textureTick: return "TEXTURE_TICK";
+        default: return qvx_android::soundName(s);
+    }
+}
+
 json androidInfoJson(const qvx_android::Vibrator &v) {
     using namespace qvx_android;
     json j;
@@ -229,6 +245,17 @@ json androidInfoJson(const qvx_android::Vibrator &v) {
     j["pwleV2PrimitiveDurationMaxMillis"] = v.limits.pwleV2PrimitiveDurationMaxMs;
     j["pwleV2CompositionSizeMax"] = v.limits.pwleV2CompositionSizeMax;
     j["outputRateHz"] = v.rate;
+    // Not one of the interface's answers: where this motor cannot keep the
+    // documented order of the crisp effects a noticeable step apart.
+    json indistinct = json::array();
+    for (const auto &[stronger, weaker] : indistinctSounds(v)) {
+        const double upper = v.sounds[static_cast<int>(stronger)].fullPeakG;
+        const double lower = v.sounds[static_cast<int>(weaker)].fullPeakG;
+        indistinct.push_back({{"stronger", crispEffectName(stronger)},
+                              {"weaker", crispEffectName(weaker)},
+                              {"apartDb", upper > 0 && lower > 0 ? 20.0 * std::log10(upper / lower) : 0.0}});
+    }
+    j["indistinctEffects"] = indistinct;
     return j;
 }
 

@@ -38,7 +38,7 @@ int main(int argc, char **argv) {
     commands.push_back(addRenderCommand(app));
     commands.push_back(addConvertCommand(app));
     commands.push_back(addAssessCommand(app));
-    commands.push_back(addAndroidCommand(app));
+    for (auto &c : addAndroidCommands(app)) commands.push_back(std::move(c));
     commands.push_back(addCheckCommand(app));
     commands.push_back(addAudioCommand(app));
     for (auto &c : addProfileCommands(app)) commands.push_back(std::move(c));

@@ -9,6 +9,8 @@
 #include "toolkit/android/android_clips.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/device/default_actuator.h"
+#include "android/device/vibrator_make.h"
+#include "android/device/vibrator_record.h"
 
 namespace qvx_toolkit {
 namespace {
@@ -23,6 +25,19 @@ Clip PlayBack(const std::string &xml, const std::string &name) {
     std::ofstream(path, std::ios::binary) << xml;
     ImportReport report;
     return loadAndroidClip(path, Device(), {}, report);
+}
+
+// The record the build made for the built-in device is what measuring it
+// now gives, so loading it instead changes no answer.
+TEST(BuiltInVibrator, TheBuildsRecordIsTheMeasurement) {
+    const LmpPara motor = defaultMotor();
+    const ProfilePtr profile = defaultProfile();
+    const qvx_android::Vibrator loaded = vibratorFor(*profile, motor, 24000);
+    const auto measured = qvx_android::makeVibrator(*profile, motor, {});
+    ASSERT_TRUE(measured.ok());
+    const qvx_android::RecordKey key = qvx_android::recordKeyOf(*profile, motor, 24000);
+    EXPECT_EQ(qvx_android::saveVibratorRecord(loaded, key),
+              qvx_android::saveVibratorRecord(*measured.value, key));
 }
 
 TEST(HapticFileV2, ContinuousEventsAndTransientsComeBackAsTheyWere) {
