@@ -118,8 +118,10 @@ std::string nearestWord(const std::string &typed, const std::vector<std::string>
             bestDistance = distance;
         }
     }
-    // Up to one edit in three letters (at least one, at most three): closer
-    // words are slips of the hand, farther ones other words.
+    // Up to one edit in three letters (at most three): closer words are slips
+    // of the hand, farther ones other words. One or two letters are too few
+    // to tell which word was meant.
+    if (bare.size() < 3) return "";
     const std::size_t allowed = std::clamp<std::size_t>(bare.size() / 3, 1, 3);
     return !best.empty() && bestDistance <= allowed ? best : "";
 }
