@@ -44,27 +44,65 @@ std::string trimmed(const std::string &s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// "name(a: int, b: str = 'x') -> T" as "name(a, b='x')"; empty when the line
-// is not one function's signature or a default is no Python literal.
-std::string plainSignature(const std::string &name, const std::string &line) {
-    if (line.compare(0, name.size() + 1, name + "(") != 0) return "";
+// What an argument taken as a plain object accepts, which pybind11 can only
+// call "handle".
+std::string kindOf(const std::string &parameter) {
+    static const struct {
+        const char *name, *kind;
+    } kinds[] = {
+        {"clip", "str | os.PathLike | Clip"},
+        {"profile", "str | os.PathLike | Profile"},
+        {"motor", "str | os.PathLike | Motor"},
+        {"path", "str | os.PathLike"},
+        {"sound", "str | os.PathLike | numpy.typing.ArrayLike"},
+        {"events", "numpy.typing.ArrayLike"},
+        {"drive", "numpy.typing.ArrayLike"},
+        {"event_starts", "numpy.typing.ArrayLike"},
+        {"intensity_curves", "tuple[numpy.typing.ArrayLike, numpy.typing.ArrayLike]"},
+        {"sharpness_curves", "tuple[numpy.typing.ArrayLike, numpy.typing.ArrayLike]"},
+    };
+    for (const auto &k : kinds) {
+        if (parameter == k.name) return k.kind;
+    }
+    return "object";
+}
+
+struct Signatures {
+    std::string plain, typed;  // empty plain: leave the docstring as it is
+};
+
+// "name(a: int, b: str = 'x') -> T" as "name(a, b='x')", and the typed line
+// with the kind of each "handle"; no plain one when the line is not one
+// function's signature or a default is no Python literal.
+Signatures signaturesOf(const std::string &name, const std::string &line) {
+    if (line.compare(0, name.size() + 1, name + "(") != 0) return {};
     const std::size_t end = line.rfind(") -> ");
-    if (end == std::string::npos) return "";
-    std::string out = name + "(";
+    if (end == std::string::npos) return {};
+    std::string plain = name + "(", typed = name + "(";
     bool first = true;
     for (const std::string &raw : splitParameters(line.substr(name.size() + 1, end - name.size() - 1))) {
         const std::string p = trimmed(raw);
         const std::size_t colon = p.find(':'), equals = p.find(" = ");
-        std::string plain = trimmed(p.substr(0, colon == std::string::npos ? equals : colon));
+        const std::string parameter = trimmed(p.substr(0, colon == std::string::npos ? equals : colon));
+        std::string one = parameter, typedOne = p;
+        if (colon != std::string::npos &&
+            trimmed(p.substr(colon + 1, equals == std::string::npos ? std::string::npos : equals - colon - 1)) ==
+                "handle") {
+            const bool noneByDefault =
+                equals != std::string::npos && trimmed(p.substr(equals + 3)) == "None";
+            typedOne = parameter + ": " + kindOf(parameter) + (noneByDefault ? " | None" : "") +
+                       (equals == std::string::npos ? "" : p.substr(equals));
+        }
         if (equals != std::string::npos) {
             const std::string value = trimmed(p.substr(equals + 3));
-            if (value.empty() || value[0] == '<') return "";
-            plain += "=" + value;
+            if (value.empty() || value[0] == '<') return {};
+            one += "=" + value;
         }
-        out += (first ? "" : ", ") + plain;
+        plain += (first ? "" : ", ") + one;
+        typed += (first ? "" : ", ") + typedOne;
         first = false;
     }
-    return out + ")";
+    return {plain + ")", typed + line.substr(end)};
 }
 
 void addTextSignature(py::handle function) {
@@ -72,11 +110,13 @@ void addTextSignature(py::handle function) {
     PyMethodDef *def = reinterpret_cast<PyCFunctionObject *>(function.ptr())->m_ml;
     if (def->ml_doc == nullptr || std::strstr(def->ml_doc, "\n--\n\n") != nullptr) return;
     const std::string doc = def->ml_doc;
-    const std::string plain = plainSignature(def->ml_name, doc.substr(0, doc.find('\n')));
-    if (plain.empty()) return;
+    const std::size_t lineEnd = doc.find('\n');
+    const Signatures s = signaturesOf(def->ml_name, doc.substr(0, lineEnd));
+    if (s.plain.empty()) return;
     // The typed line stays as the docstring's first line; pybind11 frees
     // the docstring with free(), so it is allocated with malloc.
-    const std::string text = plain + "\n--\n\n" + doc;
+    const std::string text =
+        s.plain + "\n--\n\n" + s.typed + (lineEnd == std::string::npos ? "" : doc.substr(lineEnd));
     char *copy = static_cast<char *>(std::malloc(text.size() + 1));
     if (copy == nullptr) return;
     std::memcpy(copy, text.c_str(), text.size() + 1);

@@ -18,6 +18,7 @@ def test_compiled_functions_have_signatures(function):
     signature = inspect.signature(function)
     # The docstring keeps the typed line, and help() heads its page with the signature.
     assert function.__doc__.startswith(function.__name__ + "(")
+    assert "handle" not in function.__doc__.splitlines()[0]  # each argument's kind, not pybind11's word
     assert f"{function.__name__}{signature}" in pydoc.render_doc(function, renderer=pydoc.plaintext)
 
 
