@@ -72,7 +72,7 @@ objects, or None for the built-in actuator's), simulates it on the device
 and measures every rendered event on its own contribution. ``device_mass_g`` and ``displacement_limit_mm`` act as the
 tool's --device-mass and --displacement-limit (by default the motor's own
 limit). Returns what ``quorvantelix check --json`` prints, as a dict:
-per event ``peakG``, ``dominantFrequencyHz``, ``sensationLevelDb``,
+per event ``peakGs``, ``dominantFrequencyHz``, ``sensationLevelDb``,
 ``peakDurationMs``, ``primaryToResidualDb``, ``figureOfMeritDbPerMs``,
 ``ringDownMs`` and more; ``warnings``, each with its ``rule``, ``event``,
 ``figure``, ``threshold`` and ``message``; ``worst`` (None without
