@@ -14,6 +14,7 @@ namespace qvx_toolkit {
 namespace {
 
 constexpr double kTransientSpanS = 0.040;  // a transient's span, whatever wave it plays
+constexpr double kPi = 3.14159265358979323846;
 
 std::string format(const char *pattern, double a, double b = 0, double c = 0) {
     char text[256];
@@ -63,24 +64,39 @@ double correlation(const std::vector<double> &x, const std::vector<double> &y) {
     return sxy / std::sqrt(sxx * syy);
 }
 
+// How long from an edge of a continuous event before its envelope is the
+// clip's to judge, ms: the library's own fade (2 % of a second, 8 % in bank
+// mode) and three of the motor's envelope time constants Q / (pi F0), after
+// which a step has settled within 5 %. The mechanical Q bounds the loaded one.
+double settleMs(const DevPara &profile, const LmpPara &motor) {
+    const double fadeMs = (profile.flags & 1u) != 0 ? 80.0 : 20.0;
+    const double q = motor.dampF > 0.0f ? 27.28753 * motor.F0 / motor.dampF : 0.0;
+    const double tauMs = motor.F0 > 0.0f ? 1000.0 * q / (kPi * motor.F0) : 0.0;
+    return fadeMs + 3.0 * tauMs;
+}
+
 // The requested envelope against the event's own simulated envelope, one
-// point per millisecond over the event's duration. A request that does not
-// vary there has no shape to lose (not a number): its only edges are the
-// library's own fades, which the rule is not about.
+// point per millisecond over the event's interior (settleMs from either
+// edge: the fade-out and the lag of the envelope end it the same way). A request that varies there
+// by less than the hand tells apart has no shape to lose (not a number):
+// the library's fades and the motor's rise are not the clip's shape.
 double shapeCorrelation(const Clip &clip, const ClipEvent &e, const OwnResponse &own,
-                        const std::vector<double> &envelope, double rate) {
+                        const std::vector<double> &envelope, double rate, double settle) {
     std::vector<double> requested, simulated;
+    const double fromMs = e.start + settle, toMs = e.start + e.duration - settle;
     for (int32_t k = 0; k < e.duration; ++k) {
         const double t = e.start + k + 0.5;
+        if (t < fromMs || t > toMs) continue;
         requested.push_back(requestedAt(clip, e, t));
         const double sample = std::floor(t / 1000.0 * rate) - static_cast<double>(own.from);
         simulated.push_back(sample >= 0 && sample < static_cast<double>(envelope.size())
                                 ? envelope[static_cast<std::size_t>(sample)]
                                 : 0.0);
     }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (requested.size() < 2) return nan;
     const auto [low, high] = std::minmax_element(requested.begin(), requested.end());
-    // Percent steps are 0.0001 at the finest (1 % of 1 %): anything less is rounding.
-    if (requested.empty() || *high - *low < 1e-6) return std::numeric_limits<double>::quiet_NaN();
+    if (!(*high > 0.0) || 20.0 * std::log10(*high / *low) < kDiscriminationDb) return nan;
     return correlation(requested, simulated);
 }
 
@@ -166,32 +182,46 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         if (!(a.figures.envelopePeakG > 0.0) || !(b.figures.envelopePeakG > 0.0)) continue;
         const double gap = std::fabs((b.startMs / 1000.0 + b.figures.onsetS) -
                                      (a.startMs / 1000.0 + a.figures.onsetS));
-        if (gap < kFusionS) {
+        // Onsets are whole milliseconds plus a measured rise: a gap is judged
+        // to a tenth of a millisecond, so that 30.0 ms is not under 30 ms.
+        if (std::round(gap * 1e4) < std::round(kFusionS * 1e4)) {
             warn(c, Rule::Fused, b.index, a.index, gap * 1000.0, kFusionS * 1000.0,
                  name(b.index) + format(": onset %.1f ms from that of ", gap * 1000.0) +
                      name(a.index) + format(", under %.0f ms: the two fuse into one",
                                             kFusionS * 1000.0));
         }
     }
-    // Levels asked apart that land together, among events of one kind.
+    // Levels of one kind compared as the hand compares them: each event
+    // against every earlier one, the first pair found speaking for it.
     for (std::size_t j = 0; j < c.events.size(); ++j) {
         const EventCheck &b = c.events[j];
         for (std::size_t i = 0; i < j; ++i) {
             const EventCheck &a = c.events[i];
             if (a.continuous != b.continuous || !(a.requestedLevel > 0.0) ||
-                !(b.requestedLevel > 0.0)) {
+                !(b.requestedLevel > 0.0) || a.requestedLevel == b.requestedLevel) {
                 continue;
             }
-            const double asked = std::fabs(20.0 * std::log10(b.requestedLevel / a.requestedLevel));
-            const double landed = std::fabs(b.figures.sensationLevelDb - a.figures.sensationLevelDb);
-            if (asked >= kDiscriminationDb && landed < kDiscriminationDb) {
-                warn(c, Rule::Indistinct, b.index, a.index, landed, kDiscriminationDb,
-                     name(b.index) + format(": asked %.1f dB apart from ", asked) + name(a.index) +
-                         format(", lands %.1f dB from it, under %.1f dB: the two levels cannot be "
-                                "told apart",
-                                landed, kDiscriminationDb));
-                break;
+            const double asked = 20.0 * std::log10(b.requestedLevel / a.requestedLevel);
+            const double landed = b.figures.sensationLevelDb - a.figures.sensationLevelDb;
+            if (!std::isfinite(landed)) continue;
+            const std::string levels = name(b.index) + format(" asked at %.0f %%, ", b.requestedLevel * 100.0) +
+                                       name(a.index) + format(" at %.0f %%", a.requestedLevel * 100.0);
+            const std::string order = asked > 0.0 ? "above" : "below";
+            std::string verdict;
+            if ((asked > 0.0) != (landed > 0.0) && std::fabs(landed) >= kDiscriminationDb) {
+                verdict = format(": asked %.1f dB ", std::fabs(asked)) + order +
+                          format(", felt %.1f dB ", std::fabs(landed)) + (landed > 0.0 ? "above" : "below") +
+                          ": the order is reversed on the hand";
+            } else if (std::fabs(landed) < kDiscriminationDb) {
+                verdict = format(": asked %.1f dB ", std::fabs(asked)) + order +
+                          format(", felt %.1f dB apart, under %.1f dB", std::fabs(landed), kDiscriminationDb) +
+                          (std::fabs(asked) < kDiscriminationDb ? ", and asked closer than that"
+                                                                : "") +
+                          ": the two levels cannot be told apart";
             }
+            if (verdict.empty()) continue;
+            warn(c, Rule::Indistinct, b.index, a.index, landed, kDiscriminationDb, levels + verdict);
+            break;
         }
     }
     std::stable_sort(c.warnings.begin(), c.warnings.end(), [](const Warning &a, const Warning &b) {
@@ -234,6 +264,7 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     qvx_sim::SimulationOptions sim;
     sim.deviceMassKg = options.deviceMassKg;
     sim.displacementLimitMm = c.displacementLimitMm;
+    const double settle = settleMs(*device.profile, device.motor);
     simulatorCall(device.motorName, [&] {
         const qvx_sim::Trace trace = qvx_sim::simulateDrive(full.samples, clip.fs, device.motor, sim);
         c.summary = qvx_sim::summarise(trace, device.motor, c.displacementLimitMm);
@@ -257,8 +288,8 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
                 ec.peakDisplacementMm =
                     std::max(ec.peakDisplacementMm, std::fabs(double{trace.displacementMm[n]}));
             if (ec.continuous) {
-                ec.shapeCorrelation =
-                    shapeCorrelation(clip, e, own[at].response, own[at].envelope, clip.fs);
+                ec.shapeCorrelation = shapeCorrelation(clip, e, own[at].response, own[at].envelope,
+                                                       clip.fs, settle);
             }
             c.events.push_back(ec);
         }

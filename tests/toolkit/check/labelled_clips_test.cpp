@@ -1,0 +1,117 @@
+// A labelled set: clips a designer would call clean, which must draw no
+// warning, and clips with one fault, which must draw its rule, on the
+// built-in device and on motors brought up from datasheets (each with its
+// own made profile and excursion limit). A rule that warns on a clean clip
+// or misses a fault on any of them is wrong for the users, whatever its
+// threshold says.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bringup/profile_make.h"
+#include "tests/bringup/bringup_motors.h"
+#include "toolkit/check/check_rules.h"
+#include "toolkit/check/clip_check.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/formats/clip_load.h"
+
+namespace qvx_toolkit {
+namespace {
+
+Clip clipOf(std::vector<ClipEvent> events, std::vector<Curve> intensityCurves = {}) {
+    Clip clip;
+    clip.events = std::move(events);
+    clip.intensityCurves = std::move(intensityCurves);
+    ImportReport report;
+    finishClip(clip, "fixture", ClipOptions{}, report);
+    return clip;
+}
+
+ClipEvent click(int32_t start, int32_t intensity = 100, int32_t sharpness = 50) {
+    return {start, kTypeTransient, 0, intensity, sharpness};
+}
+
+ClipEvent buzz(int32_t start, int32_t duration, int32_t intensity = 100, int32_t sharpness = 50) {
+    return {start, kTypeContinuous, duration, intensity, sharpness};
+}
+
+std::vector<ClipEvent> train(int32_t every, int count) {
+    std::vector<ClipEvent> events;
+    for (int k = 0; k < count; ++k) events.push_back(click(k * every));
+    return events;
+}
+
+// Values alternating between two levels every `period` ms over [from, to].
+Curve wobble(int32_t from, int32_t to, int32_t period, int32_t low, int32_t high) {
+    Curve c;
+    for (int32_t t = from, k = 0; t <= to; t += period, ++k) c.push_back({t, k % 2 == 0 ? high : low});
+    return c;
+}
+
+std::vector<Device> devices() {
+    std::vector<Device> all;
+    all.push_back({defaultProfile(), defaultMotor(), defaultMotorDisplacementLimitMm(),
+                   "built-in profile", "built-in motor"});
+    for (const auto &m : qvxbringuptest::BringUpMotors()) {
+        all.push_back({qvx_bringup::makeProfile(m.record), m.record,
+                       static_cast<double>(m.record.X_limit), m.name, m.name});
+    }
+    return all;
+}
+
+std::set<std::string> rulesOf(const ClipCheck &c) {
+    std::set<std::string> rules;
+    for (const Warning &w : c.warnings) rules.insert(ruleName(w.rule));
+    return rules;
+}
+
+struct Labelled {
+    const char *name;
+    Clip clip;
+    std::set<std::string> expected;  // empty: clean
+    // Where one device's verdict differs and is true of that device.
+    std::map<std::string, std::set<std::string>> onMotor = {};
+};
+
+std::vector<Labelled> labelledSet() {
+    std::vector<Labelled> set;
+    set.push_back({"ramp 50 to 100 %", clipOf({buzz(0, 500)}, {{{0, 50}, {500, 100}}}), {}});
+    set.push_back({"ramp 90 to 100 %", clipOf({buzz(0, 500)}, {{{0, 90}, {500, 100}}}), {}});
+    set.push_back({"wobble 99 to 100 %", clipOf({buzz(0, 500)}, {wobble(0, 500, 50, 99, 100)}), {}});
+    set.push_back({"swell", clipOf({buzz(0, 800)}, {{{0, 40}, {400, 100}, {800, 40}}}), {}});
+    set.push_back({"pulse train 60 ms apart", clipOf(train(60, 8)), {}});
+    // The soft 150 Hz motor gives 0.6 g on the jig: its half-level click is
+    // under 10 dB above the threshold, which the check must say.
+    set.push_back({"clicks 6 dB apart", clipOf({click(0, 100), click(300, 50)}), {},
+                   {{"z_axis_150", {"weak"}}}});
+    set.push_back({"buzzes 6 dB apart", clipOf({buzz(0, 200, 100), buzz(400, 200, 50)}), {}});
+    set.push_back({"click far from a buzz", clipOf({buzz(0, 300), click(600)}), {}});
+    set.push_back({"too weak", clipOf({click(0, 1)}), {"weak"}});
+    set.push_back({"fused", clipOf({click(0), click(20)}), {"fused"}});
+    set.push_back({"levels too close", clipOf({click(0, 100), click(300, 79)}), {"indistinct"}});
+    Clip cut = clipOf({click(0), click(300)});
+    cut.totalTime = 200;  // the second click's span does not fit
+    set.push_back({"not played", cut, {"not-played"}});
+    return set;
+}
+
+TEST(LabelledClips, CleanClipsDrawNoWarningAndFaultsDrawTheirRule) {
+    const std::vector<Device> all = devices();
+    for (const Labelled &l : labelledSet()) {
+        for (const Device &d : all) {
+            SCOPED_TRACE(std::string(l.name) + " on " + d.motorName);
+            const ClipCheck check = checkClip(l.clip, l.name, d, d.motorName);
+            std::string messages;
+            for (const Warning &w : check.warnings) messages += w.message + "\n";
+            const auto own = l.onMotor.find(d.motorName);
+            EXPECT_EQ(rulesOf(check), own == l.onMotor.end() ? l.expected : own->second) << messages;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qvx_toolkit
