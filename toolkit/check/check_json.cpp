@@ -33,6 +33,10 @@ json clipCheckJson(const ClipCheck &c) {
         j.update(responseFiguresJson(e.figures));
         j["peakDisplacementMm"] = e.peakDisplacementMm;
         j["shapeCorrelation"] = finite(e.shapeCorrelation);
+        j["changesOthers"] = e.othersMs > 0 ? json{{"fromMs", e.othersFromMs},
+                                                   {"forMs", e.othersMs},
+                                                   {"byDb", e.othersChangeDb}}
+                                            : json(nullptr);
         events.push_back(j);
     }
     json warnings = json::array();

@@ -26,12 +26,24 @@ constexpr double kDiscriminationDb = 2.5;
 // simulated acceleration envelope, a continuous event's shape is lost.
 constexpr double kMinShapeCorrelation = 0.7;
 
-// In the order of how badly a clip fails: an event not played or not felt
-// is worse than one felt in the wrong way.
-enum class Rule { NotPlayed, Weak, Displacement, ShapeLost, LongClick, Fused, Indistinct };
+// An event that changes an event it overlaps by at least this much, a level
+// difference the hand notices (kDiscriminationDb), is said to do so.
+// Worst first: an event not played or not felt is worse than one felt in the
+// wrong way. Reports, JSON and the docs list rules in this order.
+enum class Rule {
+    NotPlayed,
+    Weak,
+    Displacement,
+    ChangesOther,
+    ShapeLost,
+    LongClick,
+    Fused,
+    Indistinct
+};
+constexpr int kRuleCount = 8;
 
 // Short names for tables and JSON: not-played, weak, displacement,
-// shape-lost, long-click, fused, indistinct.
+// changes-other, shape-lost, long-click, fused, indistinct.
 const char *ruleName(Rule rule);
 // What breaking the rule means to a designer, one phrase.
 const char *ruleMeaning(Rule rule);
@@ -39,7 +51,7 @@ const char *ruleMeaning(Rule rule);
 struct Warning {
     Rule rule = Rule::Weak;
     int event = -1;       // the clip's event index (in the order the library renders)
-    int otherEvent = -1;  // the event it fuses with or cannot be told from
+    int otherEvent = -1;  // the event it fuses with, changes or cannot be told from
     double figure = 0;    // the figure measured, in the rule's unit
     double threshold = 0;
     std::string message;  // names the event, the figure and the rule

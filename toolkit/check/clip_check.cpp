@@ -13,7 +13,6 @@ namespace qvx_toolkit {
 
 namespace {
 
-constexpr double kTransientSpanS = 0.040;  // a transient's span, whatever wave it plays
 constexpr double kPi = 3.14159265358979323846;
 
 std::string format(const char *pattern, double a, double b = 0, double c = 0) {
@@ -145,8 +144,8 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         }
         if (e.peakDisplacementMm > c.displacementLimitMm) {
             warn(c, Rule::Displacement, e.index, -1, e.peakDisplacementMm, c.displacementLimitMm,
-                 name(e.index) + format(": peak displacement %.3f mm, beyond the motor's %.3g mm "
-                                        "limit",
+                 name(e.index) + format(": moves the mass %.3f mm on its own, beyond the motor's "
+                                        "%.3g mm limit",
                                         e.peakDisplacementMm, c.displacementLimitMm));
         }
         if (e.shapeCorrelation < kMinShapeCorrelation) {
@@ -156,18 +155,45 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                                         e.shapeCorrelation, kMinShapeCorrelation));
         }
         if (!e.continuous && f.peakDurationS > kMaxClickPeakDurationS) {
-            // Longer than a transient's whole span: what lasts is the level of
-            // the events it overlaps, which the library normalises with it.
-            const bool rescales = f.peakDurationS > kTransientSpanS;
             warn(c, Rule::LongClick, e.index, -1, f.peakDurationS * 1000.0,
                  kMaxClickPeakDurationS * 1000.0,
                  name(e.index) +
                      format(": click with a peak duration of %.1f ms, over %.0f ms: reads as a buzz",
-                            f.peakDurationS * 1000.0, kMaxClickPeakDurationS * 1000.0) +
-                     (rescales ? " (beyond its 40 ms span: it changes the level of the events it "
-                                 "overlaps for that long)"
-                               : ""));
+                            f.peakDurationS * 1000.0, kMaxClickPeakDurationS * 1000.0));
         }
+    }
+    // What an event does to the ones it overlaps, named on the one changed.
+    for (const EventCheck &e : c.events) {
+        if (e.othersMs <= 0 || std::fabs(e.othersChangeDb) < kDiscriminationDb) continue;
+        const EventCheck *changed = nullptr;
+        int32_t most = 0;
+        for (const EventCheck &o : c.events) {
+            if (o.index == e.index) continue;
+            const int32_t end = o.startMs + (o.continuous ? o.durationMs : 40);
+            const int32_t overlap = std::min(end, e.othersFromMs + e.othersMs) - std::max(o.startMs, e.othersFromMs);
+            if (overlap > most) most = overlap, changed = &o;
+        }
+        if (changed == nullptr) continue;
+        warn(c, Rule::ChangesOther, e.index, changed->index, e.othersChangeDb, kDiscriminationDb,
+             name(e.index) + (e.othersChangeDb < 0 ? ": lowers " : ": raises ") + name(changed->index) +
+                 format(" by %.1f dB over %.0f ms from %.0f ms (the library scales overlapping events "
+                        "together): ",
+                        std::fabs(e.othersChangeDb), e.othersMs, e.othersFromMs) +
+                 (e.othersChangeDb < 0 ? "felt as a dip in it" : "felt as a swell in it"));
+    }
+    // Together beyond the limit, no event alone: the one adding most is named.
+    const bool charged = std::any_of(c.warnings.begin(), c.warnings.end(),
+                                     [](const Warning &w) { return w.rule == Rule::Displacement; });
+    if (!charged && c.summary.peakDisplacementMm > c.displacementLimitMm && !c.events.empty()) {
+        const EventCheck &most = *std::max_element(
+            c.events.begin(), c.events.end(), [](const EventCheck &a, const EventCheck &b) {
+                return a.peakDisplacementMm < b.peakDisplacementMm;
+            });
+        warn(c, Rule::Displacement, most.index, -1, c.summary.peakDisplacementMm, c.displacementLimitMm,
+             name(most.index) + format(": with the events it overlaps, moves the mass %.3f mm, beyond "
+                                       "the motor's %.3g mm limit (%.3f mm of it its own)",
+                                       c.summary.peakDisplacementMm, c.displacementLimitMm,
+                                       most.peakDisplacementMm));
     }
     // Onsets of events the design starts apart, in the order they start (the
     // library may store them in another, for mixing).
@@ -191,19 +217,25 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                                             kFusionS * 1000.0));
         }
     }
-    // Levels of one kind compared as the hand compares them: each event
-    // against every earlier one, the first pair found speaking for it.
-    for (std::size_t j = 0; j < c.events.size(); ++j) {
-        const EventCheck &b = c.events[j];
-        for (std::size_t i = 0; i < j; ++i) {
-            const EventCheck &a = c.events[i];
+    // Levels of one kind, in the order they are felt. An order reversed on
+    // the hand is looked for against every earlier event; levels that cannot
+    // be told apart only against the one just before, the contrast the hand
+    // feels. Asked less than half the difference the hand tells apart, two
+    // levels are taken as meant alike (a sound's hits, a rounding).
+    for (std::size_t j = 1; j < byStart.size(); ++j) {
+        const EventCheck &b = c.events[byStart[j]];
+        bool adjacent = true;
+        for (std::size_t i = j; i-- > 0;) {
+            const EventCheck &a = c.events[byStart[i]];
             if (a.continuous != b.continuous || !(a.requestedLevel > 0.0) ||
-                !(b.requestedLevel > 0.0) || a.requestedLevel == b.requestedLevel) {
+                !(b.requestedLevel > 0.0)) {
                 continue;
             }
+            const bool previous = adjacent;
+            adjacent = false;
             const double asked = 20.0 * std::log10(b.requestedLevel / a.requestedLevel);
             const double landed = b.figures.sensationLevelDb - a.figures.sensationLevelDb;
-            if (!std::isfinite(landed)) continue;
+            if (!std::isfinite(landed) || std::fabs(asked) < kDiscriminationDb / 2.0) continue;
             const std::string levels = name(b.index) + format(" asked at %.0f %%, ", b.requestedLevel * 100.0) +
                                        name(a.index) + format(" at %.0f %%", a.requestedLevel * 100.0);
             const std::string order = asked > 0.0 ? "above" : "below";
@@ -212,11 +244,10 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                 verdict = format(": asked %.1f dB ", std::fabs(asked)) + order +
                           format(", felt %.1f dB ", std::fabs(landed)) + (landed > 0.0 ? "above" : "below") +
                           ": the order is reversed on the hand";
-            } else if (std::fabs(landed) < kDiscriminationDb) {
+            } else if (previous && std::fabs(landed) < kDiscriminationDb) {
                 verdict = format(": asked %.1f dB ", std::fabs(asked)) + order +
                           format(", felt %.1f dB apart, under %.1f dB", std::fabs(landed), kDiscriminationDb) +
-                          (std::fabs(asked) < kDiscriminationDb ? ", and asked closer than that"
-                                                                : "") +
+                          (std::fabs(asked) < kDiscriminationDb ? ", and asked closer than that" : "") +
                           ": the two levels cannot be told apart";
             }
             if (verdict.empty()) continue;
@@ -279,14 +310,11 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
             ec.durationMs = ec.continuous ? e.duration : 0;
             ec.requestedLevel = requestedLevel(clip, e);
             ec.figures = own[at].metrics.figures;
-            // The motion from the event's start to the next start after it.
-            const std::size_t start = own[at].startSample;
-            std::size_t windowEnd = trace.size();
-            for (const OwnEvent &other : own)
-                if (other.startSample > start) windowEnd = std::min(windowEnd, other.startSample);
-            for (std::size_t n = start; n < std::min(windowEnd, trace.size()); ++n)
-                ec.peakDisplacementMm =
-                    std::max(ec.peakDisplacementMm, std::fabs(double{trace.displacementMm[n]}));
+            ec.peakDisplacementMm = own[at].response.peakDisplacementMm;
+            const OwnResponse &r = own[at].response;
+            ec.othersFromMs = static_cast<int32_t>(std::llround(r.othersFrom * 1000.0 / clip.fs));
+            ec.othersMs = static_cast<int32_t>(std::llround((r.othersTo - r.othersFrom) * 1000.0 / clip.fs));
+            ec.othersChangeDb = r.othersChangeDb;
             if (ec.continuous) {
                 ec.shapeCorrelation = shapeCorrelation(clip, e, own[at].response, own[at].envelope,
                                                        clip.fs, settle);

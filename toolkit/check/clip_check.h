@@ -34,10 +34,13 @@ struct EventCheck {
     // its largest value under the intensity curves.
     double requestedLevel = 0;
     qvx_sim::ResponseFigures figures;  // of the event's own contribution
-    double peakDisplacementMm = 0;     // of the whole motion, from its start to the next event's
+    double peakDisplacementMm = 0;     // of the event's own contribution
     // Requested against simulated envelope (continuous events); not a number
     // for transients and for envelopes without variation.
     double shapeCorrelation = std::numeric_limits<double>::quiet_NaN();
+    // What the event does to the events it overlaps (event_isolation.h).
+    int32_t othersFromMs = 0, othersMs = 0;
+    double othersChangeDb = 0;
 };
 
 struct ClipCheck {

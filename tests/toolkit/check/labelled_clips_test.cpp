@@ -75,6 +75,8 @@ struct Labelled {
     std::set<std::string> expected;  // empty: clean
     // Where one device's verdict differs and is true of that device.
     std::map<std::string, std::set<std::string>> onMotor = {};
+    double limitMm = std::nan("");  // not a number: the motor's own
+    int32_t faultAtMs = -1;         // where the fault's warnings point, when one event is at fault
 };
 
 std::vector<Labelled> labelledSet() {
@@ -93,6 +95,10 @@ std::vector<Labelled> labelledSet() {
     set.push_back({"too weak", clipOf({click(0, 1)}), {"weak"}});
     set.push_back({"fused", clipOf({click(0), click(20)}), {"fused"}});
     set.push_back({"levels too close", clipOf({click(0, 100), click(300, 79)}), {"indistinct"}});
+    // A buzz 100 % asked far from resonance against one asked at 70 % near it.
+    set.push_back({"levels reversed", clipOf({buzz(0, 200, 100, 10), buzz(400, 200, 70, 40)}),
+                   {"indistinct"}});
+    set.push_back({"beyond the excursion", clipOf({buzz(0, 400, 100, 40)}), {"displacement"}, {}, 0.1});
     Clip cut = clipOf({click(0), click(300)});
     cut.totalTime = 200;  // the second click's span does not fit
     set.push_back({"not played", cut, {"not-played"}});
@@ -104,13 +110,46 @@ TEST(LabelledClips, CleanClipsDrawNoWarningAndFaultsDrawTheirRule) {
     for (const Labelled &l : labelledSet()) {
         for (const Device &d : all) {
             SCOPED_TRACE(std::string(l.name) + " on " + d.motorName);
-            const ClipCheck check = checkClip(l.clip, l.name, d, d.motorName);
+            CheckOptions options;
+            options.displacementLimitMm = l.limitMm;
+            const ClipCheck check = checkClip(l.clip, l.name, d, d.motorName, options);
             std::string messages;
-            for (const Warning &w : check.warnings) messages += w.message + "\n";
+            for (const Warning &w : check.warnings) {
+                messages += w.message + "\n";
+                if (l.faultAtMs >= 0) EXPECT_EQ(check.events.at(w.event).startMs, l.faultAtMs);
+            }
             const auto own = l.onMotor.find(d.motorName);
             EXPECT_EQ(rulesOf(check), own == l.onMotor.end() ? l.expected : own->second) << messages;
         }
     }
+}
+
+// The buzz moves the mass beyond the limit, the click inside it does not:
+// the excess is the buzz's, however the library scales the two together.
+TEST(LabelledClips, TheExcessIsChargedToTheEventThatMovesTheMass) {
+    const Device d = std::move(devices().front());
+    CheckOptions options;
+    options.displacementLimitMm = 0.1;
+    const ClipCheck check =
+        checkClip(clipOf({buzz(0, 400, 100, 40), click(200)}), "buzz and click", d, "d", options);
+    ASSERT_EQ(rulesOf(check), std::set<std::string>{"displacement"});
+    ASSERT_EQ(check.warnings.size(), 1u);
+    EXPECT_TRUE(check.events.at(static_cast<std::size_t>(check.warnings[0].event)).continuous);
+}
+
+// A full click on a full buzz on the 240 Hz motor: the library scales the
+// whole buzz down with it (by under 1 dB, not felt). That change is the
+// click's effect on the buzz, measured apart; the click's own figures, from
+// its 40 ms span, read as a click that neither buzzes nor fuses.
+TEST(LabelledClips, WhatAClickDoesToItsBuzzIsMeasuredApart) {
+    const Device d = std::move(devices().back());
+    const ClipCheck check = checkClip(clipOf({buzz(0, 400, 100, 40), click(200)}), "dip", d, "d");
+    ASSERT_EQ(check.events.size(), 2u);
+    const EventCheck &theClick = check.events[0].continuous ? check.events[1] : check.events[0];
+    EXPECT_GT(theClick.othersMs, 300);
+    EXPECT_LT(theClick.othersChangeDb, 0.0);
+    EXPECT_LT(theClick.figures.peakDurationS, kMaxClickPeakDurationS);
+    EXPECT_TRUE(rulesOf(check).empty());
 }
 
 }  // namespace
