@@ -41,6 +41,11 @@ json clipCheckJson(const ClipCheck &c) {
     }
     json warnings = json::array();
     for (const Warning &w : c.warnings) warnings.push_back(warningJson(w));
+    json counts = json::object();
+    for (const Warning &w : c.warnings) {
+        const char *rule = ruleName(w.rule);
+        counts[rule] = counts.value(rule, 0) + 1;
+    }
     Rule worst;
     return {{"clip", c.clip},
             {"device", c.device},
@@ -56,6 +61,7 @@ json clipCheckJson(const ClipCheck &c) {
             {"summary", clipSummaryJson(c.summary)},
             {"events", events},
             {"warnings", warnings},
+            {"counts", counts},
             {"worst", worstRule(c, worst) ? json(ruleName(worst)) : json(nullptr)}};
 }
 

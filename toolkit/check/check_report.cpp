@@ -192,10 +192,10 @@ std::string batchReportHtml(const BatchResult &batch) {
                 std::string title;
                 for (const Warning &w : cell.check.warnings) title += w.message + "\n";
                 page += std::string("<td class=\"") +
-                        (worst <= Rule::Displacement ? "bad" : "warn") + "\" data-key=\"" +
+                        (std::string(ruleSeverity(worst)) == "fault" ? "bad" : "warn") + "\" data-key=\"" +
                         std::to_string(key) + "\" title=\"" + escape(title) + "\">" +
                         ruleName(worst) + " (" + std::to_string(cell.check.warnings.size()) +
-                        ")</td>";
+                        ")<br><small>" + escape(ruleCounts(cell.check)) + "</small></td>";
             } else {
                 page += "<td class=\"ok\" data-key=\"100000\">ok</td>";
             }
@@ -219,10 +219,13 @@ void checkReportTarget(const std::string &directory, const std::vector<std::stri
     }
     const fs::path dir(directory);
     if (!fs::exists(dir, ec)) {
-        // Made once the checks are done; no input can be inside it yet.
-        const fs::path parent = fs::absolute(dir, ec).parent_path();
-        if (!fs::is_directory(parent, ec)) {
-            throw FileError(outputError(directory, "No such file or directory"), ENOENT);
+        // Made, with any folders missing above it, once the checks are done:
+        // no input can be inside it yet. What exists above it must be a folder.
+        fs::path above = fs::absolute(dir, ec).lexically_normal();
+        while (!above.empty() && !fs::exists(above, ec) && above != above.parent_path())
+            above = above.parent_path();
+        if (!fs::is_directory(above, ec)) {
+            throw FileError(outputError(directory, "not a directory: " + above.string()), ENOTDIR);
         }
         return;
     }

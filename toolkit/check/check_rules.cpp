@@ -30,4 +30,13 @@ const char *ruleMeaning(Rule rule) {
     return "?";
 }
 
+const char *ruleSeverity(Rule rule) {
+    switch (rule) {
+        case Rule::NotPlayed:
+        case Rule::Weak:
+        case Rule::Displacement: return "fault";
+        default: return "warning";
+    }
+}
+
 }  // namespace qvx_toolkit

@@ -47,6 +47,9 @@ constexpr int kRuleCount = 8;
 const char *ruleName(Rule rule);
 // What breaking the rule means to a designer, one phrase.
 const char *ruleMeaning(Rule rule);
+// "fault" for an event not played, not felt or overdriving the motor;
+// "warning" for one felt other than meant. Reports colour by it.
+const char *ruleSeverity(Rule rule);
 
 struct Warning {
     Rule rule = Rule::Weak;

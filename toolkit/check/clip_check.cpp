@@ -334,6 +334,17 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     return c;
 }
 
+std::string ruleCounts(const ClipCheck &check) {
+    int counts[kRuleCount] = {};
+    for (const Warning &w : check.warnings) ++counts[static_cast<int>(w.rule)];
+    std::string text;
+    for (int r = 0; r < kRuleCount; ++r) {
+        if (counts[r] == 0) continue;
+        text += (text.empty() ? "" : ", ") + std::to_string(counts[r]) + " " + ruleName(static_cast<Rule>(r));
+    }
+    return text;
+}
+
 bool worstRule(const ClipCheck &check, Rule &worst) {
     if (check.warnings.empty()) return false;
     worst = check.warnings.front().rule;

@@ -69,6 +69,9 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
 // The worst rule broken (the first in Rule's order), or none: false.
 bool worstRule(const ClipCheck &check, Rule &worst);
 
+// Warnings per rule, in Rule's order, none left out: "3 weak, 1 fused".
+std::string ruleCounts(const ClipCheck &check);
+
 // "event 3 (transient at 400 ms)"
 std::string describeCheckedEvent(const Clip &clip, int index);
 

@@ -86,6 +86,7 @@ std::vector<Labelled> labelledSet() {
     set.push_back({"wobble 99 to 100 %", clipOf({buzz(0, 500)}, {wobble(0, 500, 50, 99, 100)}), {}});
     set.push_back({"swell", clipOf({buzz(0, 800)}, {{{0, 40}, {400, 100}, {800, 40}}}), {}});
     set.push_back({"pulse train 60 ms apart", clipOf(train(60, 8)), {}});
+    set.push_back({"clicks 30.0 ms apart", clipOf(train(30, 2)), {}});
     // The soft 150 Hz motor gives 0.6 g on the jig: its half-level click is
     // under 10 dB above the threshold, which the check must say.
     set.push_back({"clicks 6 dB apart", clipOf({click(0, 100), click(300, 50)}), {},

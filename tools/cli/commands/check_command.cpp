@@ -60,7 +60,8 @@ void printCheck(std::FILE *out, const ClipCheck &c) {
         std::fprintf(out, "no warnings\n");
         return;
     }
-    std::fprintf(out, "%zu warning%s:\n", c.warnings.size(), c.warnings.size() == 1 ? "" : "s");
+    std::fprintf(out, "%zu warning%s (%s):\n", c.warnings.size(), c.warnings.size() == 1 ? "" : "s",
+                 ruleCounts(c).c_str());
     for (const Warning &w : c.warnings) {
         std::fprintf(out, "  [%s] %s\n", ruleName(w.rule), w.message.c_str());
     }
@@ -77,8 +78,8 @@ void printBatch(std::FILE *out, const BatchResult &b) {
             std::fprintf(out, "%s\t%s\tnot checked: %s\n", clip.c_str(), device.c_str(),
                          cell.error.c_str());
         } else if (worstRule(cell.check, worst)) {
-            std::fprintf(out, "%s\t%s\t%zu warnings, worst %s\n", clip.c_str(), device.c_str(),
-                         cell.check.warnings.size(), ruleName(worst));
+            std::fprintf(out, "%s\t%s\t%zu warnings, worst %s: %s\n", clip.c_str(), device.c_str(),
+                         cell.check.warnings.size(), ruleName(worst), ruleCounts(cell.check).c_str());
         } else {
             std::fprintf(out, "%s\t%s\tok\n", clip.c_str(), device.c_str());
         }
