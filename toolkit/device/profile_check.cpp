@@ -9,7 +9,7 @@
 
 #include "toolkit/clip/input_error.h"
 #include "toolkit/clip/json_input.h"
-#include "src/core/design.h"
+#include "src/internal.h"
 
 namespace qvx_toolkit {
 
