@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "toolkit/session/event_isolation.h"
+#include "common/constants.h"
 #include "toolkit/clip/input_error.h"
+#include "toolkit/session/event_isolation.h"
 #include "toolkit/session/clip_simulation.h"
 #include "sim/simulation.h"
 
@@ -13,7 +14,6 @@ namespace qvx_toolkit {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::string format(const char *pattern, double a, double b = 0, double c = 0) {
     char text[256];
@@ -70,7 +70,7 @@ double correlation(const std::vector<double> &x, const std::vector<double> &y) {
 double settleMs(const DevPara &profile, const LmpPara &motor) {
     const double fadeMs = (profile.flags & 1u) != 0 ? 80.0 : 20.0;
     const double q = motor.dampF > 0.0f ? 27.28753 * motor.F0 / motor.dampF : 0.0;
-    const double tauMs = motor.F0 > 0.0f ? 1000.0 * q / (kPi * motor.F0) : 0.0;
+    const double tauMs = motor.F0 > 0.0f ? 1000.0 * q / (qvx_common::kPi * motor.F0) : 0.0;
     return fadeMs + 3.0 * tauMs;
 }
 
