@@ -132,8 +132,17 @@ void warn(ClipCheck &c, Rule rule, int event, int other, double figure, double t
     c.warnings.push_back({rule, event, other, figure, threshold, message});
 }
 
-void applyRules(ClipCheck &c, const Clip &clip) {
-    const auto name = [&](int i) { return describeCheckedEvent(clip, i); };
+std::string describeEvent(int number, bool continuous, int32_t startMs) {
+    return "event " + std::to_string(number) + " (" + (continuous ? "continuous" : "transient") +
+           " at " + std::to_string(startMs) + " ms)";
+}
+
+void applyRules(ClipCheck &c) {
+    const auto name = [&](int number) {
+        for (const EventCheck &e : c.events)
+            if (e.index == number) return describeEvent(number, e.continuous, e.startMs);
+        return "event " + std::to_string(number);
+    };
     for (const EventCheck &e : c.events) {
         const qvx_sim::ResponseFigures &f = e.figures;
         if (!(f.sensationLevelDb >= kMinSensationLevelDb)) {
@@ -202,20 +211,49 @@ void applyRules(ClipCheck &c, const Clip &clip) {
     std::stable_sort(byStart.begin(), byStart.end(), [&](std::size_t x, std::size_t y) {
         return c.events[x].startMs < c.events[y].startMs;
     });
+    // A click during a buzz is an accent on it, not a second onset. A run of
+    // fused clicks at one spacing is a train, felt as one buzz: one warning.
+    struct Fusion {
+        std::size_t at;  // in byStart, of the later event
+        double gapS;
+    };
+    std::vector<Fusion> fused;
     for (std::size_t j = 1; j < byStart.size(); ++j) {
         const EventCheck &a = c.events[byStart[j - 1]], &b = c.events[byStart[j]];
         if (a.startMs == b.startMs) continue;  // one onset by design
+        if (a.continuous && b.startMs < a.startMs + a.durationMs) continue;
         if (!(a.figures.envelopePeakG > 0.0) || !(b.figures.envelopePeakG > 0.0)) continue;
         const double gap = std::fabs((b.startMs / 1000.0 + b.figures.onsetS) -
                                      (a.startMs / 1000.0 + a.figures.onsetS));
         // Onsets are whole milliseconds plus a measured rise: a gap is judged
         // to a tenth of a millisecond, so that 30.0 ms is not under 30 ms.
-        if (std::round(gap * 1e4) < std::round(kFusionS * 1e4)) {
-            warn(c, Rule::Fused, b.index, a.index, gap * 1000.0, kFusionS * 1000.0,
-                 name(b.index) + format(": onset %.1f ms from that of ", gap * 1000.0) +
-                     name(a.index) + format(", under %.0f ms: the two fuse into one",
-                                            kFusionS * 1000.0));
+        if (std::round(gap * 1e4) < std::round(kFusionS * 1e4)) fused.push_back({j, gap});
+    }
+    constexpr double kTrainSpacingS = 0.001;  // onsets a whole millisecond apart in the file
+    for (std::size_t f = 0; f < fused.size();) {
+        std::size_t last = f;
+        const auto clickAt = [&](std::size_t j) { return !c.events[byStart[j]].continuous; };
+        while (last + 1 < fused.size() && fused[last + 1].at == fused[last].at + 1 &&
+               clickAt(fused[last + 1].at) && clickAt(fused[f].at - 1) &&
+               std::fabs(fused[last + 1].gapS - fused[f].gapS) <= kTrainSpacingS) {
+            ++last;
         }
+        const EventCheck &first = c.events[byStart[fused[f].at - 1]];
+        const EventCheck &end = c.events[byStart[fused[last].at]];
+        if (last > f) {
+            const double spacing = (end.startMs - first.startMs) / static_cast<double>(last - f + 1);
+            warn(c, Rule::Fused, first.index, end.index, spacing, kFusionS * 1000.0,
+                 name(first.index) + format(" to %.0f: a train of %.0f clicks every %.1f ms", end.index,
+                                            static_cast<double>(last - f + 2), spacing) +
+                     format(", under %.0f ms: felt as one buzz, not as clicks", kFusionS * 1000.0));
+        } else {
+            const EventCheck &b = c.events[byStart[fused[f].at]];
+            warn(c, Rule::Fused, b.index, first.index, fused[f].gapS * 1000.0, kFusionS * 1000.0,
+                 name(b.index) + format(": onset %.1f ms from that of ", fused[f].gapS * 1000.0) +
+                     name(first.index) +
+                     format(", under %.0f ms: the two fuse into one", kFusionS * 1000.0));
+        }
+        f = last + 1;
     }
     // Levels of one kind, in the order they are felt. An order reversed on
     // the hand is looked for against every earlier event; levels that cannot
@@ -262,11 +300,22 @@ void applyRules(ClipCheck &c, const Clip &clip) {
 
 }  // namespace
 
+std::vector<int> fileNumbers(const Clip &clip) {
+    std::vector<int> byFile(clip.events.size());
+    for (std::size_t i = 0; i < byFile.size(); ++i) byFile[i] = static_cast<int>(i);
+    std::stable_sort(byFile.begin(), byFile.end(), [&](int x, int y) {
+        return clip.events[static_cast<std::size_t>(x)].fileIndex <
+               clip.events[static_cast<std::size_t>(y)].fileIndex;
+    });
+    std::vector<int> number(byFile.size());
+    for (std::size_t k = 0; k < byFile.size(); ++k) number[static_cast<std::size_t>(byFile[k])] = static_cast<int>(k);
+    return number;
+}
+
 std::string describeCheckedEvent(const Clip &clip, int index) {
     const ClipEvent &e = clip.events.at(static_cast<std::size_t>(index));
-    return "event " + std::to_string(index) + " (" +
-           (isContinuousType(e.type) ? "continuous" : "transient") + " at " +
-           std::to_string(e.start) + " ms)";
+    return describeEvent(fileNumbers(clip)[static_cast<std::size_t>(index)], isContinuousType(e.type),
+                         e.start);
 }
 
 ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device &device,
@@ -296,6 +345,7 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     sim.deviceMassKg = options.deviceMassKg;
     sim.displacementLimitMm = c.displacementLimitMm;
     const double settle = settleMs(*device.profile, device.motor);
+    const std::vector<int> number = fileNumbers(clip);
     simulatorCall(device.motorName, [&] {
         const qvx_sim::Trace trace = qvx_sim::simulateDrive(full.samples, clip.fs, device.motor, sim);
         c.summary = qvx_sim::summarise(trace, device.motor, c.displacementLimitMm);
@@ -304,7 +354,7 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
         for (std::size_t at = 0; at < own.size(); ++at) {
             const ClipEvent &e = clip.events[at];
             EventCheck ec;
-            ec.index = static_cast<int>(at);
+            ec.index = number[at];
             ec.continuous = isContinuousType(e.type);
             ec.startMs = e.start;
             ec.durationMs = ec.continuous ? e.duration : 0;
@@ -325,12 +375,16 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
         return 0;
     });
     for (int i = c.eventsRendered; i < c.eventsInClip; ++i) {
-        warn(c, Rule::NotPlayed, i, -1, 0, 0,
-             describeCheckedEvent(clip, i) + ": not played: the library's walk ended " +
+        const ClipEvent &e = clip.events[static_cast<std::size_t>(i)];
+        warn(c, Rule::NotPlayed, number[static_cast<std::size_t>(i)], -1, 0, 0,
+             describeEvent(number[static_cast<std::size_t>(i)], isContinuousType(e.type), e.start) +
+                 ": not played: the library's walk ended " +
                  (full.walk.endedAtEvent == i ? "here" : "before it") +
                  (c.walkEndReason.empty() ? "" : ": " + c.walkEndReason));
     }
-    applyRules(c, clip);
+    std::sort(c.events.begin(), c.events.end(),
+              [](const EventCheck &a, const EventCheck &b) { return a.index < b.index; });
+    applyRules(c);
     return c;
 }
 

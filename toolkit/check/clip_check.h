@@ -27,7 +27,7 @@ struct CheckOptions {
 };
 
 struct EventCheck {
-    int index = 0;
+    int index = 0;  // the event's number in its file (fileNumbers)
     bool continuous = false;
     int32_t startMs = 0, durationMs = 0;
     // The level the clip asks for, 0..1: |intensity|, for a continuous event
@@ -52,7 +52,7 @@ struct ClipCheck {
     int eventsInClip = 0, eventsRendered = 0;
     std::string walkEndReason;  // the library's line when its walk ended early
     qvx_sim::ClipSummary summary;
-    std::vector<EventCheck> events;  // the rendered events, in the clip's order
+    std::vector<EventCheck> events;  // the rendered events, in their file's order
     std::vector<Warning> warnings;   // by event, then by rule
     // One value per millisecond of the clip, for pictures: the requested
     // intensity (0..1) and the simulated device acceleration's envelope (g,
@@ -72,7 +72,12 @@ bool worstRule(const ClipCheck &check, Rule &worst);
 // Warnings per rule, in Rule's order, none left out: "3 weak, 1 fused".
 std::string ruleCounts(const ClipCheck &check);
 
-// "event 3 (transient at 400 ms)"
+// Events are numbered as their file lists them (ClipEvent::fileIndex),
+// from 0, whatever order the library stores them in: the number of each of
+// the clip's events, by its place in clip.events.
+std::vector<int> fileNumbers(const Clip &clip);
+
+// "event 3 (transient at 400 ms)", of clip.events[index], by its file number.
 std::string describeCheckedEvent(const Clip &clip, int index);
 
 }  // namespace qvx_toolkit

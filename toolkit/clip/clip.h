@@ -27,6 +27,10 @@ struct ClipEvent {
     int32_t duration = 0;     // ms
     int32_t intensity = 100;  // percent, -100..100
     int32_t sharpness = 50;   // percent, -100..100
+    // Where the file lists the event, from 0; the library may store it
+    // elsewhere (transients first, for mixing), but users number events as
+    // their file does. -1 until the clip is finished (finishClip).
+    int32_t fileIndex = -1;
 };
 
 struct CurvePoint {

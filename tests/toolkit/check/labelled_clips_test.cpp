@@ -153,5 +153,18 @@ TEST(LabelledClips, WhatAClickDoesToItsBuzzIsMeasuredApart) {
     EXPECT_TRUE(rulesOf(check).empty());
 }
 
+// The library stores transients first; the user reads the file's order.
+TEST(LabelledClips, EventsAreNumberedAsTheFileListsThem) {
+    const Clip clip = clipOf({buzz(0, 300), click(500, 1)});
+    ASSERT_EQ(clip.events.front().type, kTypeTransient);  // stored first
+    const ClipCheck check = checkClip(clip, "order", std::move(devices().front()), "d");
+    ASSERT_EQ(check.warnings.size(), 1u);
+    EXPECT_EQ(check.warnings[0].event, 1);
+    EXPECT_EQ(check.warnings[0].message.rfind("event 1 (transient at 500 ms)", 0), 0u)
+        << check.warnings[0].message;
+    ASSERT_EQ(check.events.size(), 2u);
+    EXPECT_TRUE(check.events[0].continuous);
+}
+
 }  // namespace
 }  // namespace qvx_toolkit
