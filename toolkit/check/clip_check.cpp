@@ -132,6 +132,11 @@ void warn(ClipCheck &c, Rule rule, int event, int other, double figure, double t
     c.warnings.push_back({rule, event, other, figure, threshold, message});
 }
 
+// An accent is judged on the device's level over its first 20 ms (a click's
+// peak duration at most) against that from 30 to 10 ms before it, clear of
+// the 5 ms either side over which the level is taken.
+constexpr int32_t kAccentBeforeFromMs = 30, kAccentBeforeToMs = 10, kAccentDuringMs = 20;
+
 std::string describeEvent(int number, bool continuous, int32_t startMs) {
     return "event " + std::to_string(number) + " (" + (continuous ? "continuous" : "transient") +
            " at " + std::to_string(startMs) + " ms)";
@@ -143,9 +148,45 @@ void applyRules(ClipCheck &c) {
             if (e.index == number) return describeEvent(number, e.continuous, e.startMs);
         return "event " + std::to_string(number);
     };
+    // The buzz a click lies on, if any: the strongest continuous event
+    // playing at its start.
+    const auto backgroundOf = [&](const EventCheck &e) -> const EventCheck * {
+        const EventCheck *under = nullptr;
+        if (e.continuous) return under;
+        for (const EventCheck &o : c.events) {
+            if (!o.continuous || e.startMs < o.startMs || e.startMs >= o.startMs + o.durationMs) continue;
+            if (!under || o.figures.envelopePeakG > under->figures.envelopePeakG) under = &o;
+        }
+        return under;
+    };
     for (const EventCheck &e : c.events) {
         const qvx_sim::ResponseFigures &f = e.figures;
-        if (!(f.sensationLevelDb >= kMinSensationLevelDb)) {
+        const EventCheck *under = backgroundOf(e);
+        // An accent on a buzz is felt as the step it makes in the buzz: the
+        // device's level over the click against that just before it.
+        double before = 0, during = 0;
+        const std::vector<float> &level = c.accelerationEnvelopePerMsG;
+        const bool settled = under && e.startMs - kAccentBeforeFromMs >= under->startMs &&
+                             static_cast<std::size_t>(e.startMs + kAccentDuringMs) <= level.size();
+        if (settled) {
+            for (int32_t t = e.startMs - kAccentBeforeFromMs; t < e.startMs - kAccentBeforeToMs; ++t)
+                before = std::max(before, double{level[static_cast<std::size_t>(t)]});
+            for (int32_t t = e.startMs; t < e.startMs + kAccentDuringMs; ++t)
+                during = std::max(during, double{level[static_cast<std::size_t>(t)]});
+        }
+        const double step = before > 0.0 && during > 0.0 ? 20.0 * std::log10(during / before) : 0.0;
+        if (settled && step < kDiscriminationDb) {
+            warn(c, Rule::Weak, e.index, under->index, step, kDiscriminationDb,
+                 name(e.index) + format(" takes the device from %.3f g to %.3f g on ", before, during) +
+                     name(under->index) +
+                     (step <= -kDiscriminationDb
+                          ? format(", %.1f dB: felt as a dip in it, not an accent (the library "
+                                   "scales the buzz down under the click)",
+                                   step)
+                          : format(", a step of %.1f dB, under the %.1f dB a hand notices: the "
+                                   "accent may not be felt",
+                                   step, kDiscriminationDb)));
+        } else if (!settled && !(f.sensationLevelDb >= kMinSensationLevelDb)) {
             warn(c, Rule::Weak, e.index, -1, f.sensationLevelDb, kMinSensationLevelDb,
                  name(e.index) + format(": sensation level %.1f dB, under %.0f dB above the "
                                         "detection threshold: may not be felt",

@@ -133,9 +133,13 @@ TEST(LabelledClips, TheExcessIsChargedToTheEventThatMovesTheMass) {
     options.displacementLimitMm = 0.1;
     const ClipCheck check =
         checkClip(clipOf({buzz(0, 400, 100, 40), click(200)}), "buzz and click", d, "d", options);
-    ASSERT_EQ(rulesOf(check), std::set<std::string>{"displacement"});
-    ASSERT_EQ(check.warnings.size(), 1u);
-    EXPECT_TRUE(check.events.at(static_cast<std::size_t>(check.warnings[0].event)).continuous);
+    int charged = 0;
+    for (const Warning &w : check.warnings) {
+        if (w.rule != Rule::Displacement) continue;
+        ++charged;
+        EXPECT_TRUE(check.events.at(static_cast<std::size_t>(w.event)).continuous) << w.message;
+    }
+    EXPECT_EQ(charged, 1);
 }
 
 // A full click on a full buzz on the 240 Hz motor: the library scales the
@@ -150,7 +154,8 @@ TEST(LabelledClips, WhatAClickDoesToItsBuzzIsMeasuredApart) {
     EXPECT_GT(theClick.othersMs, 300);
     EXPECT_LT(theClick.othersChangeDb, 0.0);
     EXPECT_LT(theClick.figures.peakDurationS, kMaxClickPeakDurationS);
-    EXPECT_TRUE(rulesOf(check).empty());
+    // All that is left to say: on a full buzz the click is a small step.
+    EXPECT_EQ(rulesOf(check), std::set<std::string>{"weak"});
 }
 
 // The library stores transients first; the user reads the file's order.
