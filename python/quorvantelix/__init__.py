@@ -72,7 +72,7 @@ except ImportError as _error:
         )
     ) from _error
 
-from .batch import check_many
+from .batch import check_many, expand_clips
 
 __all__ = [
     "__version__",
@@ -87,6 +87,7 @@ __all__ = [
     "load_android",
     "check",
     "check_many",
+    "expand_clips",
     "clip_from_audio",
     "render",
     "render_raw",

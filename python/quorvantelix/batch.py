@@ -4,23 +4,17 @@ processes (the library renders one clip at a time per process)."""
 
 import concurrent.futures
 import os
-import pathlib
 
-from ._core import check
+from ._core import check, clip_paths
 
-CLIP_SUFFIXES = (".json", ".ahap", ".haptic")
+# A scheduler that does not answer within this is reported as such.
+SCHEDULER_TIMEOUT_S = 5
 
 
 def expand_clips(clips):
-    """Paths as given, directories walked for clip files, sorted by path."""
-    paths = []
-    for clip in clips:
-        path = pathlib.Path(clip)
-        if path.is_dir():
-            paths.extend(sorted(str(p) for p in path.rglob("*") if p.suffix in CLIP_SUFFIXES and p.is_file()))
-        else:
-            paths.append(os.fspath(clip))
-    return paths
+    """The clips the command-line tool would check: paths as given,
+    directories walked for clip files, sorted by path."""
+    return clip_paths([os.fspath(clip) for clip in clips])
 
 
 def check_task(task):
@@ -33,7 +27,7 @@ def check_task(task):
         return {"clip": clip, "device": device, "error": str(error)}
 
 
-def check_many(clips, devices, scheduler=None, device_mass_g=100, displacement_limit_mm=None,
+def check_many(clips, devices, scheduler=None, device_mass_g=180, displacement_limit_mm=None,
                max_workers=None):
     """Checks every clip on every device; returns one dict per pair, clip by
     clip, each on every device in the order given.
@@ -56,7 +50,7 @@ def check_many(clips, devices, scheduler=None, device_mass_g=100, displacement_l
 
         if isinstance(scheduler, distributed.Client):
             return scheduler.gather(scheduler.map(check_task, tasks, pure=False))
-        with distributed.Client(scheduler) as client:
+        with distributed.Client(scheduler, timeout=SCHEDULER_TIMEOUT_S) as client:
             return client.gather(client.map(check_task, tasks, pure=False))
     workers = max_workers or min(len(tasks), os.cpu_count() or 1)
     with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "android.h"
+#include "toolkit/check/check_batch.h"
 #include "toolkit/check/check_json.h"
 #include "toolkit/check/clip_check.h"
 #include "toolkit/device/device_files.h"
@@ -52,9 +53,10 @@ py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::hand
                                            std::nullopt)
                           : clipArgument(clipArg, std::nullopt, std::nullopt, false);
     const std::string text = withEngine([&] {
-        return qvx_toolkit::clipCheckJson(
-                   qvx_toolkit::checkClip(clip.clip, clip.source, device, deviceName, options))
-            .dump();
+        qvx_toolkit::ClipCheck result =
+            qvx_toolkit::checkClip(clip.clip, clip.source, device, deviceName, options);
+        result.conversionWarnings = clip.report.warnings;
+        return qvx_toolkit::clipCheckJson(result).dump();
     });
     return py::module_::import("json").attr("loads")(text);
 }
@@ -62,9 +64,13 @@ py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::hand
 }  // namespace
 
 void bindCheck(py::module_ &m) {
+    m.def("clip_paths", &qvx_toolkit::expandClipPaths, py::arg("paths"),
+          R"(The clips ``quorvantelix check`` takes from these paths: files as given,
+directories walked for clip files, each directory's sorted by path.
+ValueError for a directory without clips.)");
     m.def("check", &checkClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
           py::arg("motor") = py::none(), py::arg("device") = "device",
-          py::arg("device_mass_g") = qvx_sim::kTestJigMassKg * 1000.0,
+          py::arg("device_mass_g") = qvx_sim::kTypicalPhoneMassKg * 1000.0,
           py::arg("displacement_limit_mm") = py::none(),
           R"(Will the clip be felt, and felt as meant, on this device?
 
@@ -76,8 +82,9 @@ limit). Returns what ``quorvantelix check --json`` prints, as a dict:
 per event ``peakG``, ``dominantFrequencyHz``, ``sensationLevelDb``,
 ``peakDurationMs``, ``primaryToResidualDb``, ``figureOfMeritDbPerMs``,
 ``ringDownMs`` and more; ``warnings``, each with its ``rule``, ``event``,
-``figure``, ``threshold`` and ``message``; ``worst`` (None without
-warnings). ``device`` names the device in the result. ValueError for a clip
+``figure``, ``threshold`` and ``message``; ``counts`` of warnings per
+rule; ``conversionWarnings``, what reading the file could not keep;
+``worst`` (None without warnings). ``device`` names the device in the result. ValueError for a clip
 that cannot be checked, OSError for a file that cannot be read.)");
 }
 

@@ -15,7 +15,10 @@ endfunction()
 run(${QVX_CLI} motor make --resonance 150 --q 12 --mass 1.6 --resistance 24 --rated-voltage 2
     --displacement-limit 0.45 --rated-acceleration 0.6 -o z150.json)
 run(${QVX_CLI} profile make z150.json -o z150.bin)
-run(${QVX_CLI} check ${CLIPS} --device builtin=, --device z150=z150.bin,z150.json --report report -j 2)
+# On the 100 g jig, where the soft 150 Hz motor's full clicks are felt (in a
+# phone they are not, and every clip on it would be weak).
+run(${QVX_CLI} check ${CLIPS} --device builtin=, --device z150=z150.bin,z150.json --report report -j 2
+    --device-mass 100)
 if(NOT out MATCHES "3 clips on 2 devices")
   message(FATAL_ERROR "unexpected summary:\n${out}")
 endif()

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "toolkit/clip/file_names.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/formats/clip_load.h"
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool isClipFile(const fs::path &p) {
-    const std::string ext = p.extension().string();
+    const std::string ext = lowerExtension(p.string());
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
     if (ext == ".xml") return true;
 #endif
@@ -105,6 +106,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
     std::vector<std::once_flag> loaded(clipPaths.size());
     std::vector<std::optional<Clip>> clips(clipPaths.size());
     std::vector<std::string> loadErrors(clipPaths.size());
+    std::vector<std::vector<std::string>> conversionWarnings(clipPaths.size());
     std::vector<bool> android(clipPaths.size());
     for (std::size_t c = 0; c < clipPaths.size(); ++c) android[c] = isAndroidClip(clipPaths[c]);
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
@@ -133,6 +135,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
             BatchCell &cell = result.cells[i];
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
             std::optional<Clip> own;  // an Android file, read for this cell's device
+            std::vector<std::string> ownWarnings;
             if (android[cell.clip]) {
                 try {
                     if (!vibrators[cell.device]) throw InputError(vibratorErrors[cell.device]);
@@ -141,6 +144,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
                     clipOptions.keepOrder = options.keepOrder;
                     own = loadAndroidClip(clipPaths[cell.clip], *vibrators[cell.device],
                                           clipOptions, report);
+                    ownWarnings = report.warnings;
                 } catch (const InputError &e) {
                     cell.error = e.what();
                 }
@@ -150,6 +154,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
                     try {
                         cell.check = checkClip(*own, clipPaths[cell.clip], devices[cell.device].device,
                                                devices[cell.device].name, options);
+                        cell.check.conversionWarnings = ownWarnings;
                         cell.checked = true;
                     } catch (const InputError &e) {
                         cell.error = e.what();
@@ -167,6 +172,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
                     ClipOptions clipOptions;
                     clipOptions.keepOrder = options.keepOrder;
                     clips[cell.clip] = loadClip(clipPaths[cell.clip], clipOptions, report);
+                    conversionWarnings[cell.clip] = report.warnings;
                 } catch (const InputError &e) {
                     loadErrors[cell.clip] = e.what();
                 }
@@ -178,6 +184,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
                     cell.check = checkClip(*clips[cell.clip], clipPaths[cell.clip],
                                            devices[cell.device].device, devices[cell.device].name,
                                            options);
+                    cell.check.conversionWarnings = conversionWarnings[cell.clip];
                     cell.checked = true;
                 } catch (const InputError &e) {
                     cell.error = e.what();

@@ -62,6 +62,7 @@ json clipCheckJson(const ClipCheck &c) {
             {"events", events},
             {"warnings", warnings},
             {"counts", counts},
+            {"conversionWarnings", c.conversionWarnings},
             {"worst", worstRule(c, worst) ? json(ruleName(worst)) : json(nullptr)}};
 }
 

@@ -18,7 +18,7 @@
 namespace qvx_toolkit {
 
 struct CheckOptions {
-    double deviceMassKg = qvx_sim::kTestJigMassKg;
+    double deviceMassKg = qvx_sim::kTypicalPhoneMassKg;
     // The excursion limit, mm; not a number: the motor file's, if it has one.
     double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();
     // Clips read by a batch keep their events in the file's order (as
@@ -51,6 +51,10 @@ struct ClipCheck {
     int32_t rate = 0, totalTimeMs = 0;
     int eventsInClip = 0, eventsRendered = 0;
     std::string walkEndReason;  // the library's line when its walk ended early
+    // What reading the file could not keep (an AHAP audio event, a
+    // waveform path, ...), as the import reported it: the verdict is on
+    // the clip as converted.
+    std::vector<std::string> conversionWarnings;
     qvx_sim::ClipSummary summary;
     std::vector<EventCheck> events;  // the rendered events, in their file's order
     std::vector<Warning> warnings;   // by event, then by rule

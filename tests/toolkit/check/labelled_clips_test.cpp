@@ -87,17 +87,17 @@ std::vector<Labelled> labelledSet() {
     set.push_back({"swell", clipOf({buzz(0, 800)}, {{{0, 40}, {400, 100}, {800, 40}}}), {}});
     set.push_back({"pulse train 60 ms apart", clipOf(train(60, 8)), {}});
     set.push_back({"clicks 30.0 ms apart", clipOf(train(30, 2)), {}});
-    // The soft 150 Hz motor gives 0.6 g on the jig: its half-level click is
-    // under 10 dB above the threshold, which the check must say.
+    // The 170 Hz motor's full click in a phone is some 12 dB above the
+    // threshold: at half level it is under 10 dB, which the check must say.
     set.push_back({"clicks 6 dB apart", clipOf({click(0, 100), click(300, 50)}), {},
-                   {{"z_axis_150", {"weak"}}}});
+                   {{"default_170", {"weak"}}}});
     set.push_back({"buzzes 6 dB apart", clipOf({buzz(0, 200, 100), buzz(400, 200, 50)}), {}});
     set.push_back({"click far from a buzz", clipOf({buzz(0, 300), click(600)}), {}});
     set.push_back({"too weak", clipOf({click(0, 1)}), {"weak"}});
     set.push_back({"fused", clipOf({click(0), click(20)}), {"fused"}});
     set.push_back({"levels too close", clipOf({click(0, 100), click(300, 79)}), {"indistinct"}});
     // A buzz 100 % asked far from resonance against one asked at 70 % near it.
-    set.push_back({"levels reversed", clipOf({buzz(0, 200, 100, 10), buzz(400, 200, 70, 40)}),
+    set.push_back({"levels reversed", clipOf({buzz(0, 200, 100, 15), buzz(400, 200, 70, 40)}),
                    {"indistinct"}});
     set.push_back({"beyond the excursion", clipOf({buzz(0, 400, 100, 40)}), {"displacement"}, {}, 0.1});
     Clip cut = clipOf({click(0), click(300)});
@@ -106,10 +106,16 @@ std::vector<Labelled> labelledSet() {
     return set;
 }
 
+// The soft 150 Hz motor gives 0.6 g on the datasheet's 100 g jig, about
+// 8 dB above the threshold for a full click in a phone: too weak for any
+// clip to be clean on it (as the next test shows), it is left out here.
+constexpr const char *kTooWeakForAPhone = "z_axis_150";
+
 TEST(LabelledClips, CleanClipsDrawNoWarningAndFaultsDrawTheirRule) {
     const std::vector<Device> all = devices();
     for (const Labelled &l : labelledSet()) {
         for (const Device &d : all) {
+            if (d.motorName == kTooWeakForAPhone) continue;
             SCOPED_TRACE(std::string(l.name) + " on " + d.motorName);
             CheckOptions options;
             options.displacementLimitMm = l.limitMm;
@@ -123,6 +129,21 @@ TEST(LabelledClips, CleanClipsDrawNoWarningAndFaultsDrawTheirRule) {
             EXPECT_EQ(rulesOf(check), own == l.onMotor.end() ? l.expected : own->second) << messages;
         }
     }
+}
+
+// The device's mass is part of the verdict: the motor that passes on the
+// jig is weak in a phone.
+TEST(LabelledClips, AMotorStrongOnTheJigIsWeakInAPhone) {
+    const std::vector<Device> all = devices();
+    const Device *soft = nullptr;
+    for (const Device &d : all)
+        if (d.motorName == kTooWeakForAPhone) soft = &d;
+    ASSERT_NE(soft, nullptr);
+    CheckOptions jig;
+    jig.deviceMassKg = qvx_sim::kTestJigMassKg;
+    const Clip clip = clipOf({click(0)});
+    EXPECT_TRUE(rulesOf(checkClip(clip, "click", *soft, "jig", jig)).empty());
+    EXPECT_EQ(rulesOf(checkClip(clip, "click", *soft, "phone")), std::set<std::string>{"weak"});
 }
 
 // The buzz moves the mass beyond the limit, the click inside it does not:

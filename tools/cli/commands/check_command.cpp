@@ -56,6 +56,8 @@ void printCheck(std::FILE *out, const ClipCheck &c) {
                      (std::string(f.truncated ? ">" : "") + figure(f.ringDownS * 1000.0, "%.2f")).c_str(),
                      figure(e.shapeCorrelation, "%.2f").c_str());
     }
+    for (const std::string &w : c.conversionWarnings)
+        std::fprintf(out, "conversion warning: %s\n", w.c_str());
     if (c.warnings.empty()) {
         std::fprintf(out, "no warnings\n");
         return;
@@ -174,6 +176,8 @@ Command addCheckCommand(CLI::App &app) {
     addRangedOption(*check, "-j,--jobs", a->jobs, "threads", 1, 1024, "",
                     "one per core")
         ->check(inRange(1, 1024));
+    // A verdict is on a phone as held, not on the datasheet's jig.
+    a->simulation.deviceMassG = qvx_sim::kTypicalPhoneMassKg * 1000.0;
     addSimulationOptions(*check, a->simulation);
     return {check, [a] { return runCheck(*a); }};
 }
