@@ -137,10 +137,6 @@ void warn(ClipCheck &c, Rule rule, int event, int other, double figure, double t
 // the 5 ms either side over which the level is taken.
 constexpr int32_t kAccentBeforeFromMs = 30, kAccentBeforeToMs = 10, kAccentDuringMs = 20;
 
-std::string describeEvent(int number, bool continuous, int32_t startMs) {
-    return "event " + std::to_string(number) + " (" + (continuous ? "continuous" : "transient") +
-           " at " + std::to_string(startMs) + " ms)";
-}
 
 void applyRules(ClipCheck &c) {
     const auto name = [&](int number) {
@@ -340,6 +336,11 @@ void applyRules(ClipCheck &c) {
 }
 
 }  // namespace
+
+std::string describeEvent(int number, bool continuous, int32_t startMs) {
+    return "event " + std::to_string(number) + " (" + (continuous ? "continuous" : "transient") +
+           " at " + std::to_string(startMs) + " ms)";
+}
 
 std::vector<int> fileNumbers(const Clip &clip) {
     std::vector<int> byFile(clip.events.size());

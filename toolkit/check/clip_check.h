@@ -81,6 +81,9 @@ std::string ruleCounts(const ClipCheck &check);
 // the clip's events, by its place in clip.events.
 std::vector<int> fileNumbers(const Clip &clip);
 
+// "event 3 (transient at 400 ms)"
+std::string describeEvent(int number, bool continuous, int32_t startMs);
+
 // "event 3 (transient at 400 ms)", of clip.events[index], by its file number.
 std::string describeCheckedEvent(const Clip &clip, int index);
 
