@@ -33,3 +33,5 @@ qvx_cli_case(check_report_nested RC 0 STDOUT "no warnings"
   ARGS check --report ${OUT}/check_nested/new/folder/ ${CHECK_DATA}/clean.json)
 qvx_cli_case(check_report_under_file RC 2 STDERR "not a directory"
   ARGS check --report ${CHECK_DATA}/clean.json/report/ ${CHECK_DATA}/clean.json)
+qvx_cli_case(check_spread RC 1 STDOUT "on 27 units \\(resonance \\+-5 %, Q \\+-20 %, moving mass \\+-10 %.*\\[weak\\] on 27 of 27 units \\(100 %\\): event 0"
+  ARGS check --spread --strict ${CHECK_DATA}/weak_click.json)

@@ -41,6 +41,22 @@ json clipCheckJson(const ClipCheck &c) {
     }
     json warnings = json::array();
     for (const Warning &w : c.warnings) warnings.push_back(warningJson(w));
+    json spread = nullptr;
+    if (c.spread.units > 0) {
+        json warnings = json::array();
+        for (const SpreadWarning &w : c.spread.warnings) {
+            warnings.push_back({{"rule", ruleName(w.rule)},
+                                {"event", w.event},
+                                {"units", w.units},
+                                {"share", static_cast<double>(w.units) / c.spread.units},
+                                {"message", w.message}});
+        }
+        spread = {{"units", c.spread.units},
+                  {"resonanceTolerance", c.spread.tolerances.resonance},
+                  {"qTolerance", c.spread.tolerances.q},
+                  {"movingMassTolerance", c.spread.tolerances.movingMass},
+                  {"warnings", warnings}};
+    }
     json counts = json::object();
     for (const Warning &w : c.warnings) {
         const char *rule = ruleName(w.rule);
@@ -63,6 +79,7 @@ json clipCheckJson(const ClipCheck &c) {
             {"warnings", warnings},
             {"counts", counts},
             {"conversionWarnings", c.conversionWarnings},
+            {"spread", spread},
             {"worst", worstRule(c, worst) ? json(ruleName(worst)) : json(nullptr)}};
 }
 

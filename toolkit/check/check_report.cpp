@@ -123,7 +123,8 @@ std::string warningMarks(const ClipCheck &check, std::size_t row, const char *co
         const auto e = std::find_if(check.events.begin(), check.events.end(),
                                     [&](const EventCheck &x) { return x.index == w.event; });
         if (e == check.events.end()) continue;  // not played: listed below the picture
-        const double x = e->startMs * kPictureWidth / static_cast<double>(span);
+        const double x = std::clamp(e->startMs * kPictureWidth / static_cast<double>(span), 5.0,
+                                    kPictureWidth - 5.0);
         svg += "<path class=\"warning\" d=\"M" + number(x - 5) + "," + std::to_string(y - 5) + " h10 l-5,9 z\" fill=\"" +
                colour + "\"><title>" + escape(std::string("[") + ruleName(w.rule) + "] " + w.message) +
                "</title></path>";

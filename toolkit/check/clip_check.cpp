@@ -136,6 +136,7 @@ void warn(ClipCheck &c, Rule rule, int event, int other, double figure, double t
 // peak duration at most) against that from 30 to 10 ms before it, clear of
 // the 5 ms either side over which the level is taken.
 constexpr int32_t kAccentBeforeFromMs = 30, kAccentBeforeToMs = 10, kAccentDuringMs = 20;
+constexpr int32_t kClickSpanMs = 40;  // the longest wave a transient plays
 
 
 void applyRules(ClipCheck &c) {
@@ -162,7 +163,13 @@ void applyRules(ClipCheck &c) {
         // device's level over the click against that just before it.
         double before = 0, during = 0;
         const std::vector<float> &level = c.accelerationEnvelopePerMsG;
-        const bool settled = under && e.startMs - kAccentBeforeFromMs >= under->startMs &&
+        // Judged where the level before is the buzz's own: no other click
+        // plays within its span and the before stretch.
+        const bool clear = std::none_of(c.events.begin(), c.events.end(), [&](const EventCheck &o) {
+            return !o.continuous && o.index != e.index && o.startMs < e.startMs &&
+                   o.startMs + kClickSpanMs > e.startMs - kAccentBeforeFromMs;
+        });
+        const bool settled = under && clear && e.startMs - kAccentBeforeFromMs >= under->startMs &&
                              static_cast<std::size_t>(e.startMs + kAccentDuringMs) <= level.size();
         if (settled) {
             for (int32_t t = e.startMs - kAccentBeforeFromMs; t < e.startMs - kAccentBeforeToMs; ++t)
@@ -176,9 +183,7 @@ void applyRules(ClipCheck &c) {
                  name(e.index) + format(" takes the device from %.3f g to %.3f g on ", before, during) +
                      name(under->index) +
                      (step <= -kDiscriminationDb
-                          ? format(", %.1f dB: felt as a dip in it, not an accent (the library "
-                                   "scales the buzz down under the click)",
-                                   step)
+                          ? format(", %.1f dB: felt as a dip in it, not an accent", step)
                           : format(", a step of %.1f dB, under the %.1f dB a hand notices: the "
                                    "accent may not be felt",
                                    step, kDiscriminationDb)));
@@ -427,6 +432,11 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     std::sort(c.events.begin(), c.events.end(),
               [](const EventCheck &a, const EventCheck &b) { return a.index < b.index; });
     applyRules(c);
+    if (options.spread) {
+        CheckOptions once = options;
+        once.spread = false;
+        c.spread = checkUnitSpread(clip, clipName, device, deviceName, once, c);
+    }
     return c;
 }
 

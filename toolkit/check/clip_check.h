@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/check/check_rules.h"
+#include "toolkit/check/unit_spread.h"
 #include "toolkit/clip/clip.h"
 #include "toolkit/device/device_files.h"
 #include "sim/metrics/clip_summary.h"
@@ -24,6 +25,8 @@ struct CheckOptions {
     // Clips read by a batch keep their events in the file's order (as
     // --keep-order), not the order for mixing.
     bool keepOrder = false;
+    // Also check on a population of units (unit_spread.h), 27 times the work.
+    bool spread = false;
 };
 
 struct EventCheck {
@@ -62,6 +65,7 @@ struct ClipCheck {
     // intensity (0..1) and the simulated device acceleration's envelope (g,
     // the largest |acceleration| within 5 ms either side, through the ring-down).
     std::vector<float> requestedPerMs, accelerationEnvelopePerMsG;
+    UnitSpread spread;  // when asked for (CheckOptions::spread)
 };
 
 // Checks a loaded clip on a device. InputError, naming the clip or the

@@ -6,6 +6,7 @@
 // threshold says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "tests/bringup/bringup_motors.h"
 #include "toolkit/check/check_rules.h"
 #include "toolkit/check/clip_check.h"
+#include "toolkit/check/unit_spread.h"
 #include "toolkit/device/default_actuator.h"
 #include "toolkit/formats/clip_load.h"
 
@@ -190,6 +192,45 @@ TEST(LabelledClips, EventsAreNumberedAsTheFileListsThem) {
         << check.warnings[0].message;
     ASSERT_EQ(check.events.size(), 2u);
     EXPECT_TRUE(check.events[0].continuous);
+}
+
+// Just above the weak edge on the nominal motor, a click is weak on some of
+// the units a maker ships: the spread says on how many.
+TEST(LabelledClips, ASpreadOfUnitsGivesEachWarningsShare) {
+    const Device d = std::move(devices().front());
+    int32_t level = 1;
+    while (level < 100 && !checkClip(clipOf({click(0, level)}), "edge", d, "d").warnings.empty()) ++level;
+    CheckOptions options;
+    options.spread = true;
+    const ClipCheck check = checkClip(clipOf({click(0, level)}), "edge", d, "d", options);
+    EXPECT_TRUE(check.warnings.empty());
+    ASSERT_EQ(check.spread.units, 27);
+    ASSERT_EQ(check.spread.warnings.size(), 1u) << "at " << level << " %";
+    EXPECT_EQ(check.spread.warnings[0].rule, Rule::Weak);
+    EXPECT_GT(check.spread.warnings[0].units, 0);
+    EXPECT_LT(check.spread.warnings[0].units, 27);
+}
+
+TEST(UnitSpread, ThePopulationHoldsTheNominalUnitAndEveryCorner) {
+    const LmpPara nominal = defaultMotor();
+    const std::vector<LmpPara> units = unitPopulation(nominal, {});
+    ASSERT_EQ(units.size(), 27u);
+    const auto q = [](const LmpPara &m) { return 27.28753 * m.F0 / m.dampF; };
+    double lowF = 1e9, highF = 0, lowQ = 1e9, highQ = 0, lowM = 1e9, highM = 0;
+    bool hasNominal = false;
+    for (const LmpPara &u : units) {
+        lowF = std::min(lowF, double{u.F0}), highF = std::max(highF, double{u.F0});
+        lowQ = std::min(lowQ, q(u)), highQ = std::max(highQ, q(u));
+        lowM = std::min(lowM, double{u.mass}), highM = std::max(highM, double{u.mass});
+        hasNominal |= u.F0 == nominal.F0 && u.dampF == nominal.dampF && u.mass == nominal.mass;
+    }
+    EXPECT_TRUE(hasNominal);
+    EXPECT_NEAR(lowF / nominal.F0, 0.95, 1e-6);
+    EXPECT_NEAR(highF / nominal.F0, 1.05, 1e-6);
+    EXPECT_NEAR(lowQ / q(nominal), 0.80, 1e-5);
+    EXPECT_NEAR(highQ / q(nominal), 1.20, 1e-5);
+    EXPECT_NEAR(lowM / nominal.mass, 0.90, 1e-6);
+    EXPECT_NEAR(highM / nominal.mass, 1.10, 1e-6);
 }
 
 }  // namespace
