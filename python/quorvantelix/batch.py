@@ -19,16 +19,16 @@ def expand_clips(clips):
 
 def check_task(task):
     """One pair: the check's dict, or the reason it could not be made."""
-    clip, device, profile, motor, device_mass_g, displacement_limit_mm = task
+    clip, device, profile, motor, device_mass_g, displacement_limit_mm, spread = task
     try:
         return check(clip, profile, motor, device=device, device_mass_g=device_mass_g,
-                     displacement_limit_mm=displacement_limit_mm)
+                     displacement_limit_mm=displacement_limit_mm, spread=spread)
     except (ValueError, OSError) as error:
         return {"clip": clip, "device": device, "error": str(error)}
 
 
 def check_many(clips, devices, scheduler=None, device_mass_g=180, displacement_limit_mm=None,
-               max_workers=None):
+               max_workers=None, spread=False):
     """Checks every clip on every device; returns one dict per pair, clip by
     clip, each on every device in the order given.
 
@@ -37,11 +37,12 @@ def check_many(clips, devices, scheduler=None, device_mass_g=180, displacement_l
     one). ``scheduler``: the address of a Dask scheduler (or a
     ``distributed.Client``) to run the pairs on its workers, which need this
     package and the files; None runs them on local processes. A pair that
-    cannot be checked gives ``{"clip", "device", "error"}``. The figures are
+    cannot be checked gives ``{"clip", "device", "error"}``. ``spread`` checks
+    each pair on 27 units too, as the tool's --spread. The figures are
     those of ``check`` and of ``quorvantelix check --json``.
     """
     tasks = [(clip, name, None if profile is None else os.fspath(profile),
-              None if motor is None else os.fspath(motor), device_mass_g, displacement_limit_mm)
+              None if motor is None else os.fspath(motor), device_mass_g, displacement_limit_mm, spread)
              for clip in expand_clips(clips) for name, (profile, motor) in devices.items()]
     if not tasks:
         return []

@@ -31,8 +31,9 @@ std::string nameOf(py::handle arg, const char *builtIn, const char *object) {
 // The figures as the tool's --json gives them, as Python objects.
 py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
                              const std::string &deviceName, double deviceMassG,
-                             std::optional<double> displacementLimitMm) {
+                             std::optional<double> displacementLimitMm, bool spread) {
     qvx_toolkit::CheckOptions options;
+    options.spread = spread;
     options.deviceMassKg = qvx_toolkit::deviceMassFromGrams(deviceMassG, "device_mass_g");
     if (displacementLimitMm) {
         options.displacementLimitMm =
@@ -71,14 +72,14 @@ ValueError for a directory without clips.)");
     m.def("check", &checkClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
           py::arg("motor") = py::none(), py::arg("device") = "device",
           py::arg("device_mass_g") = qvx_sim::kTypicalPhoneMassKg * 1000.0,
-          py::arg("displacement_limit_mm") = py::none(),
+          py::arg("displacement_limit_mm") = py::none(), py::arg("spread") = false,
           R"(Will the clip be felt, and felt as meant, on this device?
 
 Renders the clip (a path or a ``Clip``) with the profile and motor (paths,
 objects, or None for the built-in actuator's), simulates it on the device
 and measures every rendered event on its own contribution. ``device_mass_g`` and ``displacement_limit_mm`` act as the
 tool's --device-mass and --displacement-limit (by default the motor's own
-limit). Returns what ``quorvantelix check --json`` prints, as a dict:
+limit); ``spread`` as its --spread (27 units). Returns what ``quorvantelix check --json`` prints, as a dict:
 per event ``peakG``, ``dominantFrequencyHz``, ``sensationLevelDb``,
 ``peakDurationMs``, ``primaryToResidualDb``, ``figureOfMeritDbPerMs``,
 ``ringDownMs`` and more; ``warnings``, each with its ``rule``, ``event``,

@@ -35,6 +35,14 @@ def test_check_is_the_tools_json():
     assert got["worst"] == "weak" and [w["rule"] for w in got["warnings"]] == ["weak"]
 
 
+def test_check_on_a_spread_is_the_tools_json():
+    clip = CHECK_DATA / "weak_click.json"
+    rc, out, _ = run_cli("check", "--spread", "--json", "-", clip)
+    assert rc == 0
+    got = q.check(str(clip), device="built-in profile with built-in motor", spread=True)
+    assert got == json.loads(out) and got["spread"]["units"] == 27
+
+
 def test_check_refusals():
     with pytest.raises(OSError):
         q.check(str(CLI_DATA / "none.json"))
