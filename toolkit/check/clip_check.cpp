@@ -133,13 +133,13 @@ void warn(ClipCheck &c, Rule rule, int event, int other, double figure, double t
 }
 
 // An accent is judged on the device's level over its first 20 ms (a click's
-// peak duration at most) against that from 30 to 10 ms before it, clear of
-// the 5 ms either side over which the level is taken.
+// peak duration at most); a dip against the level from 30 to 10 ms before
+// it, clear of the 5 ms either side over which the level is taken.
 constexpr int32_t kAccentBeforeFromMs = 30, kAccentBeforeToMs = 10, kAccentDuringMs = 20;
 constexpr int32_t kClickSpanMs = 40;  // the longest wave a transient plays
 
 
-void applyRules(ClipCheck &c) {
+void applyRules(ClipCheck &c, const Clip &clip) {
     const auto name = [&](int number) {
         for (const EventCheck &e : c.events)
             if (e.index == number) return describeEvent(number, e.continuous, e.startMs);
@@ -159,35 +159,56 @@ void applyRules(ClipCheck &c) {
     for (const EventCheck &e : c.events) {
         const qvx_sim::ResponseFigures &f = e.figures;
         const EventCheck *under = backgroundOf(e);
-        // An accent on a buzz is felt as the step it makes in the buzz: the
-        // device's level over the click against that just before it.
-        double before = 0, during = 0;
+        // An accent on a buzz is felt as the step it adds to the buzz: its own
+        // peak against the device's level over its first 20 ms less that.
         const std::vector<float> &level = c.accelerationEnvelopePerMsG;
-        // Judged where the level before is the buzz's own: no other click
-        // plays within its span and the before stretch.
-        const bool clear = std::none_of(c.events.begin(), c.events.end(), [&](const EventCheck &o) {
-            return !o.continuous && o.index != e.index && o.startMs < e.startMs &&
-                   o.startMs + kClickSpanMs > e.startMs - kAccentBeforeFromMs;
-        });
-        const bool settled = under && clear && e.startMs - kAccentBeforeFromMs >= under->startMs &&
-                             static_cast<std::size_t>(e.startMs + kAccentDuringMs) <= level.size();
-        if (settled) {
-            for (int32_t t = e.startMs - kAccentBeforeFromMs; t < e.startMs - kAccentBeforeToMs; ++t)
-                before = std::max(before, double{level[static_cast<std::size_t>(t)]});
+        const bool inPicture = static_cast<std::size_t>(e.startMs + kAccentDuringMs) <= level.size();
+        double during = 0;
+        if (under && inPicture) {
             for (int32_t t = e.startMs; t < e.startMs + kAccentDuringMs; ++t)
                 during = std::max(during, double{level[static_cast<std::size_t>(t)]});
         }
-        const double step = before > 0.0 && during > 0.0 ? 20.0 * std::log10(during / before) : 0.0;
-        if (settled && step < kDiscriminationDb) {
-            warn(c, Rule::Weak, e.index, under->index, step, kDiscriminationDb,
-                 name(e.index) + format(" takes the device from %.3f g to %.3f g on ", before, during) +
+        const double rest = during - f.peakG;
+        const double adds = rest > 0.0 ? 20.0 * std::log10(during / rest)
+                                       : std::numeric_limits<double>::infinity();
+        // A dip is told against the level just before, where that is the
+        // buzz's own (no other click there) and the buzz is not asked to
+        // change: a buzz asked to fall is the design's own step.
+        bool dipJudged = under && inPicture && e.startMs - kAccentBeforeFromMs >= under->startMs &&
+                         std::none_of(c.events.begin(), c.events.end(), [&](const EventCheck &o) {
+                             return !o.continuous && o.index != e.index && o.startMs < e.startMs &&
+                                    o.startMs + kClickSpanMs > e.startMs - kAccentBeforeFromMs;
+                         });
+        double before = 0;
+        if (dipJudged) {
+            const ClipEvent &buzz = clip.events[static_cast<std::size_t>(under->stored)];
+            double askedBefore = 0, askedDuring = 0;
+            for (int32_t t = e.startMs - kAccentBeforeFromMs; t < e.startMs - kAccentBeforeToMs; ++t) {
+                askedBefore = std::max(askedBefore, requestedAt(clip, buzz, t + 0.5));
+                before = std::max(before, double{level[static_cast<std::size_t>(t)]});
+            }
+            for (int32_t t = e.startMs; t < e.startMs + kAccentDuringMs; ++t)
+                askedDuring = std::max(askedDuring, requestedAt(clip, buzz, t + 0.5));
+            dipJudged = before > 0.0 && during > 0.0 && askedBefore > 0.0 && askedDuring > 0.0 &&
+                        std::fabs(20.0 * std::log10(askedDuring / askedBefore)) < kDiscriminationDb / 2.0;
+        }
+        const double step = dipJudged ? 20.0 * std::log10(during / before) : 0.0;
+        if (dipJudged && step <= -kDiscriminationDb) {
+            // Felt, but as the buzz falling: what the click does to the buzz.
+            warn(c, Rule::ChangesOther, e.index, under->index, step, kDiscriminationDb,
+                 name(e.index) + ": lowers " + name(under->index) +
+                     format(" by %.1f dB over the click's first %.0f ms", -step, kAccentDuringMs) +
+                     format(" (%.3f g to %.3f g): felt as a dip in it, not an accent", before, during));
+        } else if (under && during > 0.0 && adds < kDiscriminationDb) {
+            warn(c, Rule::Weak, e.index, under->index, adds, kDiscriminationDb,
+                 name(e.index) + format(" adds %.3f g to the device's %.3f g on ", f.peakG, during) +
                      name(under->index) +
-                     (step <= -kDiscriminationDb
-                          ? format(", %.1f dB: felt as a dip in it, not an accent", step)
-                          : format(", a step of %.1f dB, under the %.1f dB a hand notices: the "
-                                   "accent may not be felt",
-                                   step, kDiscriminationDb)));
-        } else if (!settled && !(f.sensationLevelDb >= kMinSensationLevelDb)) {
+                     format(", a step of %.1f dB, under the %.1f dB a hand notices: the accent may "
+                            "not be felt",
+                            adds, kDiscriminationDb));
+        } else if (!under && !(f.sensationLevelDb >= kMinSensationLevelDb)) {
+            // A click on a buzz is judged as an accent: its own level alone
+            // says nothing there.
             warn(c, Rule::Weak, e.index, -1, f.sensationLevelDb, kMinSensationLevelDb,
                  name(e.index) + format(": sensation level %.1f dB, under %.0f dB above the "
                                         "detection threshold: may not be felt",
@@ -402,6 +423,7 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
             const ClipEvent &e = clip.events[at];
             EventCheck ec;
             ec.index = number[at];
+            ec.stored = static_cast<int>(at);
             ec.continuous = isContinuousType(e.type);
             ec.startMs = e.start;
             ec.durationMs = ec.continuous ? e.duration : 0;
@@ -431,7 +453,7 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     }
     std::sort(c.events.begin(), c.events.end(),
               [](const EventCheck &a, const EventCheck &b) { return a.index < b.index; });
-    applyRules(c);
+    applyRules(c, clip);
     if (options.spread) {
         CheckOptions once = options;
         once.spread = false;

@@ -30,7 +30,8 @@ struct CheckOptions {
 };
 
 struct EventCheck {
-    int index = 0;  // the event's number in its file (fileNumbers)
+    int index = 0;   // the event's number in its file (fileNumbers)
+    int stored = 0;  // its place in the clip's events (the library's order)
     bool continuous = false;
     int32_t startMs = 0, durationMs = 0;
     // The level the clip asks for, 0..1: |intensity|, for a continuous event
