@@ -368,21 +368,9 @@ std::string describeEvent(int number, bool continuous, int32_t startMs) {
            " at " + std::to_string(startMs) + " ms)";
 }
 
-std::vector<int> fileNumbers(const Clip &clip) {
-    std::vector<int> byFile(clip.events.size());
-    for (std::size_t i = 0; i < byFile.size(); ++i) byFile[i] = static_cast<int>(i);
-    std::stable_sort(byFile.begin(), byFile.end(), [&](int x, int y) {
-        return clip.events[static_cast<std::size_t>(x)].fileIndex <
-               clip.events[static_cast<std::size_t>(y)].fileIndex;
-    });
-    std::vector<int> number(byFile.size());
-    for (std::size_t k = 0; k < byFile.size(); ++k) number[static_cast<std::size_t>(byFile[k])] = static_cast<int>(k);
-    return number;
-}
-
 std::string describeCheckedEvent(const Clip &clip, int index) {
     const ClipEvent &e = clip.events.at(static_cast<std::size_t>(index));
-    return describeEvent(fileNumbers(clip)[static_cast<std::size_t>(index)], isContinuousType(e.type),
+    return describeEvent(eventFileNumbers(clip)[static_cast<std::size_t>(index)], isContinuousType(e.type),
                          e.start);
 }
 
@@ -413,7 +401,7 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     sim.deviceMassKg = options.deviceMassKg;
     sim.displacementLimitMm = c.displacementLimitMm;
     const double settle = settleMs(*device.profile, device.motor);
-    const std::vector<int> number = fileNumbers(clip);
+    const std::vector<int> number = eventFileNumbers(clip);
     simulatorCall(device.motorName, [&] {
         const qvx_sim::Trace trace = qvx_sim::simulateDrive(full.samples, clip.fs, device.motor, sim);
         c.summary = qvx_sim::summarise(trace, device.motor, c.displacementLimitMm);

@@ -30,7 +30,7 @@ struct CheckOptions {
 };
 
 struct EventCheck {
-    int index = 0;   // the event's number in its file (fileNumbers)
+    int index = 0;   // the event's number in its file (eventFileNumbers)
     int stored = 0;  // its place in the clip's events (the library's order)
     bool continuous = false;
     int32_t startMs = 0, durationMs = 0;
@@ -80,11 +80,6 @@ bool worstRule(const ClipCheck &check, Rule &worst);
 
 // Warnings per rule, in Rule's order, none left out: "3 weak, 1 fused".
 std::string ruleCounts(const ClipCheck &check);
-
-// Events are numbered as their file lists them (ClipEvent::fileIndex),
-// from 0, whatever order the library stores them in: the number of each of
-// the clip's events, by its place in clip.events.
-std::vector<int> fileNumbers(const Clip &clip);
 
 // "event 3 (transient at 400 ms)"
 std::string describeEvent(int number, bool continuous, int32_t startMs);

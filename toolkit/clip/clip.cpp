@@ -11,6 +11,18 @@ bool isContinuousType(int32_t type) {
     return type >= 1 && type < 2;
 }
 
+std::vector<int> eventFileNumbers(const Clip &clip) {
+    std::vector<int> byFile(clip.events.size());
+    for (std::size_t i = 0; i < byFile.size(); ++i) byFile[i] = static_cast<int>(i);
+    std::stable_sort(byFile.begin(), byFile.end(), [&](int x, int y) {
+        return clip.events[static_cast<std::size_t>(x)].fileIndex <
+               clip.events[static_cast<std::size_t>(y)].fileIndex;
+    });
+    std::vector<int> number(byFile.size());
+    for (std::size_t k = 0; k < byFile.size(); ++k) number[static_cast<std::size_t>(byFile[k])] = static_cast<int>(k);
+    return number;
+}
+
 int64_t eventEndMs(const ClipEvent &e) {
     if (e.type < 2 && !isContinuousType(e.type)) {
         return static_cast<int64_t>(e.start) + 40;

@@ -88,6 +88,11 @@ int64_t eventEndMs(const ClipEvent &e);
 // millisecond is added past the last end.
 int64_t clipLengthForEvents(const Clip &clip);
 
+// Each event's number as its file lists it, from 0, by its place in
+// clip.events (fileIndex in rank; events without one keep their place):
+// what users read in every message, table, plot and JSON index.
+std::vector<int> eventFileNumbers(const Clip &clip);
+
 // Output samples the library writes for this clip at its rate.
 int64_t outputSampleCount(const Clip &clip);
 
