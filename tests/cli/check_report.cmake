@@ -19,7 +19,7 @@ run(${QVX_CLI} profile make z150.json -o z150.bin)
 # phone they are not, and every clip on it would be weak).
 run(${QVX_CLI} check ${CLIPS} --device builtin=, --device z150=z150.bin,z150.json --report report -j 2
     --device-mass 100)
-if(NOT out MATCHES "3 clips on 2 devices")
+if(NOT out MATCHES "3 clips on 2 devices[^\n]*\nsimulated on a 100 g device")
   message(FATAL_ERROR "unexpected summary:\n${out}")
 endif()
 

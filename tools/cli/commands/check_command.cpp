@@ -88,6 +88,11 @@ void printBatch(std::FILE *out, const BatchResult &b) {
                  b.clips.size(), b.clips.size() == 1 ? "" : "s", b.devices.size(),
                  b.devices.size() == 1 ? "" : "s", b.warnings(), b.failures());
     for (const BatchCell &cell : b.cells) {
+        if (!cell.checked) continue;
+        std::fprintf(out, "%s\n", simulationAssumptions(cell.check.deviceMassKg).c_str());
+        break;
+    }
+    for (const BatchCell &cell : b.cells) {
         const std::string &clip = b.clips[cell.clip], &device = b.devices[cell.device];
         Rule worst;
         if (!cell.checked) {
