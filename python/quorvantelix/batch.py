@@ -5,16 +5,10 @@ processes (the library renders one clip at a time per process)."""
 import concurrent.futures
 import os
 
-from ._core import check, clip_paths
+from ._core import check, expand_clip_paths
 
 # A scheduler that does not answer within this is reported as such.
 SCHEDULER_TIMEOUT_S = 5
-
-
-def expand_clips(clips):
-    """The clips the command-line tool would check: paths as given,
-    directories walked for clip files, sorted by path."""
-    return clip_paths([os.fspath(clip) for clip in clips])
 
 
 def check_task(task):
@@ -43,7 +37,7 @@ def check_many(clips, devices, scheduler=None, device_mass_g=180, displacement_l
     """
     tasks = [(clip, name, None if profile is None else os.fspath(profile),
               None if motor is None else os.fspath(motor), device_mass_g, displacement_limit_mm, spread)
-             for clip in expand_clips(clips) for name, (profile, motor) in devices.items()]
+             for clip in expand_clip_paths(list(clips)) for name, (profile, motor) in devices.items()]
     if not tasks:
         return []
     if scheduler is not None:

@@ -10,6 +10,7 @@
 #include "android.h"
 #include "toolkit/check/check_batch.h"
 #include "toolkit/check/check_json.h"
+#include "toolkit/clip_files/clip_files.h"
 #include "toolkit/check/clip_check.h"
 #include "toolkit/device/device_files.h"
 #include "library_lock.h"
@@ -49,10 +50,8 @@ py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::hand
     device.profileName = nameOf(profileArg, "built-in profile", "profile object");
     device.motorName = nameOf(motorArg, "built-in motor", "motor object");
     // An Android vibration file plays through the device's own Vibrator.
-    const Clip clip = isAndroidPath(clipArg)
-                          ? androidClipFor(clipArg, *device.profile, device.motor, std::nullopt,
-                                           std::nullopt)
-                          : clipArgument(clipArg, std::nullopt, std::nullopt, false);
+    const Clip clip = clipArgument(clipArg, std::nullopt, std::nullopt, false,
+                                   clipDeviceFor(*device.profile, device.motor));
     const std::string text = withEngine([&] {
         qvx_toolkit::ClipCheck result =
             qvx_toolkit::checkClip(clip.clip, clip.source, device, deviceName, options);
@@ -65,10 +64,6 @@ py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::hand
 }  // namespace
 
 void bindCheck(py::module_ &m) {
-    m.def("clip_paths", &qvx_toolkit::expandClipPaths, py::arg("paths"),
-          R"(The clips ``quorvantelix check`` takes from these paths: files as given,
-directories walked for clip files, each directory's sorted by path.
-ValueError for a directory without clips.)");
     m.def("check", &checkClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
           py::arg("motor") = py::none(), py::arg("device") = "device",
           py::arg("device_mass_g") = qvx_sim::kTypicalPhoneMassKg * 1000.0,
@@ -87,6 +82,25 @@ per event ``peakG``, ``dominantFrequencyHz``, ``sensationLevelDb``,
 rule; ``conversionWarnings``, what reading the file could not keep;
 ``worst`` (None without warnings). ``device`` names the device in the result. ValueError for a clip
 that cannot be checked, OSError for a file that cannot be read.)");
+    m.def(
+        "expand_clip_paths",
+        [](const std::vector<py::object> &paths) {
+            std::vector<std::string> given;
+            for (const py::object &p : paths) {
+                given.push_back(py::str(py::module_::import("os").attr("fspath")(p)));
+            }
+            return qvx_toolkit::expandClipPaths(given);
+        },
+        py::arg("paths"),
+        R"(Paths as given, folders walked for clip files (any suffix the tool reads,
+in any case), sorted by path; what ``quorvantelix check`` takes from a folder.
+ValueError for a folder without clips.)");
+    m.def(
+        "is_clip_path",
+        [](py::handle path) {
+            return qvx_toolkit::isClipPath(py::str(py::module_::import("os").attr("fspath")(path)));
+        },
+          py::arg("path"), "Whether the name ends in a suffix of a clip format the tool reads.");
 }
 
 }  // namespace qvx_python

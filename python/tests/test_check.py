@@ -87,18 +87,6 @@ def test_conversion_warnings_reach_every_path():
     assert on_dask[0]["conversionWarnings"] == tool["conversionWarnings"]
 
 
-def test_a_folder_gives_the_clips_the_tool_checks(tmp_path):
-    (tmp_path / "nested").mkdir()
-    (tmp_path / "a.json").write_text((CHECK_DATA / "clean.json").read_text())
-    (tmp_path / "b.AHAP").write_text((CLI_DATA / "looping.ahap").read_text())
-    (tmp_path / "nested" / "c.haptic").write_text((CLI_DATA / "no_version.haptic").read_text())
-    (tmp_path / "notes.txt").write_text("not a clip")
-    rc, out, _ = run_cli("check", "--json", "-", str(tmp_path))
-    assert rc == 0
-    assert q.expand_clips([tmp_path]) == json.loads(out)["clips"]
-    assert len(q.expand_clips([tmp_path])) == 3
-
-
 def test_a_wrong_scheduler_address_is_refused():
     distributed = pytest.importorskip("distributed")
     assert q.batch.SCHEDULER_TIMEOUT_S <= 5

@@ -53,7 +53,7 @@ const char *ruleSeverity(Rule rule);
 
 struct Warning {
     Rule rule = Rule::Weak;
-    int event = -1;       // the event's number in its file (eventFileNumbers, toolkit/clip/clip.h)
+    int event = -1;       // the event's number in its file (clip/event_numbers.h)
     int otherEvent = -1;  // the event it fuses with, changes or cannot be told from
     double figure = 0;    // the figure measured, in the rule's unit
     double threshold = 0;

@@ -136,7 +136,7 @@ void warn(ClipCheck &c, Rule rule, int event, int other, double figure, double t
 // peak duration at most); a dip against the level from 30 to 10 ms before
 // it, clear of the 5 ms either side over which the level is taken.
 constexpr int32_t kAccentBeforeFromMs = 30, kAccentBeforeToMs = 10, kAccentDuringMs = 20;
-constexpr int32_t kClickSpanMs = 40;  // the longest wave a transient plays
+constexpr int32_t kClickSpanMs = qvx_clip::kTransientSpanMs;  // the longest wave a transient plays
 
 
 void applyRules(ClipCheck &c, const Clip &clip) {
@@ -241,7 +241,7 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         int32_t most = 0;
         for (const EventCheck &o : c.events) {
             if (o.index == e.index) continue;
-            const int32_t end = o.startMs + (o.continuous ? o.durationMs : 40);
+            const int32_t end = o.startMs + (o.continuous ? o.durationMs : kClickSpanMs);
             const int32_t overlap = std::min(end, e.othersFromMs + e.othersMs) - std::max(o.startMs, e.othersFromMs);
             if (overlap > most) most = overlap, changed = &o;
         }

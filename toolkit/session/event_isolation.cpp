@@ -4,8 +4,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "src/internal.h"
-#include "sim/lab/lab_clip.h"
+#include "clip/clip_samples.h"
 #include "sim/metrics/envelope.h"
 #include "sim/metrics/perception.h"
 
@@ -19,14 +18,10 @@ std::mutex &renderMutex() {
 }
 
 // The samples of an event's own span: from its start, a continuous event's
-// duration, a transient's 40 ms window.
+// duration, a transient's span.
 std::pair<std::size_t, std::size_t> ownSpan(const ClipEvent &e, std::size_t start, int32_t rate) {
-    const std::size_t length =
-        isContinuousType(e.type)
-            ? static_cast<std::size_t>(std::llround(e.duration / 1000.0 * rate))
-            : static_cast<std::size_t>(qvx::kTransientScratchLen) * static_cast<std::size_t>(rate) /
-                  static_cast<std::size_t>(qvx::kBankRate);
-    return {start, start + length};
+    return {start, isContinuousType(e.type) ? qvx_clip::continuousEndSample(e, rate)
+                                            : qvx_clip::transientSpanEndSample(start, rate)};
 }
 
 double energyOver(const std::vector<float> &d, std::size_t from, std::size_t to) {
@@ -140,10 +135,8 @@ std::vector<OwnResponse> isolateEvents(const Clip &clip, const DevPara &profile,
                                        const LmpPara &motor, const RenderResult &full,
                                        const qvx_sim::Trace &trace,
                                        const qvx_sim::SimulationOptions &options, int count) {
-    qvx_sim::LabClip starts;  // only the starts matter here
-    starts.rate = clip.fs;
-    for (int i = 0; i < count; ++i) starts.events.push_back({clip.events[static_cast<std::size_t>(i)].start});
-    const std::vector<std::size_t> startSamples = qvx_sim::eventStartSamples(starts);
+    const std::vector<std::size_t> startSamples =
+        qvx_clip::eventStartSamples(clip, static_cast<std::size_t>(std::max(count, 0)));
     std::vector<OwnResponse> result;
     for (int i = 0; i < count; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
@@ -158,10 +151,8 @@ std::vector<OwnEvent> measureOwnEvents(const Clip &clip, const DevPara &profile,
                                        const qvx_sim::Trace &trace,
                                        const qvx_sim::SimulationOptions &options) {
     const int count = full.walk.fixedWave ? 0 : full.walk.eventsRendered;
-    qvx_sim::LabClip starts;  // only the starts matter here
-    starts.rate = clip.fs;
-    for (int i = 0; i < count; ++i) starts.events.push_back({clip.events[static_cast<std::size_t>(i)].start});
-    const std::vector<std::size_t> startSamples = qvx_sim::eventStartSamples(starts);
+    const std::vector<std::size_t> startSamples =
+        qvx_clip::eventStartSamples(clip, static_cast<std::size_t>(std::max(count, 0)));
     std::vector<OwnEvent> result;
     for (OwnResponse &o : isolateEvents(clip, profile, motor, full, trace, options, count)) {
         const std::size_t at = result.size();
@@ -171,14 +162,11 @@ std::vector<OwnEvent> measureOwnEvents(const Clip &clip, const DevPara &profile,
         const std::size_t start = ev.startSample, end = o.from + o.accelerationG.size();
         std::size_t intended = end;
         if (isContinuousType(e.type)) {
-            intended = start + static_cast<std::size_t>(std::llround(e.duration / 1000.0 * clip.fs));
+            intended = qvx_clip::continuousEndSample(e, clip.fs);
         } else if (!o.accelerationG.empty()) {
-            // A later event that the removal rescales changes samples past
-            // the transient's own span: its drive ends within the span.
-            const std::size_t spanEnd =
-                start + static_cast<std::size_t>(qvx::kTransientScratchLen) *
-                            static_cast<std::size_t>(clip.fs) / static_cast<std::size_t>(qvx::kBankRate);
-            intended = std::min(o.driveLast + 1, spanEnd);
+            // Its own drive ends within its span (isolate keeps apart what
+            // it does to the events it overlaps).
+            intended = std::min(o.driveLast + 1, qvx_clip::transientSpanEndSample(start, clip.fs));
         }
         const std::size_t origin = std::max(start, o.from);
         intended = std::max(intended, origin);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/clip/input_error.h"
-#include "toolkit/formats/clip_load.h"
+#include "toolkit/clip_files/clip_files.h"
 #include "toolkit/formats/project_clip.h"
 
 namespace qvx_toolkit {
