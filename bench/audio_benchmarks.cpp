@@ -11,7 +11,9 @@
 
 #include "toolkit/audio/band_filter.h"
 #include "toolkit/audio/clip_from_audio.h"
+#include "toolkit/audio/hit_finder.h"
 #include "toolkit/audio/onset_detection.h"
+#include "toolkit/audio/sound_envelope.h"
 #include "toolkit/audio/sound_frames.h"
 #include "tests/toolkit/audio/test_sounds.h"
 
@@ -74,9 +76,18 @@ void BM_BandFilterMinute(benchmark::State &state) {
 }
 BENCHMARK(BM_BandFilterMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FramesMinute(benchmark::State &state) {
+void BM_EnvelopeMinute(benchmark::State &state) {
     for (auto _ : state) {
-        SoundFrames f = analyseFrames(Minute(), kRate, 0, 0);
+        std::vector<float> e = analyticEnergy(Minute());
+        benchmark::DoNotOptimize(e.data());
+    }
+}
+BENCHMARK(BM_EnvelopeMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FramesMinute(benchmark::State &state) {
+    static const std::vector<float> energy = analyticEnergy(Minute());
+    for (auto _ : state) {
+        SoundFrames f = analyseFrames(Minute(), energy, kRate, kSharpnessLowHz, kSharpnessHighHz);
         benchmark::DoNotOptimize(f.level.data());
     }
 }
@@ -89,6 +100,19 @@ void BM_OnsetsMinute(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_OnsetsMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HitsMinute(benchmark::State &state) {
+    static const std::vector<float> energy = analyticEnergy(Minute());
+    static const std::vector<Onset> onsets = detectOnsets(Minute(), kRate, 50, 50, kNoiseFloorDb);
+    std::vector<std::size_t> at;
+    for (const Onset &o : onsets) at.push_back(o.sample);
+    for (auto _ : state) {
+        const HitLevel level = hitLevel(energy, kRate);
+        std::vector<Hit> h = findHits(level, energy, at, HitRules{});
+        benchmark::DoNotOptimize(h.data());
+    }
+}
+BENCHMARK(BM_HitsMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

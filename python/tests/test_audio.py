@@ -88,15 +88,26 @@ def test_options_act_as_the_tools():
     assert cut.total_time == 600
 
 
+def test_channels_mix_without_cancelling_and_dc_changes_nothing():
+    sound = click_train() + swell(seconds=1.2)
+    mono = qvx.clip_from_audio(sound, RATE).to_json()
+    # Opposite phases would cancel in a mean; their principal component keeps them.
+    assert qvx.clip_from_audio(np.stack([sound, -sound], axis=1), RATE).to_json() == mono
+    assert qvx.clip_from_audio(np.stack([sound, sound], axis=1), RATE).to_json() == mono
+    offset = qvx.clip_from_audio(sound + 0.3, RATE)
+    assert np.array_equal(offset.events, qvx.clip_from_audio(sound, RATE).events)
+
+
 @pytest.mark.parametrize(
     "args, kwargs, error, message",
     [
         ((np.zeros(RATE), RATE), {}, ValueError, "sound: nothing to make a clip from: the sound is silent"),
-        ((np.full(RATE, 1e-4), RATE), {}, ValueError, "under the noise floor of -60 dBFS"),
+        ((1e-4 * np.sin(np.arange(RATE) * 0.1), RATE), {}, ValueError, "under the noise floor of -60 dBFS"),
         ((swell(), RATE), {"layers": "transients"}, ValueError, "no onset found"),
         ((click_train(),), {}, ValueError, "rate: the samples' rate in Hz is required"),
         (((click_train() * 32767).astype(np.int16), RATE), {}, ValueError, "samples: expected a numpy array of float32 or float64"),
         ((np.zeros((10, 2, 2)), RATE), {}, ValueError, "samples: expected shape \\(n,\\) or \\(n, channels\\)"),
+        ((np.stack([click_train(), click_train()]), RATE), {}, ValueError, "reads as 57600 channels of 2 frame.*pass samples.T"),
         ((click_train(), RATE), {"layers": "all"}, ValueError, "layers: \"all\" is not a layer choice"),
         ((click_train(), RATE), {"sensitivity": 150}, ValueError, "--sensitivity: 150 is out of range"),
         (("no/such.wav",), {}, FileNotFoundError, "no/such.wav: cannot open"),

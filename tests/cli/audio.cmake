@@ -52,6 +52,17 @@ qvx_audio_case(audio_duration_cuts RC 0 STDOUT "2000 ms"
   STDERR "warning: .*long\\.wav: the sound lasts 41 s; only its first 2000 ms make the clip"
   ARGS clip from-audio ${SOUNDS}/long.wav -o t.json --duration 2000)
 
+# What users' files bring: opposite phases, an offset, a cut-short file.
+qvx_audio_case(audio_opposite_phase RC 0 STDOUT "3 transient\\(s\\), 0 continuous|weights 0\\.5, -0\\.5"
+  ARGS clip from-audio ${SOUNDS}/opposite.wav -o t.json --explain)
+qvx_audio_case(audio_offset_ignored RC 0 STDOUT "3 transient\\(s\\), 0 continuous|after its mean \\(0\\.3\\) is taken away"
+  ARGS clip from-audio ${SOUNDS}/offset.wav -o t.json --explain)
+qvx_audio_case(audio_cut_short RC 0 STDOUT "t\\.json: 2 transient\\(s\\)"
+  STDERR "warning: .*cut\\.wav: the file is cut short: its header announces more sound than it holds"
+  ARGS clip from-audio ${SOUNDS}/cut.wav -o t.json)
+qvx_audio_case(audio_explain_smoothing RC 0 STDOUT "smoothed over 12 ms"
+  ARGS clip from-audio ${SOUNDS}/swell.flac -o t.json --smoothing 12 --explain)
+
 # Refusals: one message naming the file or option, exit 2, nothing written.
 foreach(case
     "audio_silence;silence.wav;silence\\.wav: nothing to make a clip from: the sound is silent"
@@ -63,6 +74,7 @@ foreach(case
     "audio_missing;none.wav;none\\.wav: cannot open: No such file or directory"
     "audio_bad_band;clicks.wav --band 300;--band: 300 is not a band; write LO-HI in Hz"
     "audio_empty_band;clicks.wav --band 5000-100;--band: 5000-100 Hz is empty"
+    "audio_band_past_nyquist;swell.flac --band 100-30000;swell\\.flac: --band: the high edge 30000 Hz lies past the sound's Nyquist frequency, 22050 Hz"
     "audio_bad_sensitivity;clicks.wav --sensitivity 101;--sensitivity: 101 is out of range; valid range 0 to 100"
     "audio_both_only;clicks.wav --transients-only --continuous-only;excludes.*see --help")
   list(GET case 0 name)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ using namespace qvx_test_sounds;
 
 namespace {
 
+// Channels after the first carry `others` times the first.
 bool write(const std::string &path, int format, int32_t rate, const std::vector<float> &mono,
-           int channels) {
+           int channels, float others = 0.8f) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -28,7 +30,7 @@ bool write(const std::string &path, int format, int32_t rate, const std::vector<
     }
     std::vector<float> frames;
     for (float x : mono) {
-        for (int c = 0; c < channels; ++c) frames.push_back(c == 0 ? x : 0.8f * x);
+        for (int c = 0; c < channels; ++c) frames.push_back(c == 0 ? x : others * x);
     }
     sf_writef_float(f, frames.data(), static_cast<sf_count_t>(mono.size()));
     sf_close(f);
@@ -49,6 +51,17 @@ int main(int argc, char **argv) {
     std::vector<float> clicks = silence(1.0, 48000);  // three clicks, stereo 16-bit WAV
     for (double t : {100.0, 350.0, 600.0}) addClick(clicks, 48000, t, 0.8f);
     ok &= write(dir + "/clicks.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, clicks, 2);
+    // The same clicks in opposite phase on the two channels, and on an offset.
+    ok &= write(dir + "/opposite.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, clicks, 2, -1.0f);
+    std::vector<float> offset = clicks;
+    for (float &x : offset) x += 0.3f;
+    ok &= write(dir + "/offset.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, offset, 1);
+    {
+        // Its first half only, under a header that announces the whole.
+        std::ifstream in(dir + "/clicks.wav", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(dir + "/cut.wav", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
 
     std::vector<float> swell = silence(1.5, 44100);  // a swelling tone, mono FLAC
     addSwellTone(swell, 44100, 0.2, 1.1, 330.0, 0.6f);

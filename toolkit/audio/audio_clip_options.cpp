@@ -1,6 +1,7 @@
 #include "toolkit/audio/audio_clip_options.h"
 
 #include <string>
+#include <utility>
 
 #include "toolkit/clip/clip.h"
 #include "toolkit/clip/input_error.h"
@@ -20,15 +21,14 @@ void requireWithin(double value, double lo, double hi, const char *option, const
 
 }  // namespace
 
-void checkAudioClipOptions(const AudioClipOptions &o, int32_t rate) {
+void checkAudioClipOptions(const AudioClipOptions &o) {
     requireWithin(o.sensitivity, 0, 100, "--sensitivity", "%");
     // 20 ms apart at the closest: a transient plays for up to 40 ms, and 2005
     // of them fill the longest clip.
     requireWithin(o.minGapMs, 20, kMaxMinGapMs, "--min-gap", "ms");
     requireWithin(o.smoothingMs, 0, kMaxSmoothingMs, "--smoothing", "ms");
-    const double nyquist = rate / 2.0;
     if (o.bandLowHz != 0 || o.bandHighHz != 0) {
-        requireWithin(o.bandLowHz, 0, nyquist, "--band", "Hz, the low edge; the Nyquist frequency is the most");
+        requireWithin(o.bandLowHz, 0, 1e6, "--band", "Hz, the low edge");
         if (o.bandHighHz != 0) {
             requireWithin(o.bandHighHz, 1, 1e6, "--band", "Hz, the high edge");
             if (!(o.bandHighHz > o.bandLowHz)) {
@@ -40,6 +40,19 @@ void checkAudioClipOptions(const AudioClipOptions &o, int32_t rate) {
     }
     if (o.durationMs) {
         requireWithin(*o.durationMs, 1, kMaxClipMs, "--duration", "ms");
+    }
+}
+
+void checkBandForRate(const AudioClipOptions &o, int32_t rate, const std::string &name) {
+    // A sound holds nothing past half its rate: a band there would listen to
+    // silence, or, as a low-pass, silently do nothing.
+    const double nyquist = rate / 2.0;
+    for (const auto &[edge, which] : {std::pair{o.bandLowHz, "low"}, std::pair{o.bandHighHz, "high"}}) {
+        if (edge > nyquist || (edge == nyquist && which[0] == 'l')) {
+            throw InputError(name + ": --band: the " + which + " edge " + formatNumber(edge) +
+                             " Hz lies past the sound's Nyquist frequency, " + formatNumber(nyquist) +
+                             " Hz (half its rate of " + std::to_string(rate) + " Hz)");
+        }
     }
 }
 

@@ -3,8 +3,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace qvx_toolkit {
+
+// The level curve's smoothing: the measured best against designers' clips
+// (less smoothing follows hits and decays closer).
+constexpr double kDefaultSmoothingMs = 15;
 
 enum class AudioLayers { Both, TransientsOnly, ContinuousOnly };
 
@@ -12,7 +17,7 @@ struct AudioClipOptions {
     AudioLayers layers = AudioLayers::Both;
     double sensitivity = 50;  // percent: 0 takes only the clearest onsets, 100 the faintest
     double minGapMs = 50;     // between two transients
-    double smoothingMs = 20;  // of the loudness envelope and the brightness
+    double smoothingMs = kDefaultSmoothingMs;  // of the loudness envelope and the brightness
     double bandLowHz = 0;     // 0: no high-pass
     double bandHighHz = 0;    // 0: no low-pass (up to the Nyquist frequency)
     std::optional<int32_t> durationMs;  // the part of the sound used, and the clip's length
@@ -23,6 +28,10 @@ constexpr double kMaxMinGapMs = 10000;
 constexpr double kMaxSmoothingMs = 1000;
 
 // InputError naming the option when a value lies outside its range.
-void checkAudioClipOptions(const AudioClipOptions &options, int32_t rate);
+void checkAudioClipOptions(const AudioClipOptions &options);
+
+// InputError naming the sound and the option when the band lies past the
+// sound's Nyquist frequency (half of `rate`).
+void checkBandForRate(const AudioClipOptions &options, int32_t rate, const std::string &name);
 
 }  // namespace qvx_toolkit

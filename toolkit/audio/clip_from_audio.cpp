@@ -10,7 +10,9 @@
 
 #include "toolkit/audio/band_filter.h"
 #include "toolkit/audio/curve_thinning.h"
+#include "toolkit/audio/hit_finder.h"
 #include "toolkit/audio/onset_detection.h"
+#include "toolkit/audio/sound_envelope.h"
 #include "toolkit/audio/sound_frames.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/clip/json_input.h"
@@ -32,9 +34,11 @@ std::string bandText(const AudioClipOptions &o) {
 // of the range, which a band narrows.
 struct SharpnessScale {
     double lowHz, highHz;
-    SharpnessScale(const AudioClipOptions &o, int32_t rate) {
+    explicit SharpnessScale(const AudioClipOptions &o) {
+        // The same scale at every rate: a sound at 8 kHz holds nothing above
+        // 4 kHz, and its sharpness reads as it would at 48 kHz.
         lowHz = std::max(kSharpnessLowHz, o.bandLowHz);
-        highHz = std::min(kSharpnessHighHz, rate / 2.0);
+        highHz = kSharpnessHighHz;
         if (o.bandHighHz > 0) highHz = std::min(highHz, o.bandHighHz);
     }
     double percent(double centroidHz) const {
@@ -44,18 +48,34 @@ struct SharpnessScale {
     }
 };
 
-// Centred moving average over `width` frames (odd), the ends averaging what
-// lies inside the sound: zero-phase, so curves keep their times.
-std::vector<double> smooth(const std::vector<double> &v, std::size_t width) {
-    if (width <= 1 || v.empty()) return v;
-    const std::size_t half = width / 2;
-    std::vector<double> prefix(v.size() + 1, 0.0);
-    for (std::size_t i = 0; i < v.size(); ++i) prefix[i + 1] = prefix[i] + v[i];
+// Centred moving average over `frames` frames (any real width, the two
+// outermost frames weighted by the fraction they cover), the ends averaging
+// what lies inside the sound: zero-phase, so curves keep their times, and
+// as long as asked, not rounded to whole frames.
+std::vector<double> smooth(const std::vector<double> &v, double frames) {
+    if (frames <= 1 || v.empty()) return v;
+    const double half = frames / 2.0;
+    const auto reach = static_cast<std::size_t>(std::ceil(half - 0.5));
+    std::vector<double> weight(reach + 1);
+    for (std::size_t j = 0; j <= reach; ++j) {
+        weight[j] = std::clamp(half + 0.5 - static_cast<double>(j), 0.0, 1.0);
+    }
     std::vector<double> out(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const std::size_t from = i >= half ? i - half : 0;
-        const std::size_t to = std::min(v.size(), i + half + 1);
-        out[i] = (prefix[to] - prefix[from]) / static_cast<double>(to - from);
+    const auto n = static_cast<std::ptrdiff_t>(v.size());
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        double sum = v[static_cast<std::size_t>(i)] * weight[0], total = weight[0];
+        for (std::size_t j = 1; j <= reach; ++j) {
+            const auto d = static_cast<std::ptrdiff_t>(j);
+            if (i - d >= 0) {
+                sum += v[static_cast<std::size_t>(i - d)] * weight[j];
+                total += weight[j];
+            }
+            if (i + d < n) {
+                sum += v[static_cast<std::size_t>(i + d)] * weight[j];
+                total += weight[j];
+            }
+        }
+        out[static_cast<std::size_t>(i)] = sum / total;
     }
     return out;
 }
@@ -64,77 +84,101 @@ struct Run {
     std::size_t first, last;  // frames, inclusive
 };
 
-// Frames whose smoothed level clears the gate without a break, kept when
-// long enough. A dip under the gate ends a part: bridged, a train of clicks
-// would read as one sustained buzz.
-std::vector<Run> sustainedRuns(const std::vector<double> &level, double gate, double frameMs) {
+// Frames whose smoothed level clears `gate` without a break, kept when they
+// hold kMinSustainMs above `openGate` without a break. A dip under the gate
+// ends a part: bridged, a train of clicks would read as one sustained buzz.
+std::vector<Run> sustainedRuns(const std::vector<double> &level, double gate, double openGate, double frameMs) {
     std::vector<Run> runs;
+    std::vector<std::size_t> open;  // the longest stretch above openGate in each run
+    std::size_t streak = 0;
     for (std::size_t f = 0; f < level.size(); ++f) {
         if (level[f] < gate) continue;
-        if (!runs.empty() && runs.back().last + 1 == f) {
-            runs.back().last = f;
-        } else {
+        if (runs.empty() || runs.back().last + 1 != f) {
             runs.push_back({f, f});
+            open.push_back(0);
+            streak = 0;
         }
+        runs.back().last = f;
+        streak = level[f] >= openGate ? streak + 1 : 0;
+        open.back() = std::max(open.back(), streak);
     }
     std::vector<Run> kept;
-    for (const Run &r : runs) {
-        if (static_cast<double>(r.last - r.first + 1) * frameMs >= kMinSustainMs) kept.push_back(r);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (static_cast<double>(open[i]) * frameMs >= kMinSustainMs) kept.push_back(runs[i]);
     }
     return kept;
 }
 
 struct Analysis {
     const std::vector<float> &samples;
+    const std::vector<float> &energy;  // analytic, per sample
     int32_t rate;
     const AudioClipOptions &options;
     const std::string &name;
-    float peak;  // largest magnitude, after the band
     SharpnessScale scale;
 };
 
+// Percent of intensity for a linear level against its reference: the
+// square root, as the project clip's intensity is read (a .haptic
+// amplitude is its square, linear in actuator output).
+int32_t intensityPercent(double level, double reference) {
+    return static_cast<int32_t>(std::clamp(std::lround(100.0 * std::sqrt(level / reference)), 1L, 100L));
+}
+
+double intensityValue(double level, double reference) {
+    return 100.0 * std::sqrt(std::clamp(level / reference, 0.0, 1.0));
+}
+
 std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spectrum,
-                                      ImportReport &report) {
-    std::vector<Onset> onsets = detectOnsets(a.samples, a.rate, a.options.sensitivity,
-                                             a.options.minGapMs, kNoiseFloorDb);
-    // The detector weighs each onset against its neighbourhood; a faint tick
-    // beside loud ones is still an onset to it, but hardly one to the hand.
-    const double weakest = (1.0 - a.options.sensitivity / 100.0) * 0.1;
+                                      ImportReport &report, AudioTrace *trace) {
+    const std::vector<Onset> onsets = detectOnsets(a.samples, a.rate, a.options.sensitivity,
+                                                   a.options.minGapMs, kNoiseFloorDb);
+    std::vector<std::size_t> onsetSamples;
+    for (const Onset &o : onsets) onsetSamples.push_back(o.sample);
+    const HitLevel level = hitLevel(a.energy, a.rate);
+    const double loudest = std::sqrt(*std::max_element(level.meanSquare.begin(), level.meanSquare.end()));
+    HitRules rules;
+    rules.minRiseDb = kMaxHitRiseDb * (1.0 - a.options.sensitivity / 100.0);
+    rules.minGapMs = a.options.minGapMs;
+    rules.floorLevel = std::max(loudest * std::pow(10.0, -kSustainRangeDb / 20.0),
+                                std::pow(10.0, kNoiseFloorDb / 20.0));
+    const std::vector<Hit> hits = findHits(level, a.energy, onsetSamples, rules);
+    if (trace) {
+        trace->riseDb = hitRiseDb(level, a.options.minGapMs);
+        trace->hitRiseDb = rules.minRiseDb;
+        trace->hitReferenceDb = toDb(loudest);
+        trace->onsetRiseDb = rules.minRiseDb * kOnsetRiseShare;
+    }
     std::vector<ClipEvent> events;
-    std::size_t faint = 0;
-    for (const Onset &o : onsets) {
-        const double relative = o.strength / a.peak;
-        if (relative < weakest || relative <= 0) {
-            ++faint;
-            continue;
-        }
+    for (const Hit &h : hits) {
         ClipEvent e;
-        e.start = static_cast<int32_t>(std::llround(static_cast<double>(o.sample) * 1000.0 / a.rate));
+        e.start = static_cast<int32_t>(std::llround(static_cast<double>(h.sample) * 1000.0 / a.rate));
         e.type = kTypeTransient;
         e.duration = 0;
-        e.intensity = static_cast<int32_t>(std::clamp(std::lround(100.0 * relative), 1L, 100L));
-        // The spectrum of the attack: most of the window after the onset.
+        e.intensity = intensityPercent(h.level, loudest);
+        // The spectrum about the peak.
         const float c = spectrum.centroidFrom(
-            a.samples, static_cast<std::ptrdiff_t>(o.sample) -
-                           static_cast<std::ptrdiff_t>(spectrum.size() / 8));
+            a.samples, static_cast<std::ptrdiff_t>(h.sample) -
+                           static_cast<std::ptrdiff_t>(spectrum.size() / 2));
         e.sharpness = static_cast<int32_t>(std::lround(std::isnan(c) ? 50.0 : a.scale.percent(c)));
         events.push_back(e);
     }
-    report.notes.push_back(std::to_string(onsets.size()) + " onset(s) found" +
-                           (faint > 0 ? ", " + std::to_string(faint) +
-                                            " fainter than " + formatNumber(weakest * 100.0) +
-                                            " % of the peak left out"
-                                      : std::string()) +
-                           ": transients with intensity from the rise of the level across the "
-                           "onset (100 % the sound's peak), sharpness from the spectrum's centroid "
-                           "at the attack");
+    report.notes.push_back(
+        std::to_string(events.size()) + " hit(s) (" + std::to_string(onsets.size()) +
+        " onset(s) detected): peaks of the level over " + formatNumber(kHitLevelMs) +
+        " ms rising " + formatNumber(std::round(rules.minRiseDb * 10.0) / 10.0) +
+        " dB or more above the level around them and within " + formatNumber(kSustainRangeDb) +
+        " dB of the loudest " + formatNumber(kHitLevelMs) +
+        " ms; transients at the peaks, intensity the square root of the peak's RMS (100 % the "
+        "loudest), sharpness from the spectrum's centroid about the peak");
     return events;
 }
 
-void makeContinuous(const Analysis &a, const SoundFrames &frames, Clip &clip,
-                    ImportReport &report) {
+void makeContinuous(const Analysis &a, const SoundFrames &frames,
+                    const std::vector<ClipEvent> &transients, Clip &clip, ImportReport &report,
+                    AudioTrace *trace) {
     const double frameMs = static_cast<double>(frames.hop) * 1000.0 / a.rate;
-    const auto width = static_cast<std::size_t>(std::lround(a.options.smoothingMs / frameMs)) | 1u;
+    const double width = a.options.smoothingMs / frameMs;
     // Energies are averaged, so that smoothing keeps a sustained level's RMS.
     std::vector<double> energy(frames.level.size());
     for (std::size_t f = 0; f < energy.size(); ++f) {
@@ -142,12 +186,20 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames, Clip &clip,
     }
     std::vector<double> level = smooth(energy, width);
     for (double &l : level) l = std::sqrt(l);
-    // Measured against the loudest frame, not the loudest smoothed one: the
-    // smoothing flattens a click, and a hiss under clicks would otherwise
-    // become a sustained part at full intensity.
-    const double loudest = *std::max_element(frames.level.begin(), frames.level.end());
-    const double gate =
-        std::max(loudest * std::pow(10.0, -kSustainRangeDb / 20.0), std::pow(10.0, kNoiseFloorDb / 20.0));
+    // 100 % is the smoothed level's loudest: a steady tone holds 100 %
+    // throughout, whatever its pitch.
+    const double loudest = *std::max_element(level.begin(), level.end());
+    const double floor = std::pow(10.0, kNoiseFloorDb / 20.0);
+    const double gate = std::max(loudest * std::pow(10.0, -kTailRangeDb / 20.0), floor);
+    const double openGate = std::max(loudest * std::pow(10.0, -kSustainRangeDb / 20.0), floor);
+    if (trace) {
+        trace->frameMs = frameMs;
+        trace->levelDb.clear();
+        for (double l : level) trace->levelDb.push_back(toDb(std::max(l, 1e-10)));
+        trace->referenceDb = toDb(loudest);
+        trace->openGateDb = toDb(openGate);
+        trace->tailGateDb = toDb(gate);
+    }
 
     // Brightness of silent frames is unknown: the nearest known one holds.
     std::vector<double> sharpness(frames.centroidHz.size(), std::nan(""));
@@ -166,12 +218,24 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames, Clip &clip,
     }
     sharpness = smooth(sharpness, width);
 
-    const std::vector<Run> runs = sustainedRuns(level, gate, frameMs);
+    const std::vector<Run> runs = sustainedRuns(level, gate, openGate, frameMs);
     auto frameMsAt = [&](double frame) { return frame * static_cast<double>(frames.hop) * 1000.0 / a.rate; };
+    // The smoothing lets a part open up to half its width before the sound
+    // rises, and a hit peaks up to kPeakSearchMs after its onset: a part
+    // whose hit lies that close after its opening starts on the hit.
+    const double lead = a.options.smoothingMs / 2.0 + frameMs + kPeakSearchMs;
+    std::size_t moved = 0;
     for (const Run &r : runs) {
         ClipEvent e;
         e.start = static_cast<int32_t>(std::floor(frameMsAt(static_cast<double>(r.first))));
         const auto end = static_cast<int32_t>(std::ceil(frameMsAt(static_cast<double>(r.last + 1))));
+        for (const ClipEvent &t : transients) {
+            if (t.start >= e.start && t.start <= e.start + lead && t.start + kMinSustainMs / 2 < end) {
+                e.start = t.start;
+                ++moved;
+                break;
+            }
+        }
         e.type = kTypeContinuous;
         e.duration = end - e.start;
         // The curves carry the whole level and brightness: a curve's
@@ -179,15 +243,20 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames, Clip &clip,
         e.intensity = 100;
         e.sharpness = 0;
         SourceCurve intensity, bright;
-        intensity.push_back({static_cast<double>(e.start), 100.0 * level[r.first] / loudest});
-        bright.push_back({static_cast<double>(e.start), sharpness[r.first]});
+        const auto startFrame = std::min<std::size_t>(
+            r.last, static_cast<std::size_t>(static_cast<double>(e.start) / frameMs));
+        intensity.push_back({static_cast<double>(e.start), intensityValue(level[startFrame], loudest)});
+        bright.push_back({static_cast<double>(e.start), sharpness[startFrame]});
         for (std::size_t f = r.first; f <= r.last; ++f) {
             const double t = frameMsAt(static_cast<double>(f) + 0.5);
-            intensity.push_back({t, 100.0 * level[f] / loudest});
+            if (t <= e.start) continue;
+            intensity.push_back({t, intensityValue(level[f], loudest)});
             bright.push_back({t, sharpness[f]});
         }
-        intensity.push_back({static_cast<double>(end), 100.0 * level[r.last] / loudest});
-        bright.push_back({static_cast<double>(end), sharpness[r.last]});
+        if (intensity.back().time < end) {
+            intensity.push_back({static_cast<double>(end), intensityValue(level[r.last], loudest)});
+            bright.push_back({static_cast<double>(end), sharpness[r.last]});
+        }
         clip.events.push_back(e);
         clip.intensityCurves.push_back(thinCurve(intensity, kCurveTolerancePercent));
         clip.sharpnessCurves.push_back(thinCurve(bright, kCurveTolerancePercent));
@@ -195,22 +264,30 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames, Clip &clip,
     report.notes.push_back(
         std::to_string(runs.size()) +
         " sustained part(s) (smoothed level within " + formatNumber(kSustainRangeDb) +
-        " dB of the loudest frame for " + formatNumber(kMinSustainMs) +
-        " ms or more): continuous events at intensity 100 % and sharpness 0 with an intensity "
-        "curve of the level (100 % the loudest frame) and a sharpness curve of the spectral centroid, "
-        "smoothed over " + formatNumber(static_cast<double>(width) * frameMs) + " ms");
+        " dB of its loudest for " + formatNumber(kMinSustainMs) +
+        " ms or more, lasting while within " + formatNumber(kTailRangeDb) + " dB" + (moved > 0 ? ", " + std::to_string(moved) + " starting on their hit" : std::string()) +
+        "): continuous events at intensity 100 % and sharpness 0 with an intensity "
+        "curve of the level (the square root of its RMS, 100 % its loudest) and a sharpness curve of "
+        "the spectral centroid, smoothed over " + formatNumber(a.options.smoothingMs) + " ms");
 }
 
 }  // namespace
 
+std::string soundTooLong(const std::string &name, double seconds) {
+    return name + ": the sound lasts " + formatNumber(std::round(seconds * 1000.0) / 1000.0) +
+           " s; clips longer than 40.1 s (" + std::to_string(kMaxClipMs) +
+           " ms) are refused (--duration makes a clip of its first part)";
+}
+
 Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
                    const AudioClipOptions &options, const std::string &name,
-                   ImportReport &report) {
+                   ImportReport &report, AudioTrace *trace) {
     if (rate < 1000 || rate > 768000) {
         throw InputError(name + ": sample rate " + std::to_string(rate) +
                          " Hz is out of range; valid range 1000 to 768000 (Hz)");
     }
-    checkAudioClipOptions(options, rate);
+    checkAudioClipOptions(options);
+    checkBandForRate(options, rate, name);
     report.format = "sound";
     if (count == 0) throw InputError(name + ": nothing to make a clip from: the sound holds no samples");
     for (std::size_t i = 0; i < count; ++i) {
@@ -230,17 +307,25 @@ Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
                                       " ms make the clip (--duration)");
         }
     } else if (soundMs > kMaxClipMs) {
-        throw InputError(name + ": the sound lasts " + formatNumber(soundMs / 1000.0) +
-                         " s; clips longer than 40.1 s (" + std::to_string(kMaxClipMs) +
-                         " ms) are refused (--duration makes a clip of its first part)");
+        throw InputError(soundTooLong(name, soundMs / 1000.0));
     }
 
-    std::vector<float> sound(samples, samples + used);
+    // Without its mean: a DC offset is not felt, and would read as a level
+    // and as a step at the start and the end.
+    double sum = 0;
+    for (std::size_t i = 0; i < used; ++i) sum += samples[i];
+    const double mean = sum / static_cast<double>(used);
+    std::vector<float> sound(used);
+    for (std::size_t i = 0; i < used; ++i) sound[i] = static_cast<float>(samples[i] - mean);
     limitToBand(sound, rate, options.bandLowHz, options.bandHighHz);
-    const SoundFrames frames = analyseFrames(sound, rate, options.bandLowHz, options.bandHighHz);
+    const std::vector<float> energy = analyticEnergy(sound);
+    const SharpnessScale scale(options);
+    const SoundFrames frames = analyseFrames(sound, energy, rate, scale.lowHz, scale.highHz);
     const float loudestFrame = *std::max_element(frames.level.begin(), frames.level.end());
     if (loudestFrame == 0.0f) {
-        throw InputError(name + ": nothing to make a clip from: the sound is silent" + bandText(options));
+        throw InputError(name + ": nothing to make a clip from: the sound is silent" + bandText(options) +
+                         (mean != 0 ? " (it holds a constant offset of " + formatNumber(mean) + ", which is not felt)"
+                                    : std::string()));
     }
     if (toDb(loudestFrame) < kNoiseFloorDb) {
         throw InputError(name + ": nothing to make a clip from: its loudest " +
@@ -252,22 +337,28 @@ Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
 
     float peak = 0;
     for (float s : sound) peak = std::max(peak, std::fabs(s));
-    const Analysis analysis{sound, rate, options, name, peak, SharpnessScale(options, rate)};
+    const Analysis analysis{sound, energy, rate, options, name, scale};
     report.notes.push_back("sound: " + std::to_string(used) + " samples at " +
                            std::to_string(rate) + " Hz, peak " +
                            formatNumber(std::round(toDb(peak) * 10.0) / 10.0) + " dBFS" +
+                           (std::fabs(mean) >= std::pow(10.0, kNoiseFloorDb / 20.0)
+                                ? " after its mean (" + formatNumber(std::round(mean * 1000.0) / 1000.0) + ") is taken away"
+                                : std::string()) +
                            bandText(options) + "; sharpness 0-100 % spans centroids " +
-                           formatNumber(std::round(analysis.scale.lowHz)) + "-" +
-                           formatNumber(std::round(analysis.scale.highHz)) +
+                           formatNumber(std::round(scale.lowHz)) + "-" +
+                           formatNumber(std::round(scale.highHz)) +
                            " Hz on a logarithmic scale");
 
     Clip clip;
-    if (options.layers != AudioLayers::TransientsOnly) makeContinuous(analysis, frames, clip, report);
+    std::vector<ClipEvent> transients;
     if (options.layers != AudioLayers::ContinuousOnly) {
-        SpectrumAnalyser spectrum(rate, options.bandLowHz, options.bandHighHz);
-        std::vector<ClipEvent> transients = makeTransients(analysis, spectrum, report);
-        clip.events.insert(clip.events.end(), transients.begin(), transients.end());
+        SpectrumAnalyser spectrum(rate, scale.lowHz, scale.highHz);
+        transients = makeTransients(analysis, spectrum, report, trace);
     }
+    if (options.layers != AudioLayers::TransientsOnly) {
+        makeContinuous(analysis, frames, transients, clip, report, trace);
+    }
+    clip.events.insert(clip.events.end(), transients.begin(), transients.end());
     // In start order (equal starts: the continuous event first, under the
     // transient); finishing then stores them in the order they mix best.
     std::stable_sort(clip.events.begin(), clip.events.end(),

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/audio/audio_clip_options.h"
+#include "toolkit/audio/audio_trace.h"
 #include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
@@ -17,11 +19,20 @@ namespace qvx_toolkit {
 // onset is found there, and a sound that never rises above it is refused.
 constexpr double kNoiseFloorDb = -60.0;
 
-// Sustained parts: the smoothed level above this much under the sound's
-// loudest frame, for at least kMinSustainMs. A click (a few ms, smeared over the
-// smoothing) stays shorter, so it makes a transient only.
+// Sustained parts open where the smoothed level holds within
+// kSustainRangeDb of its loudest for kMinSustainMs without a break, and
+// last while it stays within kTailRangeDb: a decay is drawn to where its
+// amplitude falls under a half percent, as designers draw it, while a click
+// (a few ms, smeared over the smoothing) stays too short to open one and a
+// bed of hiss under clicks, never that loud, opens none. Hits count within
+// kSustainRangeDb of the loudest 5 ms.
 constexpr double kSustainRangeDb = 30.0;
-constexpr double kMinSustainMs = 60.0;
+constexpr double kTailRangeDb = 45.0;
+constexpr double kMinSustainMs = 30.0;
+
+// A hit stands this much above the level around it at sensitivity 0 %;
+// the rise asked falls linearly to 0 dB at 100 %.
+constexpr double kMaxHitRiseDb = 18.0;
 
 // Sharpness spans this range of spectral centroids, on a logarithmic scale
 // (an octave is an octave at any pitch); a band narrows it to the band.
@@ -32,13 +43,20 @@ constexpr double kSharpnessHighHz = 12000.0;
 // the line through its neighbours passes within this many percent of it.
 constexpr double kCurveTolerancePercent = 1.0;
 
+// The refusal of a sound of `seconds`, longer than a clip may last.
+std::string soundTooLong(const std::string &name, double seconds);
+
 // `samples`: one channel at `rate` Hz, full scale 1. `name` (the file, or
 // what the host calls the sound) starts every message. Returns the clip
 // finished for the library (curves in pieces of 64 points, length and
 // rate settled); InputError when the options are out of range or the sound
-// gives nothing to feel (silence, a level under the noise floor).
+// gives nothing to feel (silence, a level under the noise floor). Levels
+// are written as the project clip means them: intensity is the square root
+// of the sound's linear RMS against its loudest, so that a .haptic file's
+// amplitude (intensity squared) is linear in the sound's RMS. `trace`, when
+// given, receives what the analysis saw.
 Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
                    const AudioClipOptions &options, const std::string &name,
-                   ImportReport &report);
+                   ImportReport &report, AudioTrace *trace = nullptr);
 
 }  // namespace qvx_toolkit

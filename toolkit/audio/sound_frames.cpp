@@ -73,8 +73,8 @@ float SpectrumAnalyser::centroidFrom(const std::vector<float> &samples, std::ptr
     return static_cast<float>(weighted / total) * binHz_;
 }
 
-SoundFrames analyseFrames(const std::vector<float> &samples, int32_t rate, double lowHz,
-                          double highHz) {
+SoundFrames analyseFrames(const std::vector<float> &samples, const std::vector<float> &energy,
+                          int32_t rate, double lowHz, double highHz) {
     SoundFrames frames;
     frames.hop = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(rate * kFrameMs / 1000.0)));
     const std::size_t count = (samples.size() + frames.hop - 1) / frames.hop;
@@ -85,9 +85,9 @@ SoundFrames analyseFrames(const std::vector<float> &samples, int32_t rate, doubl
     for (std::size_t f = 0; f < count; ++f) {
         const std::size_t from = f * frames.hop;
         const std::size_t to = std::min(samples.size(), from + frames.hop);
-        double energy = 0;
-        for (std::size_t i = from; i < to; ++i) energy += static_cast<double>(samples[i]) * samples[i];
-        frames.level[f] = static_cast<float>(std::sqrt(energy / static_cast<double>(to - from)));
+        double sum = 0;
+        for (std::size_t i = from; i < to; ++i) sum += energy[i];
+        frames.level[f] = static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(to - from))));
         const auto centre = static_cast<std::ptrdiff_t>(from + frames.hop / 2);
         frames.centroidHz[f] = spectrum.centroidFrom(samples, centre - half);
     }

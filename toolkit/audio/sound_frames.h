@@ -14,7 +14,7 @@ constexpr double kFrameMs = 5.0;
 
 struct SoundFrames {
     std::size_t hop = 0;             // samples per frame
-    std::vector<float> level;        // RMS of each frame, full scale 1
+    std::vector<float> level;        // RMS of each frame's analytic envelope, full scale 1
     std::vector<float> centroidHz;   // spectral centroid about the frame's centre; NaN if silent
 };
 
@@ -44,7 +44,9 @@ class SpectrumAnalyser {
     void *plan_;
 };
 
-SoundFrames analyseFrames(const std::vector<float> &samples, int32_t rate, double lowHz,
-                          double highHz);
+// `energy`: analyticEnergy(samples). Centroids count the band lowHz-highHz
+// (0 for no high edge).
+SoundFrames analyseFrames(const std::vector<float> &samples, const std::vector<float> &energy,
+                          int32_t rate, double lowHz, double highHz);
 
 }  // namespace qvx_toolkit

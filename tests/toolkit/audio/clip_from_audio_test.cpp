@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/audio/band_filter.h"
+#include "toolkit/audio/channel_mix.h"
 #include "toolkit/audio/sound_file.h"
 #include "toolkit/clip/input_error.h"
 #include "test_sounds.h"
@@ -111,8 +112,10 @@ TEST(ClipFromAudio, PlucksUnderAHissOrATuneGiveTheirOnsets) {
         starts.push_back(t * 1000.0);
         t += 0.23 + 0.07 * (i % 5);
     }
-    // Under a tone the plucks beat with it, and a beat is an onset of a
-    // kind: a few extra transients are allowed there, none under a hiss.
+    // Under a tone the plucks beat with it: where a ring decays through the
+    // tone's level, each swell of the beat is a pulse of the level as deep
+    // as a hit, and the hit's own peak comes where ring and tone add, up to
+    // a beat after the attack. Under a hiss, nothing of that.
     std::vector<float> hiss = plucks, tone = plucks;
     addNoise(hiss, 0.03f);
     for (std::size_t i = 0; i < tone.size(); ++i) {
@@ -122,8 +125,9 @@ TEST(ClipFromAudio, PlucksUnderAHissOrATuneGiveTheirOnsets) {
         const char *what;
         const std::vector<float> &sound;
         std::size_t missedAtMost, extraAtMost;
+        double withinMs;
     };
-    for (const Case &c : {Case{"hiss", hiss, 0, 0}, Case{"tone", tone, 2, 5}}) {
+    for (const Case &c : {Case{"hiss", hiss, 0, 0, 5.0}, Case{"tone", tone, 2, 15, 15.0}}) {
         SCOPED_TRACE(c.what);
         AudioClipOptions o;
         o.layers = AudioLayers::TransientsOnly;
@@ -131,7 +135,7 @@ TEST(ClipFromAudio, PlucksUnderAHissOrATuneGiveTheirOnsets) {
         std::size_t hits = 0;
         for (double s : starts) {
             hits += std::any_of(found.begin(), found.end(),
-                                [&](const ClipEvent &e) { return std::fabs(e.start - s) <= 5.0; });
+                                [&](const ClipEvent &e) { return std::fabs(e.start - s) <= c.withinMs; });
         }
         EXPECT_GE(hits + c.missedAtMost, starts.size());
         EXPECT_LE(found.size(), hits + c.extraAtMost);
@@ -195,6 +199,86 @@ TEST(ClipFromAudio, LouderOnsetGivesStrongerTransient) {
     EXPECT_EQ(t[1].intensity, 100) << "the loudest onset is the sound's peak";
 }
 
+// The level a file holds follows the sound's linear RMS: a .haptic
+// amplitude (the intensity squared) is the level against the loudest
+// smoothed level, a steady tone of any pitch holds 100 % throughout, and an
+// offset changes nothing.
+TEST(ClipFromAudio, LevelFollowsTheLinearRms) {
+    const int32_t rate = 48000;
+    auto amplitudeAt = [](const Clip &c, double ms) {
+        double v = 0;
+        EXPECT_TRUE(curveValueAt(c.intensityCurves, ms, v)) << "no curve at " << ms << " ms";
+        return (v / 100.0) * (v / 100.0);
+    };
+    // A tone 34 dB under a loud one: its amplitude is 0.02, not its square.
+    std::vector<float> s = silence(1.5, rate);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double a = t < 0.5 ? 0.8 : 0.8 * std::pow(10.0, -34.0 / 20.0);
+        s[i] = static_cast<float>(a * std::sin(2 * M_PI * 200.0 * t));
+    }
+    const Clip two = make(s, rate);
+    EXPECT_NEAR(amplitudeAt(two, 250), 1.0, 0.02);
+    EXPECT_NEAR(amplitudeAt(two, 1000), 0.02, 0.004);
+
+    for (double hz : {40.0, 150.0, 1000.0}) {
+        SCOPED_TRACE(::testing::Message() << "steady tone of " << hz << " Hz");
+        std::vector<float> tone = silence(1.0, rate);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
+        }
+        for (const double smoothing : {0.0, 15.0}) {
+            AudioClipOptions o;
+            o.smoothingMs = smoothing;
+            const Clip c = make(tone, rate, o);
+            for (double ms = 50; ms < 950; ms += 7) EXPECT_GE(amplitudeAt(c, ms), 0.98) << ms << " ms";
+        }
+    }
+
+    std::vector<float> offset = s;
+    for (float &x : offset) x += 0.3f;
+    const Clip shifted = make(offset, rate);
+    ASSERT_EQ(shifted.events.size(), two.events.size());
+    for (std::size_t i = 0; i < two.events.size(); ++i) {
+        EXPECT_EQ(shifted.events[i].start, two.events[i].start);
+        EXPECT_EQ(shifted.events[i].duration, two.events[i].duration);
+        EXPECT_NEAR(shifted.events[i].intensity, two.events[i].intensity, 1);
+    }
+}
+
+// Designers put a transient on the hit's peak, and a sustained part starts
+// on its hit, never before it; a 3 kHz click reads alike at every rate.
+TEST(ClipFromAudio, TransientsSitOnTheHitsPeak) {
+    for (const int32_t rate : {8000, 48000}) {
+        SCOPED_TRACE(::testing::Message() << rate << " Hz");
+        // A hit that swells for 12 ms, then rings for half a second.
+        std::vector<float> s = silence(1.2, rate);
+        const double at = 0.3, rise = 0.012;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / rate - at;
+            if (t < 0) continue;
+            const double envelope = t < rise ? t / rise : std::exp(-(t - rise) / 0.15);
+            s[i] = static_cast<float>(0.7 * envelope * std::sin(2 * M_PI * 300.0 * t));
+        }
+        const Clip c = make(s, rate);
+        const auto t = ofType(c, kTypeTransient), sustained = ofType(c, kTypeContinuous);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_NEAR(t[0].start, (at + rise) * 1000.0, 3.0);
+        ASSERT_EQ(sustained.size(), 1u);
+        EXPECT_EQ(sustained[0].start, t[0].start);
+    }
+    int32_t sharpness[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const int32_t rate = k == 0 ? 8000 : 48000;
+        std::vector<float> click = silence(0.5, rate);
+        addClick(click, rate, 200, 0.8f);
+        const auto t = ofType(make(click, rate), kTypeTransient);
+        ASSERT_EQ(t.size(), 1u);
+        sharpness[k] = t[0].sharpness;
+    }
+    EXPECT_NEAR(sharpness[0], sharpness[1], 3);
+}
+
 TEST(ClipFromAudio, SoundsWithNothingToFeelAreRefused) {
     const int32_t rate = 48000;
     std::vector<float> quiet = silence(1.0, rate);
@@ -215,6 +299,8 @@ TEST(ClipFromAudio, SoundsWithNothingToFeelAreRefused) {
     };
     const std::vector<Case> cases = {
         {"silence", silence(1.0, rate), {}, "sound: nothing to make a clip from: the sound is silent"},
+        {"an offset alone", std::vector<float>(rate, 0.25f), {},
+         "the sound is silent (it holds a constant offset of 0.25, which is not felt)"},
         {"no samples", {}, {}, "sound: nothing to make a clip from: the sound holds no samples"},
         {"noise under the floor", quiet, {}, "under the noise floor of -60 dBFS"},
         {"outside the band", lowOnly, highBand, "in the band 4000- Hz, under the noise floor"},
@@ -280,6 +366,7 @@ TEST(ClipFromAudio, ClipStaysWithinTheRenderersLimits) {
     for (double t = 10; t < 40100; t += 25) addClick(s, rate, t, 0.6f);
     AudioClipOptions o;
     o.minGapMs = 20;
+    o.sensitivity = 100;  // every onset a hit
     ImportReport report;
     const Clip clip = clipFromAudio(s.data(), s.size(), rate, o, "long", report);
     EXPECT_LE(clip.totalTime, kMaxClipMs);
@@ -334,6 +421,13 @@ TEST(ClipFromAudio, BadOptionsAndSamplesAreRefusedNamingThem) {
     EXPECT_NE(refusal(s, 48000, gap).find("--min-gap: 5 is out of range; valid range 20 to 10000"), std::string::npos);
     EXPECT_NE(refusal(s, 48000, band).find("--band: 500-200 Hz is empty"), std::string::npos);
     EXPECT_NE(refusal(s, 48000, sens).find("--sensitivity: 120 is out of range"), std::string::npos);
+    AudioClipOptions pastNyquist;
+    pastNyquist.bandLowHz = 100;
+    pastNyquist.bandHighHz = 30000;
+    EXPECT_NE(refusal(s, 48000, pastNyquist)
+                  .find("sound: --band: the high edge 30000 Hz lies past the sound's Nyquist frequency, 24000 Hz"),
+              std::string::npos)
+        << refusal(s, 48000, pastNyquist);
     EXPECT_NE(refusal(nan, 48000).find("sound: sample 10 is not a finite number"), std::string::npos);
     EXPECT_NE(refusal(s, 500).find("sample rate 500 Hz is out of range"), std::string::npos);
 }
@@ -353,6 +447,24 @@ TEST(SoundFile, UnreadableFilesAreRefusedNamingThem) {
         FAIL() << "a missing file was read";
     } catch (const FileError &e) {
         EXPECT_EQ(e.errorNumber, ENOENT);
+    }
+}
+
+// Like channels mix to their mean, opposite ones to either, not to silence.
+TEST(ChannelMix, KeepsWhatTheChannelsShare) {
+    std::vector<float> x = silence(0.1, 8000);
+    addNoise(x, 0.5f);
+    struct Case {
+        const char *what;
+        float right;  // times the left
+        float expected;  // the mix, times the left
+    };
+    for (const Case &c : {Case{"alike", 1.0f, 1.0f}, Case{"opposite", -1.0f, 1.0f}, Case{"silent right", 0.0f, 1.0f}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> stereo;
+        for (float v : x) stereo.insert(stereo.end(), {v, c.right * v});
+        const ChannelMix mix = mixChannels(stereo.data(), x.size(), 2);
+        for (std::size_t i = 0; i < x.size(); ++i) ASSERT_NEAR(mix.samples[i], c.expected * x[i], 1e-5) << i;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/cli/commands/audio_command.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "toolkit/audio/sound_file.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/android/android_clips.h"
+#include "toolkit/clip/json_input.h"
 #include "toolkit/clip_files/clip_save.h"
 #include "toolkit/device/device_files.h"
 #include "tools/cli/commands/common_options.h"
@@ -52,6 +54,21 @@ void parseBand(const std::string &text, AudioClipOptions &o) {
     o.bandHighHz = edge(text.substr(dash + 1));
 }
 
+// How the file's channels became one, as --explain says it.
+std::string channelMixText(const Sound &sound) {
+    if (sound.channels == 1) return "1 channel";
+    std::string weights;
+    bool mean = true;
+    for (double w : sound.weights) {
+        weights += (weights.empty() ? "" : ", ") + formatNumber(std::round(w * 1000.0) / 1000.0);
+        mean &= std::fabs(w - 1.0 / sound.channels) < 5e-4;
+    }
+    return std::to_string(sound.channels) + " channels mixed to one " +
+           (mean ? std::string("(their mean)")
+                 : "by their principal component, weights " + weights +
+                       " (a negative weight: that channel is opposite in phase)");
+}
+
 int runFromAudio(AudioArgs a) {
     const ClipFormatInfo &format = clipFormatForOutput(a.output, a.format);
     if (!a.plot.empty()) checkPlotTarget(a.plot);
@@ -62,10 +79,12 @@ int runFromAudio(AudioArgs a) {
     if (!a.band.empty()) parseBand(a.band, a.options);
     if (a.duration) a.options.durationMs = *a.duration;
 
-    Sound sound = readSound(a.sound);
+    Sound sound = readSound(a.sound, a.options.durationMs);
     ImportReport report;
+    report.warnings = sound.warnings;
+    AudioTrace trace;
     const Clip clip = clipFromAudio(sound.samples.data(), sound.samples.size(), sound.rate,
-                                    a.options, a.sound, report);
+                                    a.options, a.sound, report, a.plot.empty() ? nullptr : &trace);
     std::vector<std::string> writerNotes;
     const ClipDevice device{[&](int32_t rate) {
         const Device d = loadDevice(a.device.profile, a.device.motor);
@@ -81,7 +100,7 @@ int runFromAudio(AudioArgs a) {
             static_cast<double>(clip.totalTime) * sound.rate / 1000.0);
         if (sound.samples.size() > used) sound.samples.resize(used);
         staged.add(a.plot, [&](OutputSink &out) {
-            writeScene(audioClipPlot(a.sound, sound.samples, sound.rate, clip), out, a.plot);
+            writeScene(audioClipPlot(a.sound, sound.samples, sound.rate, clip, trace), out, a.plot);
         });
     }
     staged.commit();
@@ -89,7 +108,7 @@ int runFromAudio(AudioArgs a) {
     for (const auto &w : report.warnings) std::fprintf(stderr, "quorvantelix: warning: %s\n", w.c_str());
     std::FILE *text = textStreamFor(outputs);
     if (a.explain) {
-        std::fprintf(text, "analysis (%s, %d channel(s) mixed to one):\n", a.sound.c_str(), sound.channels);
+        std::fprintf(text, "analysis (%s, %s):\n", a.sound.c_str(), channelMixText(sound).c_str());
         for (const auto &n : report.notes) std::fprintf(text, "  %s\n", n.c_str());
         if (!format.cannotKeep.empty()) {
             std::fprintf(text, "  written as %s, which cannot keep %s\n", format.name.c_str(),
