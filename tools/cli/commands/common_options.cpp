@@ -65,9 +65,12 @@ CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &
 }
 
 CLI::Option *addDeviceMassOption(CLI::App &app, double &grams) {
+    const bool jig = grams == qvx_sim::kTestJigMassKg * 1000.0;
     return app.add_option("--device-mass", grams,
                           "mass of the simulated device, g (above 0 to " +
-                              qvx_common::number(kMaxDeviceMassG, kQuotedDigits) + "; default: 100, the standard test jig)");
+                              qvx_common::number(kMaxDeviceMassG, kQuotedDigits) + "; default: " +
+                              qvx_common::number(grams, kQuotedDigits) +
+                              (jig ? ", the standard test jig)" : ", a typical phone's)"));
 }
 
 void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option *needs) {
