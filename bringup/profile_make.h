@@ -35,10 +35,11 @@ struct ProfileOptions {
     double bankFromHz = kNotGiven;
     double bankToHz = kNotGiven;
     // Chosen by measurement on the motors of the tests and the built-in one
-    // (README: bring-up): intensity proportional to felt acceleration costs
-    // nothing at full intensity; equal sensation across sharpness costs the
-    // peak near resonance, so it is asked for, not given.
-    IntensityLaw intensityLaw = IntensityLaw::linearAcceleration;
+    // (docs/bringup.md): acceleration as the square of intensity costs
+    // nothing at full intensity and plays the formats' own levels; equal
+    // sensation across sharpness costs the peak near resonance, so it is
+    // asked for, not given.
+    IntensityLaw intensityLaw = IntensityLaw::squareAcceleration;
     SharpnessLaw sharpnessLaw = SharpnessLaw::fullDrive;
 };
 

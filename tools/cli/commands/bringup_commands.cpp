@@ -80,7 +80,7 @@ int runMotorMake(MotorMakeArgs a) {
 
 struct ProfileMakeArgs {
     std::string motor, output, json, plot, mode = "frequency";
-    std::string intensityLaw = "linear-acceleration", sharpnessLaw = "full-drive";
+    std::string intensityLaw = "square-acceleration", sharpnessLaw = "full-drive";
     PlotArgs plotView;
     qvx_bringup::ProfileOptions options;
     double displacementLimitMm = qvx_bringup::kNotGiven;
@@ -107,7 +107,9 @@ int runProfileMake(ProfileMakeArgs a) {
         a.mode == "bank" ? qvx_bringup::TransientMode::bank : qvx_bringup::TransientMode::frequency;
     a.options.intensityLaw = a.intensityLaw == "quarter-cosine"
                                  ? qvx_bringup::IntensityLaw::quarterCosine
-                                 : qvx_bringup::IntensityLaw::linearAcceleration;
+                             : a.intensityLaw == "linear-acceleration"
+                                 ? qvx_bringup::IntensityLaw::linearAcceleration
+                                 : qvx_bringup::IntensityLaw::squareAcceleration;
     a.options.sharpnessLaw = a.sharpnessLaw == "equal-sensation"
                                  ? qvx_bringup::SharpnessLaw::equalSensation
                                  : qvx_bringup::SharpnessLaw::fullDrive;
@@ -220,10 +222,12 @@ Command addProfileMakeCommand(CLI::App &profile) {
                      "entry per sharpness bin)")
         ->check(CLI::IsMember({"frequency", "bank"}));
     make->add_option("--intensity-law", a->intensityLaw,
-                     "linear-acceleration (default: felt acceleration proportional to intensity, "
-                     "transients and continuous events alike) or quarter-cosine (the library's "
-                     "curve: continuous events near intensity^1.7)")
-        ->check(CLI::IsMember({"linear-acceleration", "quarter-cosine"}));
+                     "square-acceleration (default: acceleration proportional to the square of "
+                     "intensity, transients and continuous events alike, as AHAP intensity and "
+                     "project clips mean it), linear-acceleration (proportional to intensity) or "
+                     "quarter-cosine (the library's curve: continuous events near "
+                     "intensity^1.7)")
+        ->check(CLI::IsMember({"square-acceleration", "linear-acceleration", "quarter-cosine"}));
     make->add_option("--sharpness-law", a->sharpnessLaw,
                      "full-drive (default: every sharpness at the full level, the strongest the "
                      "motor gives there) or equal-sensation (one sensation level across sharpness "
