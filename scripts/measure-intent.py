@@ -12,7 +12,8 @@ strength (the clip correlates much better played at one sharpness), or the
 motor's own rise and fall.
 
     scripts/measure-intent.py [--build build/release] [--keep-order]
-                              [--haptic-emphasis max|sum] [CLIP|FOLDER ...]
+                              [--haptic-emphasis max|sum] [--profile P --motor M]
+                              [CLIP|FOLDER ...]
 
 Without paths it measures tests/cli/samples and examples. It runs with
 Debian's /usr/bin/python3 and the package built in BUILD/python.
@@ -54,6 +55,7 @@ LOSS_POINTS = 20  # a click losing this much of the buzz's level under it is los
 SHARPNESS_GAIN = 0.05  # a clip this much closer at one sharpness is held down by it
 CLIP_SUFFIXES = (".json", ".ahap", ".haptic")
 MAX_CLIP_S = 40.1
+DEVICE = {}  # profile and motor files to render with; the built-in actuator's without
 
 
 def frame_times(end_s):
@@ -264,7 +266,7 @@ def mixing_losses(qvx, clip, sim, options):
         return []
     bare = qvx.Clip(ev[continuous], within(clip, clip.intensity_curves),
                     within(clip, clip.sharpness_curves), clip.total_time, clip.fs)
-    without = qvx.simulate(qvx.render(bare, **options))
+    without = qvx.simulate(qvx.render(bare, **options, **DEVICE))
     losses = []
     for i in on:
         t0 = ev[i, 0] / 1000.0
@@ -303,10 +305,10 @@ def measure(qvx, path, haptic_emphasis, keep_order):
         warnings.simplefilter("ignore")  # the importers' warnings are the tool's business
         clip = qvx.Clip.load(path, **options)
     render_options = {k: v for k, v in options.items() if k == "keep_order"}
-    sim = qvx.simulate(qvx.render(clip, **render_options))
+    sim = qvx.simulate(qvx.render(clip, **render_options, **DEVICE))
     r = correlation(wanted, frame_means(sim, times))
     lost = mixing_losses(qvx, clip, sim, options)
-    flat = qvx.simulate(qvx.render(at_one_sharpness(qvx, clip), **render_options))
+    flat = qvx.simulate(qvx.render(at_one_sharpness(qvx, clip), **render_options, **DEVICE))
     return r, lost, mechanism(r, correlation(wanted, frame_means(flat, times)), lost)
 
 
@@ -336,11 +338,14 @@ def main():
     ap.add_argument("--build", default=os.path.join(here, "build/release"),
                     help="build directory holding the Python package (python/)")
     ap.add_argument("--keep-order", action="store_true", help="render in the stored order")
+    ap.add_argument("--profile", help="device profile file (default: the built-in actuator's)")
+    ap.add_argument("--motor", help="motor record file (default: the built-in actuator's)")
     ap.add_argument("--haptic-emphasis", choices=("max", "sum"), default="max",
                     help="how a .haptic emphasis combines with the envelope in the intent")
     a = ap.parse_args()
     sys.path.insert(0, os.path.join(a.build, "python"))
     import quorvantelix as qvx
+    DEVICE.update({k: v for k, v in (("profile", a.profile), ("motor", a.motor)) if v})
 
     figures = []
     losses = []
