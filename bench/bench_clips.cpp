@@ -1,6 +1,7 @@
 #include "bench_clips.h"
 
 #include <cmath>
+#include "common/constants.h"
 
 namespace qvxbench {
 
@@ -77,7 +78,7 @@ Clip ManyCurves(int32_t pointsPerCurve) {
     c.totalTime = 4000;
     c.fs = 48000;
     c.Continuous(0, 3990, 100, 50);
-    constexpr double kPi = 3.14159265358979323846;
+    using qvx_common::kPi;
     for (int32_t curve = 0; curve < 8; ++curve) {
         Points intensity, sharpness;
         for (int32_t k = 0; k < pointsPerCurve; ++k) {

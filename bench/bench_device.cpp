@@ -3,12 +3,13 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include "common/constants.h"
 
 namespace qvxbench {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::kPi;
 constexpr double kBankRate = 24000.0;
 
 // Drive amplitude (V) per unit of displacement amplitude of a steady sine at

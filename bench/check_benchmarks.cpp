@@ -16,7 +16,7 @@
 #include "bringup/profile_make.h"
 #include "toolkit/check/check_batch.h"
 #include "toolkit/check/clip_check.h"
-#include "toolkit/check/event_isolation.h"
+#include "toolkit/session/event_isolation.h"
 #include "toolkit/device/default_actuator.h"
 #include "toolkit/device/profile_io.h"
 #include "sim/metrics/envelope.h"

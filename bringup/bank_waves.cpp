@@ -6,12 +6,13 @@
 #include <string>
 
 #include "sim/model/forward_simulation.h"
+#include "common/constants.h"
 
 namespace qvx_bringup {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::kPi;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "src/core/design.h"
+#include "src/internal.h"
 
 namespace qvx_bringup {
 

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "src/core/records.h"
-#include "src/mapping/mapping.h"
+#include "src/internal.h"
 #include "sim/lab/lab_clip.h"
 #include "sim/metrics/perception.h"
 #include "sim/simulation.h"

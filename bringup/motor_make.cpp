@@ -6,21 +6,19 @@
 #include <string>
 
 #include "bringup/motor_requirements.h"
+#include "common/number_text.h"
+#include "common/constants.h"
 
 namespace qvx_bringup {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::number;
+
+using qvx_common::kPi;
 constexpr double kStandardGravity = 9.80665;
 // The record's damping law: the mechanical Q is kQPerDampF * F0 / dampF.
 constexpr double kQPerDampF = 27.28753;
-
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", v);
-    return text;
-}
 
 bool given(double v) { return !std::isnan(v); }
 

@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include "common/number_text.h"
 
 namespace qvx_bringup {
 
 namespace {
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", v);
-    return text;
-}
+using qvx_common::number;
 
 void requirePositive(const char *field, float value, const char *meaning) {
     if (!(std::isfinite(value) && value > 0.0f)) {

@@ -9,14 +9,14 @@
 #include "bringup/bank_waves.h"
 #include "bringup/drive_level.h"
 #include "bringup/felt_strength.h"
-#include "src/core/records.h"
-#include "src/mapping/mapping.h"
+#include "src/internal.h"
+#include "common/constants.h"
 
 namespace qvx_bringup {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::kPi;
 // Sharpness percents the equal law measures and fits at: every grid node
 // and the midpoint between each two.
 constexpr int kLawStepPercent = 5;

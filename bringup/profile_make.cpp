@@ -12,11 +12,14 @@
 #include "bringup/drive_level.h"
 #include "bringup/grid_cover.h"
 #include "bringup/motor_requirements.h"
-#include "src/core/design.h"
+#include "src/internal.h"
+#include "common/number_text.h"
 
 namespace qvx_bringup {
 
 namespace {
+
+using qvx_common::number;
 
 // Tables aim this far above the level an event is tuned to, so that what
 // the measurement cannot see (the renderer's single-precision interpolation
@@ -33,12 +36,6 @@ constexpr float kProbeValue = 1e-3f;
 // changes the drive by more than the headroom.
 constexpr int kRounds = 4;
 constexpr int kScratchSamples = qvx::kTransientScratchLen;  // the renderer's transient window
-
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", v);
-    return text;
-}
 
 struct Span {
     double fromHz, toHz;

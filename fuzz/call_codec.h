@@ -29,6 +29,7 @@
 #include <vector>
 
 #include <quorvantelix.h>
+#include "common/constants.h"
 
 namespace qvx_fuzz {
 
@@ -153,7 +154,7 @@ inline LmpPara BaseMotor() {
 // Variant 3: frequency mode with the smallest bank (2 entries), short waves.
 inline void BuildBaseProfile(int variant, DevPara *p) {
     memset(p, 0, sizeof(*p));
-    const double kPi = 3.14159265358979323846;
+    using qvx_common::kPi;
     p->transFreqLo = 130;
     p->transFreqHi = 300;
     p->contFreqLo = 130;

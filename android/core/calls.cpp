@@ -9,16 +9,14 @@
 #include "android/core/perception.h"
 #include "android/core/sounds.h"
 #include "android/hal/vibrator_names.h"
+#include "common/number_text.h"
 
 namespace qvx_android {
 
 namespace {
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    return text;
-}
+// Messages quote a value as it was typed, to six digits.
+constexpr int kQuotedDigits = 6;
 
 template <class T>
 Outcome<T> illegal(const std::string &field, const std::string &message) {
@@ -121,7 +119,7 @@ Outcome<bool> addComposition(const Vibrator &v, Timeline &t, int32_t startMs,
         }
         if (!(c.scale >= 0.0f && c.scale <= 1.0f)) {
             return illegal<bool>(where + ".scale",
-                                 "scale " + number(c.scale) + ": valid range 0 to 1");
+                                 "scale " + qvx_common::number(c.scale, kQuotedDigits) + ": valid range 0 to 1");
         }
         if (c.delayMs < 0 || c.delayMs > v.limits.compositionDelayMaxMs) {
             return illegal<bool>(where + ".delayMs",
@@ -170,7 +168,7 @@ Outcome<Clip> compose(const Vibrator &v, const std::vector<CompositeEffect> &com
 Outcome<float> setAmplitude(float amplitude) {
     if (!(amplitude > 0.0f && amplitude <= 1.0f)) {
         return illegal<float>("amplitude",
-                              "amplitude " + number(amplitude) + ": valid range above 0 to 1");
+                              "amplitude " + qvx_common::number(amplitude, kQuotedDigits) + ": valid range above 0 to 1");
     }
     return Outcome<float>::of(amplitude);
 }
@@ -244,16 +242,16 @@ Outcome<Clip> composePwle(const Vibrator &v, const std::vector<PrimitivePwle> &c
                                           std::pair{a.endAmplitude, "endAmplitude"}}) {
             if (!(value >= 0.0f && value <= 1.0f)) {
                 return illegal<Clip>(where + "." + name,
-                                     number(value) + ": valid range 0 to 1");
+                                     qvx_common::number(value, kQuotedDigits) + ": valid range 0 to 1");
             }
         }
         for (const auto &[value, name] : {std::pair{a.startFrequency, "startFrequency"},
                                           std::pair{a.endFrequency, "endFrequency"}}) {
             if (!(value >= lowHz - 0.01 && value <= highHz + 0.01)) {
-                return illegal<Clip>(where + "." + name, number(value) +
+                return illegal<Clip>(where + "." + name, qvx_common::number(value, kQuotedDigits) +
                                                              " Hz: the device plays " +
-                                                             number(lowHz) + " to " +
-                                                             number(highHz) + " Hz");
+                                                             qvx_common::number(lowHz, kQuotedDigits) + " to " +
+                                                             qvx_common::number(highHz, kQuotedDigits) + " Hz");
             }
         }
         if (a.duration <= 0 || a.duration > lim.pwlePrimitiveDurationMaxMs) {
@@ -313,12 +311,12 @@ Outcome<Clip> composePwleV2(const Vibrator &v, const CompositePwleV2 &composite)
         }
         if (!(p.amplitude >= 0.0f && p.amplitude <= 1.0f)) {
             return illegal<Clip>(where + ".amplitude",
-                                 "amplitude " + number(p.amplitude) + ": valid range 0 to 1");
+                                 "amplitude " + qvx_common::number(p.amplitude, kQuotedDigits) + ": valid range 0 to 1");
         }
         if (!(p.frequencyHz >= mapLowestHz(v) - 0.01 && p.frequencyHz <= mapHighestHz(v) + 0.01)) {
             return illegal<Clip>(where + ".frequencyHz",
-                                 "frequency " + number(p.frequencyHz) + " Hz: the device plays " +
-                                     number(mapLowestHz(v)) + " to " + number(mapHighestHz(v)) +
+                                 "frequency " + qvx_common::number(p.frequencyHz, kQuotedDigits) + " Hz: the device plays " +
+                                     qvx_common::number(mapLowestHz(v), kQuotedDigits) + " to " + qvx_common::number(mapHighestHz(v), kQuotedDigits) +
                                      " Hz");
         }
         // Envelopes start from rest at the first point's frequency.
@@ -327,7 +325,7 @@ Outcome<Clip> composePwleV2(const Vibrator &v, const CompositePwleV2 &composite)
         envelope.push_back({clock, p.amplitude, p.frequencyHz});
     }
     if (clock > kMaxClipMs) {
-        return illegal<Clip>("pwlePrimitives", "lasts " + number(clock) +
+        return illegal<Clip>("pwlePrimitives", "lasts " + qvx_common::number(clock, kQuotedDigits) +
                                                    " ms: the device plays at most " +
                                                    std::to_string(kMaxClipMs) + " ms at once");
     }

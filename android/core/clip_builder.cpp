@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include "common/number_text.h"
+#include "common/constants.h"
 
 namespace qvx_android {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+// Messages quote a value as it was typed, to six digits.
+constexpr int kQuotedDigits = 6;
+
+using qvx_common::kPi;
 // Envelopes are sampled this often where they change: the library ramps
 // intensity and sharpness linearly between curve points, but acceleration
 // follows the amplitude law's quarter cosine of intensity and frequency the
@@ -16,12 +21,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kEnvelopeStepMs = 5.0;
 // A transient of the bank takes 40 ms of the clip's length, whatever it plays.
 constexpr int32_t kTransientSpanMs = 40;
-
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    return text;
-}
 
 int32_t percentOf(double fraction) {
     return static_cast<int32_t>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100.0));
@@ -97,17 +96,17 @@ Outcome<bool> addEnvelope(const Vibrator &v, Timeline &t, int32_t startMs,
         const std::string where = field + "[" + std::to_string(i) + "]";
         if (!(p.amplitude >= 0.0 && p.amplitude <= 1.0)) {
             return R::refused(RefusalKind::illegalArgument, where + ".amplitude",
-                              "amplitude " + number(p.amplitude) + ": valid range 0 to 1");
+                              "amplitude " + qvx_common::number(p.amplitude, kQuotedDigits) + ": valid range 0 to 1");
         }
         // A hundredth of a hertz: the library's own rounding of frequencies.
         if (!(p.frequencyHz >= lowHz - 0.01 && p.frequencyHz <= highHz + 0.01)) {
             return R::refused(RefusalKind::illegalArgument, where + ".frequency",
-                              "frequency " + number(p.frequencyHz) + " Hz: the device plays " +
-                                  number(lowHz) + " to " + number(highHz) + " Hz");
+                              "frequency " + qvx_common::number(p.frequencyHz, kQuotedDigits) + " Hz: the device plays " +
+                                  qvx_common::number(lowHz, kQuotedDigits) + " to " + qvx_common::number(highHz, kQuotedDigits) + " Hz");
         }
         if (!(p.timeMs >= (i == 0 ? 0.0 : points[i - 1].timeMs)) || !std::isfinite(p.timeMs)) {
             return R::refused(RefusalKind::illegalArgument, where + ".time",
-                              "time " + number(p.timeMs) + " ms: points must not go back");
+                              "time " + qvx_common::number(p.timeMs, kQuotedDigits) + " ms: points must not go back");
         }
     }
     if (points.empty()) {

@@ -13,24 +13,22 @@
 #include "sim/metrics/envelope.h"
 #include "sim/model/actuator_model.h"
 #include "sim/simulation.h"
+#include "common/number_text.h"
+#include "common/constants.h"
 
 namespace qvx_android {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::number;
+
+using qvx_common::kPi;
 // The level normalisation gives an event whose drive reaches 0.95 Umax.
 constexpr double kFullDriveLevel = 0.95;
 // Long enough to reach the steady level past the 20 ms fade-in, short
 // enough to keep the 101 probes quick.
 constexpr int32_t kProbeMs = 200;
 constexpr int kMapStepPercent = 1;
-
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", v);
-    return text;
-}
 
 MappingLaw lawOf(int32_t freqLo, int32_t freqHi, float sharpLo, float sharpHi, float gain,
                  float exponent) {

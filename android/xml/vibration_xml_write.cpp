@@ -8,16 +8,13 @@
 
 #include "android/hal/vibrator_names.h"
 #include "android/xml/vibration_document.h"
+#include "common/number_text.h"
 
 namespace qvx_android {
 
 namespace {
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", v);
-    return text;
-}
+using qvx_common::number;
 
 // The shortest text that reads back as the same float.
 std::string number(float v) {

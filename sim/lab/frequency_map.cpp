@@ -6,12 +6,13 @@
 #include <string>
 
 #include "sim/lab/lab_clip.h"
+#include "common/constants.h"
 
 namespace qvx_sim {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::kPi;
 // A 1 s event keeps the library at its 24 kHz processing rate (clips of
 // 1.1 s or more drop to 8 kHz). The steady window starts after the slowest
 // ring-up a phone actuator shows (a Q of 50 near 150 Hz settles to 1 % in

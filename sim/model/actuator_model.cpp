@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include "common/constants.h"
 
 namespace qvx_sim {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::kPi;
 
 std::string formatValue(float value) {
     char text[32];

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include "common/number_text.h"
 
 namespace qvx_sim {
 
@@ -53,12 +54,6 @@ struct Coefficients {
     }
 };
 
-std::string formatNumber(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
-}
-
 std::size_t settleSamples(const ActuatorModel &model, double rate) {
     const double rateOfDecay = freeDecayRate(model);
     double seconds = rateOfDecay > 0.0 ? kSettleDecayNepers / rateOfDecay : kMaxSettleSeconds;
@@ -71,11 +66,11 @@ std::size_t settleSamples(const ActuatorModel &model, double rate) {
 Trace simulateVolts(const std::vector<double> &volts, double rate, const ActuatorModel &model,
                     const SimulationOptions &options) {
     if (!(rate > 0.0) || !std::isfinite(rate)) {
-        throw std::invalid_argument("sample rate " + formatNumber(rate) +
+        throw std::invalid_argument("sample rate " + qvx_common::number(rate) +
                                     " Hz: must be a positive number");
     }
     if (!(options.deviceMassKg > 0.0) || !std::isfinite(options.deviceMassKg)) {
-        throw std::invalid_argument("device mass " + formatNumber(options.deviceMassKg * 1000.0) +
+        throw std::invalid_argument("device mass " + qvx_common::number(options.deviceMassKg * 1000.0) +
                                     " g: must be a positive number");
     }
     const std::size_t driven = volts.size();

@@ -128,7 +128,11 @@ WalkOutcome Walk(const RenderContext *ctx) {
         const EventSpan span = SpanOf(event, fs);
         LogEvent(event);
         LogCurves(ctx->curves->cvPara);
-        if (span.evS < 0) return EndedAt(i, WalkEnd::kStartsBeforeClip);
+        if (span.evS < 0) {
+            WalkOutcome early = EndedAt(i, WalkEnd::kStartsBeforeClip);
+            early.eventStart = event->start;
+            return early;
+        }
         const WalkOutcome rendered = IsContinuousType(event->type) ? RenderContinuous(ctx, i, span)
                                                                    : RenderTransient(ctx, i, span);
         if (rendered.end != WalkEnd::kNone) return rendered;
@@ -140,7 +144,7 @@ WalkOutcome Walk(const RenderContext *ctx) {
 
 WalkOutcome Calc(const RenderContext *ctx) {
     const WalkOutcome outcome = Walk(ctx);
-    LogWalkEnd(ctx, outcome);
+    LogWalkEnd(outcome);
     return outcome;
 }
 

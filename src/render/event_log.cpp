@@ -3,6 +3,8 @@
 #include "src/core/log.h"
 #include "src/core/log_lines.h"
 
+#include <stdio.h>
+
 namespace qvx {
 
 void LogEvent(const HapEvent *e) {
@@ -31,36 +33,15 @@ void LogCurves(const CvPara *cv) {
 
 #undef QVX_EIGHT
 
-void LogWalkEnd(const RenderContext *ctx, const WalkOutcome &o) {
-    switch (o.end) {
-        case WalkEnd::kNone:
-            return;
-        case WalkEnd::kSpanPastClip:
-            QVX_LOG(logline::kSpanPastClip);
-            return;
-        case WalkEnd::kWavePastClip:
-            QVX_LOG(logline::kWavePastClip);
-            return;
-        case WalkEnd::kContinuousDoesNotFit:
-            QVX_LOG(logline::kContinuousDoesNotFit);
-            return;
-        case WalkEnd::kStartsBeforeClip:
-            QVX_LOG(logline::kStartsBeforeClip, o.eventIndex,
-                    static_cast<double>(ctx->evPara->events[o.eventIndex].start));
-            return;
-        case WalkEnd::kNoMemoryForCurves:
-            QVX_LOG(logline::kNoMemoryForCurves);
-            return;
-        case WalkEnd::kNoMemoryForWaveform:
-            QVX_LOG(logline::kNoMemoryForWaveform, o.eventIndex);
-            return;
-        case WalkEnd::kVoltageNotFinite:
-            QVX_LOG(logline::kVoltageNotFinite, o.eventIndex);
-            return;
-        case WalkEnd::kSpanNotFinite:
-            QVX_LOG(logline::kSpanNotFinite, o.eventIndex, o.replacedSamples);
-            return;
-    }
+void LogWalkEnd(const WalkOutcome &o) {
+    EmitWalkEnd(o, [](const char *format, auto... args) { QVX_LOG(format, args...); });
+}
+
+int FormatWalkEnd(const WalkOutcome &o, char *line, size_t size) {
+    if (size > 0) line[0] = '\0';
+    int length = 0;
+    EmitWalkEnd(o, [&](const char *format, auto... args) { length = snprintf(line, size, format, args...); });
+    return length;
 }
 
 }  // namespace qvx

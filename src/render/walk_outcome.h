@@ -3,6 +3,7 @@
 #ifndef QVX_RENDER_WALK_OUTCOME_H
 #define QVX_RENDER_WALK_OUTCOME_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 namespace qvx {
@@ -26,7 +27,13 @@ struct WalkOutcome {
     // are those before it.
     int32_t eventIndex = 0;
     int32_t replacedSamples = 0;  // kSpanNotFinite: samples set to 0
+    float eventStart = 0.0f;      // kStartsBeforeClip: the event's start in seconds
 };
+
+// Writes into line (at most size bytes, terminated) the text of the line the
+// walk logged for why it ended early, or "" for a whole walk; returns the
+// text's length as snprintf does.
+int FormatWalkEnd(const WalkOutcome &outcome, char *line, size_t size);
 
 }  // namespace qvx
 

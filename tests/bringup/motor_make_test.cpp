@@ -13,11 +13,12 @@
 
 #include "bringup_motors.h"
 #include "sim/model/forward_simulation.h"
+#include "common/constants.h"
 
 namespace qvxbringuptest {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::kPi;
 
 // Steady peak acceleration of the jig, in g, under a sine of `volts` at the
 // motor's resonance.

@@ -1,5 +1,6 @@
 // The outcome RenderClip returns says what the log says: how the call ended,
-// which event ended the walk and so how many were rendered.
+// which event ended the walk and so how many were rendered, and the line that
+// says why.
 #include <gtest/gtest.h>
 
 #include "src/core/log_lines.h"
@@ -62,6 +63,10 @@ TEST(CallOutcome, NamesTheEndTheLogReports) {
         ASSERT_GE(log.size(), 3u) << c.name;
         EXPECT_EQ(log[log.size() - 2], logline::kOutCalc) << c.name;
         if (c.lastWalkLine) EXPECT_EQ(log[log.size() - 3], c.lastWalkLine) << c.name;
+        // The outcome alone gives the same line, for hosts that keep no log.
+        char line[256];
+        qvx::FormatWalkEnd(o.walk, line, sizeof line);
+        EXPECT_STREQ(line, c.lastWalkLine ? c.lastWalkLine : "") << c.name;
     }
 }
 

@@ -9,10 +9,11 @@
 #include <complex>
 #include <memory>
 #include <vector>
+#include "common/constants.h"
 
 namespace qvxsimtest {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::kPi;
 constexpr double kG = 9.80665;
 
 // A phone LRA near 170 Hz with a Q near 7 under voltage drive. The linear

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "toolkit/check/event_isolation.h"
+#include "toolkit/session/event_isolation.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/session/clip_simulation.h"
 #include "sim/simulation.h"

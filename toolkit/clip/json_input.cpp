@@ -124,12 +124,6 @@ static std::string typeName(const json &v) {
     return "null";
 }
 
-std::string formatNumber(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", v);
-    return buf;
-}
-
 const json &requireMember(const json &obj, const std::string &key, const std::string &where) {
     auto it = obj.find(key);
     if (it == obj.end()) {

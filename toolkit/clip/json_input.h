@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+#include "common/number_text.h"
 
 namespace qvx_toolkit {
 
@@ -45,7 +46,7 @@ bool requireBool(const json &v, const std::string &where);
 // non-finite values become the strings "NaN", "Infinity", "-Infinity".
 json floatToJson(float f);
 
-std::string formatNumber(double v);  // for messages: 0.5, 40100, 1e-06
+inline std::string formatNumber(double v) { return qvx_common::number(v); }  // 0.5, 40100, 1e-06
 std::string formatFloat(float v);    // shortest form that reads back as the same float
 
 }  // namespace qvx_toolkit

@@ -9,7 +9,7 @@
 
 #include "toolkit/clip/input_error.h"
 #include "toolkit/clip/json_input.h"
-#include "src/core/design.h"
+#include "src/internal.h"
 
 namespace qvx_toolkit {
 
@@ -30,12 +30,11 @@ double transFreqAt(const DevPara &p, double s) {
     return lo * std::exp(std::log(hi / lo) * s);
 }
 
-}  // namespace
+using Violations = std::vector<std::string>;
 
-std::vector<std::string> checkProfile(const DevPara &p) {
-    std::vector<std::string> v;
-    const bool bankMode = (p.flags & 1) != 0;
-
+// The mapping's bounds and scalars: positive frequency bounds, transient
+// sharpness bounds within the bank index's range, finite laws.
+void checkMappingScalars(const DevPara &p, Violations &v) {
     for (auto [name, value] : {std::pair<const char *, int32_t>{"transFreqLo", p.transFreqLo},
                                {"transFreqHi", p.transFreqHi},
                                {"contFreqLo", p.contFreqLo},
@@ -59,17 +58,9 @@ std::vector<std::string> checkProfile(const DevPara &p) {
         if (!std::isfinite(scalars[i]))
             v.push_back(std::string(scalarNames[i]) + " is not a finite number");
     }
+}
 
-    const int minWaves = bankMode ? 1 : 2;
-    if (p.WaveNum < minWaves || p.WaveNum > QVX_BANK_SIZE) {
-        v.push_back(
-            "WaveNum = " + std::to_string(p.WaveNum) + ": valid range " + std::to_string(minWaves) +
-            " to 11" +
-            (bankMode ? " with bankMode" : " (the nearest-frequency search needs two entries)"));
-        return v;  // the per-entry checks below index by WaveNum
-    }
-    const int n = p.WaveNum;
-
+void checkTablesFinite(const DevPara &p, Violations &v) {
     for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
         for (int i = 0; i < QVX_BANK_SIZE; ++i) {
             if (!std::isfinite(p.limitTable[c][i]))
@@ -80,46 +71,55 @@ std::vector<std::string> checkProfile(const DevPara &p) {
         if (!std::isfinite(p.contGainTable[i]))
             v.push_back("contGainTable[" + std::to_string(i) + "] is not a finite number");
     }
+}
 
-    bool freqsOk = true;
+// The first n bank frequencies are positive and rise; false where not.
+bool checkBankFrequencies(const DevPara &p, int n, Violations &v) {
+    bool ok = true;
     for (int i = 0; i < n; ++i) {
         float f = p.awaveFreq[i];
         if (!(std::isfinite(f) && f > 0.0f)) {
             v.push_back("awaveFreq[" + std::to_string(i) + "] = " + formatFloat(f) +
                         ": must be a positive frequency (Hz)");
-            freqsOk = false;
+            ok = false;
         } else if (i > 0 && !(f > p.awaveFreq[i - 1])) {
             v.push_back("awaveFreq[" + std::to_string(i) + "] = " + formatFloat(f) +
                         ": must rise above awaveFreq[" + std::to_string(i - 1) + "] = " +
                         formatFloat(p.awaveFreq[i - 1]) + " over the first WaveNum entries");
-            freqsOk = false;
+            ok = false;
         }
     }
+    return ok;
+}
 
-    const bool boundsOk = p.transFreqLo > 0 && p.transFreqHi > 0;
-    if (!bankMode && freqsOk && boundsOk) {
-        const float lo = static_cast<float>(std::min(p.transFreqLo, p.transFreqHi));
-        const float hi = static_cast<float>(std::max(p.transFreqLo, p.transFreqHi));
-        const float firstSpacing = p.awaveFreq[1] - p.awaveFreq[0];
-        const float lastSpacing = p.awaveFreq[n - 1] - p.awaveFreq[n - 2];
-        if (!(lo > p.awaveFreq[0] - firstSpacing / 2)) {
-            v.push_back("awaveFreq[0] = " + formatFloat(p.awaveFreq[0]) +
-                        ": the bank must reach down to within half a spacing (" +
-                        formatFloat(firstSpacing / 2) + " Hz) of the lowest transient frequency " +
-                        formatFloat(lo) + " Hz");
-        }
-        if (!(hi <= p.awaveFreq[n - 1] + lastSpacing / 2)) {
-            v.push_back("awaveFreq[" + std::to_string(n - 1) +
-                        "] = " + formatFloat(p.awaveFreq[n - 1]) +
-                        ": the bank must reach up to within half a spacing (" +
-                        formatFloat(lastSpacing / 2) + " Hz) of the highest transient frequency " +
-                        formatFloat(hi) + " Hz");
-        }
+// The nearest-frequency search finds an entry within half a spacing of
+// every transient frequency the mapping's bounds give.
+void checkBankReach(const DevPara &p, int n, Violations &v) {
+    const float lo = static_cast<float>(std::min(p.transFreqLo, p.transFreqHi));
+    const float hi = static_cast<float>(std::max(p.transFreqLo, p.transFreqHi));
+    const float firstSpacing = p.awaveFreq[1] - p.awaveFreq[0];
+    const float lastSpacing = p.awaveFreq[n - 1] - p.awaveFreq[n - 2];
+    if (!(lo > p.awaveFreq[0] - firstSpacing / 2)) {
+        v.push_back("awaveFreq[0] = " + formatFloat(p.awaveFreq[0]) +
+                    ": the bank must reach down to within half a spacing (" +
+                    formatFloat(firstSpacing / 2) + " Hz) of the lowest transient frequency " +
+                    formatFloat(lo) + " Hz");
     }
+    if (!(hi <= p.awaveFreq[n - 1] + lastSpacing / 2)) {
+        v.push_back("awaveFreq[" + std::to_string(n - 1) + "] = " + formatFloat(p.awaveFreq[n - 1]) +
+                    ": the bank must reach up to within half a spacing (" +
+                    formatFloat(lastSpacing / 2) + " Hz) of the highest transient frequency " +
+                    formatFloat(hi) + " Hz");
+    }
+}
 
+// Every stored length is whole and in the table, and stays within the
+// transient scratch however far the mapping stretches it (bank mode plays it
+// as it is). Stretch limits need sound frequencies and bounds.
+void checkStoredLengths(const DevPara &p, int n, bool bankMode, bool canStretch, Violations &v) {
     // Transient frequencies that the mapping can produce with this profile.
     double fMin = 0, fMax = 0;
-    if (boundsOk) {
+    if (p.transFreqLo > 0 && p.transFreqHi > 0) {
         double a = transFreqAt(p, std::min(p.transSharpLo, p.transSharpHi));
         double b = transFreqAt(p, std::max(p.transSharpLo, p.transSharpHi));
         fMin = std::min(a, b);
@@ -141,7 +141,7 @@ std::vector<std::string> checkProfile(const DevPara &p) {
                 }
                 continue;
             }
-            if (!freqsOk || !boundsOk || len == 0.0f) continue;
+            if (!canStretch || len == 0.0f) continue;
             // The lowest target frequency that selects entry i stretches its
             // wave the most.
             double lowest =
@@ -157,6 +157,28 @@ std::vector<std::string> checkProfile(const DevPara &p) {
             }
         }
     }
+}
+
+}  // namespace
+
+std::vector<std::string> checkProfile(const DevPara &p) {
+    Violations v;
+    const bool bankMode = (p.flags & 1) != 0;
+    checkMappingScalars(p, v);
+    const int minWaves = bankMode ? 1 : 2;
+    if (p.WaveNum < minWaves || p.WaveNum > QVX_BANK_SIZE) {
+        v.push_back(
+            "WaveNum = " + std::to_string(p.WaveNum) + ": valid range " + std::to_string(minWaves) +
+            " to 11" +
+            (bankMode ? " with bankMode" : " (the nearest-frequency search needs two entries)"));
+        return v;  // the per-entry checks below index by WaveNum
+    }
+    const int n = p.WaveNum;
+    checkTablesFinite(p, v);
+    const bool freqsOk = checkBankFrequencies(p, n, v);
+    const bool boundsOk = p.transFreqLo > 0 && p.transFreqHi > 0;
+    if (!bankMode && freqsOk && boundsOk) checkBankReach(p, n, v);
+    checkStoredLengths(p, n, bankMode, freqsOk && boundsOk, v);
     return v;
 }
 

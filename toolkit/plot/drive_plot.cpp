@@ -72,6 +72,145 @@ void requestedLines(PlotScene &s, const Frame &pct, double perSecond, const Clip
     s.items.push_back(line(sharpness, sh, 1.5, true));
 }
 
+// The page's top: title, path, the render's figures and the legend, then,
+// for an ended walk, the reason in full, where it has the page's width.
+// Returns where the panels may start and the index of the info line, which
+// the thinning note may join later.
+struct Header {
+    double bottom = 0;
+    std::size_t infoEnd = 0;
+};
+
+Header pageHeader(PlotScene &s, const std::string &path, const Clip &clip,
+                  const RenderResult &result, const std::vector<ClipEvent> &dropped, double peak,
+                  double left, double textWidth) {
+    char info[240];
+    std::snprintf(info, sizeof info, "%zu samples at %d Hz, peak %.4f, %d of %zu events rendered%s",
+                  result.samples.size(), clip.fs, peak, result.walk.eventsRendered,
+                  clip.events.size(), dropped.empty() ? "" : ", more dropped by --duration");
+    s.items.push_back(text(left, 24, fileTitle(path), 15, -1));
+    double y = wrappedText(s, left, 42, path, 11, textWidth, 15);
+    y = wrappedText(s, left, y + 1, info, 11, textWidth, 15);
+    Header h;
+    h.infoEnd = s.items.size();
+    LegendFlow legend{left, s.width - 10, left, y + 7};
+    stripLegend(s, legend, !dropped.empty());
+    double lx = legend.place(17 + labelWidth("intensity", 11) + 14);
+    s.items.push_back(line({lx, legend.y - 4, lx + 14, legend.y - 4}, kIntensity, 1.5));
+    s.items.push_back(text(lx + 17, legend.y, "intensity", 11));
+    const std::string sharpnessKey = "sharpness (requested, curves applied)";
+    lx = legend.place(17 + labelWidth(sharpnessKey, 11) + 14);
+    s.items.push_back(line({lx, legend.y - 4, lx + 14, legend.y - 4}, kSharpness, 1.5, true));
+    s.items.push_back(text(lx + 17, legend.y, sharpnessKey, 11));
+    y = legend.y + 18;
+    if (result.walk.ended) {
+        y = wrappedText(s, left, y,
+                        "walk ended " + whereTheWalkEnded(clip, result.walk) + ": " +
+                            whyTheWalkEnded(clip, result.walk),
+                        11, textWidth, 15, kNotRendered);
+    }
+    h.bottom = y;
+    return h;
+}
+
+// The three panels stacked below the header: the drive, the requested
+// levels and the event strip, their heights shared out of what the page
+// leaves; the page grows where a smaller one would squeeze them flat.
+struct Panels {
+    Frame drive, requested, strip;
+};
+
+Panels stackPanels(PlotScene &s, double top, double left, double width, double x0, double x1,
+                   double yMax) {
+    const double below = 10 + kStripHeight + 44;  // gap, strip, tick labels and axis label
+    s.height = std::max(s.height, top + 150 + below + 28);
+    s.items.front().xy[3] = s.height;  // the background
+    const double panels = s.height - top - below - 28;
+    const double driveHeight = panels * 0.64, pctHeight = panels - driveHeight;
+    const Frame f{left, top, width, driveHeight, x0, x1, -yMax, yMax};
+    // A little headroom, so that 100 % stays clear of the frame's edge.
+    const Frame pct{left, f.top + f.height + 28, width, pctHeight, x0, x1, -4, 104};
+    const Frame strip{left, pct.top + pct.height + 10, width, kStripHeight, x0, x1, 0, 1};
+    return {f, pct, strip};
+}
+
+// Tick steps that keep their labels at least a line apart.
+double fittingStep(double span, double pixels, std::initializer_list<double> steps) {
+    for (double step : steps) {
+        if (pixels * step / span >= 18) return step;
+    }
+    return span;
+}
+
+// The drive with the normalisation's +-0.95 levels, named in the right
+// margin, clear of the frame and its ticks.
+void drivePanel(PlotScene &s, const Frame &f, const std::vector<float> &v, double rate,
+                double perSecond, double yMax) {
+    axes(s, f, "", "drive (fraction of Umax)", fittingStep(2 * yMax, f.height, {0.25, 0.5, 1.0}),
+         false);
+    for (double level : {0.95, -0.95}) {
+        s.items.push_back(
+            line({f.left, f.py(level), f.left + f.width, f.py(level)}, kLevel, 1.0, true));
+    }
+    s.items.push_back(text(f.left + f.width + 6, f.py(0.95) + 4, "+0.95", 10, -1, kLevel));
+    s.items.push_back(text(f.left + f.width + 6, f.py(-0.95) + 4, "-0.95", 10, -1, kLevel));
+    s.items.push_back(line(envelopeTrace(f, v, rate / perSecond), kSignal, 1.0));
+}
+
+const char kRequestedLabel[] = "requested intensity and sharpness";
+
+// Marks are named in the gap between the drive and the requested panel,
+// where no trace, grid or tick runs: beside their line, right of it where
+// that fits, and only where they clear the panel's own label and each other.
+struct GapLabels {
+    PlotScene &s;
+    const Frame &f;
+    double usedTo;
+
+    void add(double x, const std::string &t, Rgba color) {
+        const double w = labelWidth(t, 11);
+        const bool right = x + 4 + w <= f.left + f.width;
+        const double from = right ? x + 4 : x - 4 - w;
+        if (from < usedTo + 6) return;
+        s.items.push_back(
+            text(right ? x + 4 : x - 4, f.top + f.height + 17, t, 11, right ? -1 : 1, color));
+        usedTo = from + w;
+    }
+};
+
+// What a --duration cut off (shaded past the clip's end) and where the walk
+// ended (at the event it stopped on, or the clip's start), on every panel.
+void cutAndEndMarks(PlotScene &s, const Panels &p, const Clip &clip, const RenderResult &result,
+                    bool cut, double clipEndMs, double fromMs, double perSecond) {
+    const Frame &f = p.drive;
+    GapLabels gap{s, f, f.left - 48 + labelWidth(kRequestedLabel, 12)};
+    const Frame *all[] = {&p.drive, &p.requested, &p.strip};
+    if (cut) {
+        const double xc = f.px(std::max(clipEndMs, fromMs) / 1000.0 * perSecond);
+        const double xe = f.left + f.width;
+        for (const Frame *q : all) s.items.push_back(rect(xc, q->top, xe - xc, q->height, kCut));
+        for (const Frame *q : all) {
+            s.items.push_back(line({xc, q->top, xc, q->top + q->height}, kDropped, 1.5, true));
+        }
+        gap.add(xc, "cut by --duration", kDropped);
+    }
+    if (!result.walk.ended) return;
+    double t = 0;
+    if (result.walk.endedAtEvent >= 0 &&
+        static_cast<std::size_t>(result.walk.endedAtEvent) < clip.events.size()) {
+        t = clip.events[static_cast<std::size_t>(result.walk.endedAtEvent)].start / 1000.0 *
+            perSecond;
+    }
+    if (t >= f.x0 && t <= f.x1) {
+        const double x = f.px(t);
+        // Through the panels only: the gaps between them hold their labels.
+        for (const Frame *q : all) {
+            s.items.push_back(line({x, q->top, x, q->top + q->height}, kNotRendered, 2.0));
+        }
+        gap.add(x, "walk ended", kNotRendered);
+    }
+}
+
 }  // namespace
 
 PlotScene driveSignalPlot(const std::string &path, const Clip &clip, const RenderResult &result,
@@ -93,123 +232,26 @@ PlotScene driveSignalPlot(const std::string &path, const Clip &clip, const Rende
     const TimeUnit unit = timeUnitFor((toMs - fromMs) / 1000.0);
     const double x0 = fromMs / 1000.0 * unit.perSecond, x1 = toMs / 1000.0 * unit.perSecond;
 
-    // Header rows (wrapped to the page), then the drive, the requested panel
-    // and the strip, their heights shared out of what the page leaves.
-    const bool ended = result.walk.ended;
     const double left = 70, width = s.width - 70 - 60;
     s.items.push_back(rect(0, 0, s.width, s.height, {1, 1, 1}));
     const double textWidth = s.width - left - 10;
-    char info[240];
-    std::snprintf(info, sizeof info, "%zu samples at %d Hz, peak %.4f, %d of %zu events rendered%s",
-                  v.size(), clip.fs, peak, result.walk.eventsRendered, clip.events.size(),
-                  dropped.empty() ? "" : ", more dropped by --duration");
-    s.items.push_back(text(left, 24, fileTitle(path), 15, -1));
-    double y = wrappedText(s, left, 42, path, 11, textWidth, 15);
-    y = wrappedText(s, left, y + 1, info, 11, textWidth, 15);
-    const std::size_t infoEnd = s.items.size();  // the thinning note joins the info's last line
-    LegendFlow legend{left, s.width - 10, left, y + 7};
-    stripLegend(s, legend, !dropped.empty());
-    double lx = legend.place(17 + labelWidth("intensity", 11) + 14);
-    s.items.push_back(line({lx, legend.y - 4, lx + 14, legend.y - 4}, kIntensity, 1.5));
-    s.items.push_back(text(lx + 17, legend.y, "intensity", 11));
-    const std::string sharpnessKey = "sharpness (requested, curves applied)";
-    lx = legend.place(17 + labelWidth(sharpnessKey, 11) + 14);
-    s.items.push_back(line({lx, legend.y - 4, lx + 14, legend.y - 4}, kSharpness, 1.5, true));
-    s.items.push_back(text(lx + 17, legend.y, sharpnessKey, 11));
-    y = legend.y + 18;
-    if (ended) {
-        // The reason in full, in the header, where it has the page's width.
-        y = wrappedText(s, left, y,
-                        "walk ended " + whereTheWalkEnded(clip, result.walk) + ": " +
-                            whyTheWalkEnded(clip, result.walk),
-                        11, textWidth, 15, kNotRendered);
-    }
-    const double top = y + 12;
-    const double below = 10 + kStripHeight + 44;  // gap, strip, tick labels and axis label
-    // The page grows where a smaller one would squeeze the panels flat.
-    s.height = std::max(s.height, top + 150 + below + 28);
-    s.items.front().xy[3] = s.height;  // the background
-    const double panels = s.height - top - below - 28;
-    const double driveHeight = panels * 0.64, pctHeight = panels - driveHeight;
-    const Frame f{left, top, width, driveHeight, x0, x1, -yMax, yMax};
-    // A little headroom, so that 100 % stays clear of the frame's edge.
-    const Frame pct{left, f.top + f.height + 28, width, pctHeight, x0, x1, -4, 104};
-    const Frame strip{left, pct.top + pct.height + 10, width, kStripHeight, x0, x1, 0, 1};
+    const Header header = pageHeader(s, path, clip, result, dropped, peak, left, textWidth);
+    const Panels p = stackPanels(s, header.bottom + 12, left, width, x0, x1, yMax);
 
-    const std::string pctLabel = "requested intensity and sharpness";
-    // Tick steps that keep their labels at least a line apart.
-    const auto fittingStep = [](double span, double pixels, std::initializer_list<double> steps) {
-        for (double step : steps) {
-            if (pixels * step / span >= 18) return step;
-        }
-        return span;
-    };
-    axes(s, f, "", "drive (fraction of Umax)", fittingStep(2 * yMax, f.height, {0.25, 0.5, 1.0}),
-         false);
-    for (double level : {0.95, -0.95}) {
-        s.items.push_back(
-            line({f.left, f.py(level), f.left + f.width, f.py(level)}, kLevel, 1.0, true));
-    }
-    // The levels are named in the right margin, clear of the frame and its ticks.
-    s.items.push_back(text(f.left + f.width + 6, f.py(0.95) + 4, "+0.95", 10, -1, kLevel));
-    s.items.push_back(text(f.left + f.width + 6, f.py(-0.95) + 4, "-0.95", 10, -1, kLevel));
-    s.items.push_back(line(envelopeTrace(f, v, rate / unit.perSecond), kSignal, 1.0));
-
-    axes(s, pct, "", pctLabel, fittingStep(108, pct.height, {25, 50, 100}), false, " %");
-    for (const ClipEvent &e : clip.events) requestedLines(s, pct, unit.perSecond, clip, e, 1.0);
-    for (const ClipEvent &e : dropped) requestedLines(s, pct, unit.perSecond, clip, e, 0.35);
-
+    drivePanel(s, p.drive, v, rate, unit.perSecond, yMax);
+    axes(s, p.requested, "", kRequestedLabel, fittingStep(108, p.requested.height, {25, 50, 100}),
+         false, " %");
+    for (const ClipEvent &e : clip.events) requestedLines(s, p.requested, unit.perSecond, clip, e, 1.0);
+    for (const ClipEvent &e : dropped) requestedLines(s, p.requested, unit.perSecond, clip, e, 0.35);
     const std::size_t unlabelled =
-        drawEventStrip(s, strip, unit.perSecond, clip, result.walk.eventsRendered, dropped);
+        drawEventStrip(s, p.strip, unit.perSecond, clip, result.walk.eventsRendered, dropped);
     s.items.push_back(
-        text(strip.left + strip.width / 2, strip.top + strip.height + 34, unit.label, 12, 0));
+        text(p.strip.left + p.strip.width / 2, p.strip.top + p.strip.height + 34, unit.label, 12, 0));
 
-    // Marks are named in the gap between the drive and the requested panel,
-    // where no trace, grid or tick runs: beside their line, right of it where
-    // that fits, and only where they clear the panel's own label and each other.
-    double gapUsedTo = f.left - 48 + labelWidth(pctLabel, 12);
-    const auto gapLabel = [&](double x, const std::string &t, Rgba color) {
-        const double w = labelWidth(t, 11);
-        const bool right = x + 4 + w <= f.left + f.width;
-        const double from = right ? x + 4 : x - 4 - w;
-        if (from < gapUsedTo + 6) return;
-        s.items.push_back(
-            text(right ? x + 4 : x - 4, f.top + f.height + 17, t, 11, right ? -1 : 1, color));
-        gapUsedTo = from + w;
-    };
-
-    // What a --duration cut off: shaded past the clip's end, on every panel.
-    if (!dropped.empty() && clipEndMs < toMs) {
-        const double xc = f.px(std::max(clipEndMs, fromMs) / 1000.0 * unit.perSecond);
-        const double xe = f.left + f.width;
-        for (const Frame *p : {&f, &pct, &strip}) {
-            s.items.push_back(rect(xc, p->top, xe - xc, p->height, kCut));
-        }
-        for (const Frame *p : {&f, &pct, &strip}) {
-            s.items.push_back(line({xc, p->top, xc, p->top + p->height}, kDropped, 1.5, true));
-        }
-        gapLabel(xc, "cut by --duration", kDropped);
-    }
-
-    // Where the walk ended: at the event it stopped on, or the clip's start.
-    if (ended) {
-        double t = 0;
-        if (result.walk.endedAtEvent >= 0 &&
-            static_cast<std::size_t>(result.walk.endedAtEvent) < clip.events.size()) {
-            t = clip.events[static_cast<std::size_t>(result.walk.endedAtEvent)].start / 1000.0 *
-                unit.perSecond;
-        }
-        if (t >= x0 && t <= x1) {
-            const double x = f.px(t);
-            // Through the panels only: the gaps between them hold their labels.
-            for (const Frame *p : {&f, &pct, &strip}) {
-                s.items.push_back(line({x, p->top, x, p->top + p->height}, kNotRendered, 2.0));
-            }
-            gapLabel(x, "walk ended", kNotRendered);
-        }
-    }
+    cutAndEndMarks(s, p, clip, result, !dropped.empty() && clipEndMs < toMs, clipEndMs, fromMs,
+                   unit.perSecond);
     if (unlabelled > 0) {
-        PlotItem &last = s.items[infoEnd - 1];
+        PlotItem &last = s.items[header.infoEnd - 1];
         const std::string note = "; labels thinned where events crowd";
         if (last.xy[0] + labelWidth(last.text + note, 11) <= left + textWidth) {
             last.text += note;

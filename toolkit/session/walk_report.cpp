@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "src/core/log_lines.h"
-
 namespace qvx_toolkit {
 
 WalkReport reportWalk(const qvx::CallOutcome &outcome, const std::vector<std::string> &log) {
@@ -26,9 +24,9 @@ WalkReport reportWalk(const qvx::CallOutcome &outcome, const std::vector<std::st
             w.endedAtEvent = at;
             w.end = outcome.walk.end;
             w.replacedSamples = outcome.walk.replacedSamples;
-            // The walk's last line says why; the call closes it with "Out Calc".
-            const auto outCalc = std::find(log.rbegin(), log.rend(), qvx::logline::kOutCalc);
-            if (outCalc != log.rend() && outCalc + 1 != log.rend()) w.endReason = *(outCalc + 1);
+            char line[256];
+            qvx::FormatWalkEnd(outcome.walk, line, sizeof line);
+            w.endReason = line;
             break;
         }
     }

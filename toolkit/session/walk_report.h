@@ -1,11 +1,11 @@
 // How the library's walk over the events of one call went: how far it got,
-// and why it stopped, from the call's outcome and the line it logged.
+// and why it stopped, from the call's outcome.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "src/interface/entry_point.h"
+#include "src/internal.h"
 
 namespace qvx_toolkit {
 
@@ -21,8 +21,8 @@ struct WalkReport {
     bool refused = false;  // the call was refused: nothing was rendered
 };
 
-// The library's outcome of one call, with the line it logged for an ended
-// walk or a refused call.
+// The library's outcome of one call; a refused call's reason is the last line
+// it logged.
 WalkReport reportWalk(const qvx::CallOutcome &outcome, const std::vector<std::string> &log);
 
 }  // namespace qvx_toolkit

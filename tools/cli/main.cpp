@@ -16,7 +16,8 @@
 #include "tools/cli/commands/profile_commands.h"
 #include "tools/cli/commands/render_command.h"
 
-using namespace qvx_cli;
+using namespace qvx_toolkit;
+using namespace qvx_toolkit::cli;
 
 int main(int argc, char **argv) {
     // A reader that stops early (`-o - | head`) is an output error with its

@@ -14,11 +14,12 @@
 #include "toolkit/check/clip_check.h"
 #include "toolkit/device/default_actuator.h"
 #include "toolkit/formats/clip_load.h"
+#include "common/constants.h"
 
 namespace qvx_toolkit {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using qvx_common::kPi;
 
 // Events in the order given (as --keep-order): a fixture says which event
 // the library renders after which.

@@ -53,7 +53,7 @@ TEST(WalkReport, CountsRenderedEventsAndTheReasonTheWalkEnded) {
         {"clip-length check", {CallEnd::kWalked, {WalkEnd::kSpanPastClip, 2}},
          {ev, "into Transient", ev, "into Continuous", ev, "into Transient", "evS + evD > totalTimeLen", "Out Calc", "Out Algo"},
          2, true, 2, false, false, "evS + evD > totalTimeLen"},
-        {"event before the clip", {CallEnd::kWalked, {WalkEnd::kStartsBeforeClip, 1}},
+        {"event before the clip", {CallEnd::kWalked, {WalkEnd::kStartsBeforeClip, 1, 0, -0.1f}},
          {ev, "into Transient", ev, "Event 1 starts before the clip (start -0.100000 s); walk ended", "Out Calc", "Out Algo"},
          1, true, 1, false, false, "Event 1 starts before the clip (start -0.100000 s); walk ended"},
         {"drive not finite", {CallEnd::kWalked, {WalkEnd::kVoltageNotFinite, 0}},

@@ -10,7 +10,7 @@
 #include "toolkit/device/device_files.h"
 #include "toolkit/output/output_files.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -67,4 +67,4 @@ Command addAndroidCommand(CLI::App &app) {
     return {info, [a] { return runInfo(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

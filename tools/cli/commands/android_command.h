@@ -6,8 +6,8 @@
 
 #include "tools/cli/commands/command.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 Command addAndroidCommand(CLI::App &app);
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

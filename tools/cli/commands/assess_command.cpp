@@ -15,7 +15,7 @@
 #include "toolkit/session/clip_simulation.h"
 #include "sim/lab/assessment.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -71,4 +71,4 @@ Command addAssessCommand(CLI::App &app) {
     return {assess, [a] { return runAssess(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -5,8 +5,8 @@
 
 #include "tools/cli/commands/command.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 Command addAssessCommand(CLI::App &app);
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -13,7 +13,7 @@
 #include "toolkit/plot/audio_clip_plot.h"
 #include "toolkit/plot/plot_file.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -129,4 +129,4 @@ Command addAudioCommand(CLI::App &app) {
     return {cmd, [a] { return runFromAudio(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -25,7 +25,7 @@
 #include "toolkit/log/log_capture.h"
 #include "toolkit/session/clip_simulation.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -248,4 +248,4 @@ Command addProfileMakeCommand(CLI::App &profile) {
     return {make, [a] { return runProfileMake(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

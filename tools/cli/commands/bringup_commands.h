@@ -4,9 +4,9 @@
 
 #include "tools/cli/commands/command.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 Command addMotorMakeCommand(CLI::App &motor);
 Command addProfileMakeCommand(CLI::App &profile);
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

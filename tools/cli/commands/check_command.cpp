@@ -17,7 +17,7 @@
 #include "toolkit/output/simulation_report.h"
 #include "toolkit/session/clip_simulation.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -177,4 +177,4 @@ Command addCheckCommand(CLI::App &app) {
     return {check, [a] { return runCheck(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

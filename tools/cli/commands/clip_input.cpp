@@ -7,7 +7,7 @@
 #include "toolkit/device/device_files.h"
 #include "toolkit/formats/clip_load.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -67,4 +67,4 @@ void addAndroidOption(CLI::App &command, ClipArgs &a) {
                        "QUICK_RISE 0.5\"");
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -9,9 +9,8 @@
 
 #include "toolkit/clip/clip.h"
 #include "tools/cli/commands/common_options.h"
-#include "tools/cli/commands/toolkit_names.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 struct ClipArgs {
     std::string clip;
@@ -38,4 +37,4 @@ bool isAndroidInput(const ClipArgs &a);
 // The --android option, for every command that takes a clip.
 void addAndroidOption(CLI::App &command, ClipArgs &a);
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -6,13 +6,12 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 
-#include "tools/cli/commands/toolkit_names.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 struct Command {
     CLI::App *app = nullptr;
     std::function<int()> run;
 };
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

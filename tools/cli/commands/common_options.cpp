@@ -5,27 +5,25 @@
 
 #include "toolkit/clip/input_error.h"
 #include "toolkit/session/clip_simulation.h"
+#include "common/number_text.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
+
+// Messages quote a value as it was typed, to six digits.
+constexpr int kQuotedDigits = 6;
 
 // Plot sizes a screen or a page can show; below the lower bounds the
 // panels leave no room for their traces.
 constexpr double kMinWidth = 400, kMaxWidth = 10000;
 constexpr double kMinHeight = 300, kMaxHeight = 10000;
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
 }  // namespace
 
 std::string rangeText(double lo, double hi, const std::string &unit,
                       const std::string &defaultText) {
-    std::string s = "(" + number(lo) + " to " + number(hi) + (unit.empty() ? "" : " " + unit);
+    std::string s = "(" + qvx_common::number(lo, kQuotedDigits) + " to " + qvx_common::number(hi, kQuotedDigits) + (unit.empty() ? "" : " " + unit);
     if (!defaultText.empty()) s += "; default: " + defaultText;
     return s + ")";
 }
@@ -69,7 +67,7 @@ CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &
 CLI::Option *addDeviceMassOption(CLI::App &app, double &grams) {
     return app.add_option("--device-mass", grams,
                           "mass of the simulated device, g (above 0 to " +
-                              number(kMaxDeviceMassG) + "; default: 100, the standard test jig)");
+                              qvx_common::number(kMaxDeviceMassG, kQuotedDigits) + "; default: 100, the standard test jig)");
 }
 
 void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option *needs) {
@@ -104,13 +102,13 @@ void addPlotOptions(CLI::App &app, PlotArgs &plot, bool timeRange) {
 PlotView checkedPlotView(const PlotArgs &plot) {
     const PlotView &v = plot.view;
     const auto refuse = [](const std::string &option, double value, const std::string &range) {
-        throw InputError(option + ": " + number(value) + " is out of range; valid range " + range);
+        throw InputError(option + ": " + qvx_common::number(value, kQuotedDigits) + " is out of range; valid range " + range);
     };
     if (v.width != 0 && !(v.width >= kMinWidth && v.width <= kMaxWidth)) {
-        refuse("--width", v.width, number(kMinWidth) + " to " + number(kMaxWidth) + " (px)");
+        refuse("--width", v.width, qvx_common::number(kMinWidth, kQuotedDigits) + " to " + qvx_common::number(kMaxWidth, kQuotedDigits) + " (px)");
     }
     if (v.height != 0 && !(v.height >= kMinHeight && v.height <= kMaxHeight)) {
-        refuse("--height", v.height, number(kMinHeight) + " to " + number(kMaxHeight) + " (px)");
+        refuse("--height", v.height, qvx_common::number(kMinHeight, kQuotedDigits) + " to " + qvx_common::number(kMaxHeight, kQuotedDigits) + " (px)");
     }
     if (!std::isnan(v.fromMs) && !(v.fromMs >= 0 && std::isfinite(v.fromMs))) {
         refuse("--from", v.fromMs, "0 ms or more");
@@ -122,4 +120,4 @@ PlotView checkedPlotView(const PlotArgs &plot) {
     return v;
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -11,7 +11,7 @@
 #include "toolkit/device/device_files.h"
 #include "toolkit/plot/plot_scene.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 // "(8000 to 192000 Hz; default: 24000)": what --help shows after an option's
 // description. `unit` and `defaultText` may be empty.
@@ -76,4 +76,4 @@ void addPlotOptions(CLI::App &app, PlotArgs &plot, bool timeRange = true);
 // outside what the options' help says.
 PlotView checkedPlotView(const PlotArgs &plot);
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -12,7 +12,7 @@
 #include "toolkit/formats/project_clip.h"
 #include "toolkit/output/output_files.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -76,4 +76,4 @@ Command addConvertCommand(CLI::App &app) {
     return {convert, [a] { return runConvert(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -4,8 +4,8 @@
 
 #include "tools/cli/commands/command.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 Command addConvertCommand(CLI::App &app);
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -19,7 +19,7 @@
 #include "toolkit/session/clip_simulation.h"
 #include "sim/lab/frequency_map.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -102,4 +102,4 @@ Command addFoamCommand(CLI::App &profile) {
     return {foam, [a] { return runFoam(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -4,9 +4,9 @@
 
 #include "tools/cli/commands/command.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 // Adds `foam` under the `profile` command.
 Command addFoamCommand(CLI::App &profile);
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

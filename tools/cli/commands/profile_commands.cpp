@@ -17,7 +17,7 @@
 #include "toolkit/plot/bank_plot.h"
 #include "toolkit/plot/plot_file.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -158,4 +158,4 @@ std::vector<Command> addMotorCommands(CLI::App &app) {
             addMotorMakeCommand(*motor)};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -6,9 +6,9 @@
 
 #include "tools/cli/commands/command.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 std::vector<Command> addProfileCommands(CLI::App &app);
 std::vector<Command> addMotorCommands(CLI::App &app);
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

@@ -25,9 +25,9 @@
 #include "toolkit/session/render.h"
 #include "toolkit/session/silence_check.h"
 #include "toolkit/session/walk_words.h"
-#include "toolkit/check/event_isolation.h"
+#include "toolkit/session/event_isolation.h"
 
-namespace qvx_cli {
+namespace qvx_toolkit::cli {
 
 namespace {
 
@@ -189,4 +189,4 @@ Command addRenderCommand(CLI::App &app) {
     return {render, [a] { return runRender(*a); }};
 }
 
-}  // namespace qvx_cli
+}  // namespace qvx_toolkit::cli

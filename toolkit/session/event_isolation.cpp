@@ -1,10 +1,10 @@
-#include "toolkit/check/event_isolation.h"
+#include "toolkit/session/event_isolation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
-#include "src/core/design.h"
+#include "src/internal.h"
 #include "sim/lab/lab_clip.h"
 #include "sim/metrics/envelope.h"
 #include "sim/metrics/perception.h"
