@@ -187,4 +187,16 @@ void equaliseSensation(DevPara &p, const LmpPara &motor) {
     equaliseTable(p, motor, {p.contGainTable, true, 0, false});
 }
 
+void holdTarget(DevPara &p, const LmpPara &motor) {
+    const std::vector<float> full(p.contGainTable, p.contGainTable + QVX_BANK_SIZE);
+    equaliseTable(p, motor, {p.contGainTable, true, 0, false});
+    // Linear interpolation keeps the raised gains above the full ones
+    // between the nodes too, so every sharpness reaches its ceiling.
+    float raise = 1.0f;
+    for (std::size_t j = 0; j < QVX_BANK_SIZE; ++j) {
+        raise = std::max(raise, full[j] / p.contGainTable[j]);
+    }
+    for (float &g : p.contGainTable) g *= raise;
+}
+
 }  // namespace qvx_bringup

@@ -31,6 +31,14 @@ enum class SharpnessLaw {
     // intensity, that of the weakest sharpness at full drive: the rest are
     // turned down to it, at the cost of the peak near resonance.
     equalSensation,
+    // Continuous events: one felt-level target across sharpness for each
+    // intensity, held up to each frequency's own ceiling, so intensity 1
+    // still gets every frequency's full output while lower intensities feel
+    // alike wherever the motor reaches them (above that, intensity stops
+    // telling levels apart). Clicks keep full drive: the library applies a
+    // click's intensity after its drive has met the motor's limit, so no
+    // table can hold a target for them.
+    heldTarget,
 };
 
 // The intensity gain and exponent of one event kind in a profile.
@@ -52,6 +60,11 @@ IntensityMapping continuousIntensityMapping(IntensityLaw law);
 // sensation across sharpness (see SharpnessLaw). The tables must have
 // been tuned already; their values only fall.
 void equaliseSensation(DevPara &profile, const LmpPara &motor);
+
+// Turns a profile tuned to the full level to the held target (see
+// SharpnessLaw): the continuous gains equalised, then raised as one until
+// every grid value is at least its full-level value again.
+void holdTarget(DevPara &profile, const LmpPara &motor);
 
 }  // namespace qvx_bringup
 

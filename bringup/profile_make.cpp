@@ -249,6 +249,7 @@ std::unique_ptr<DevPara> makeProfile(const LmpPara &motor, const ProfileOptions 
     }
     tuneGridTable(*p, motor, p->contGainTable, 0, true);
     if (options.sharpnessLaw == SharpnessLaw::equalSensation) equaliseSensation(*p, motor);
+    if (options.sharpnessLaw == SharpnessLaw::heldTarget) holdTarget(*p, motor);
     return p;
 }
 

@@ -110,9 +110,11 @@ int runProfileMake(ProfileMakeArgs a) {
                              : a.intensityLaw == "linear-acceleration"
                                  ? qvx_bringup::IntensityLaw::linearAcceleration
                                  : qvx_bringup::IntensityLaw::squareAcceleration;
-    a.options.sharpnessLaw = a.sharpnessLaw == "equal-sensation"
-                                 ? qvx_bringup::SharpnessLaw::equalSensation
-                                 : qvx_bringup::SharpnessLaw::fullDrive;
+    a.options.sharpnessLaw = a.sharpnessLaw == "full-drive"
+                                 ? qvx_bringup::SharpnessLaw::fullDrive
+                             : a.sharpnessLaw == "held-target"
+                                 ? qvx_bringup::SharpnessLaw::heldTarget
+                                 : qvx_bringup::SharpnessLaw::equalSensation;
 
     ProfilePtr profile;
     qvx_bringup::BringUpReport report;
@@ -230,9 +232,12 @@ Command addProfileMakeCommand(CLI::App &profile) {
         ->check(CLI::IsMember({"square-acceleration", "linear-acceleration", "quarter-cosine"}));
     make->add_option("--sharpness-law", a->sharpnessLaw,
                      "full-drive (default: every sharpness at the full level, the strongest the "
-                     "motor gives there) or equal-sensation (one sensation level across sharpness "
-                     "for an intensity, the weakest sharpness's, at the cost of the peak)")
-        ->check(CLI::IsMember({"full-drive", "equal-sensation"}));
+                     "motor gives there), equal-sensation (one sensation level across sharpness "
+                     "for an intensity, the weakest sharpness's, at the cost of the peak; the "
+                     "built-in actuator's) or held-target (continuous events: full output at intensity 1, one level "
+                     "across sharpness below it wherever the motor reaches it; clicks at full "
+                     "drive)")
+        ->check(CLI::IsMember({"full-drive", "equal-sensation", "held-target"}));
     addRangedOption(*make, "--entries", a->options.bankEntries, "bank entries", 2, 11, "", "11");
     make->add_option("--bank-from", a->options.bankFromHz,
                      "lowest bank frequency, Hz (1 Hz or more; default: 0.75 x F0)");
