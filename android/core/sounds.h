@@ -1,6 +1,6 @@
 // What each primitive and effect plays on this library: a transient of the
 // profile's bank at a chosen wave class and sharpness, or an envelope
-// around the frequency where the device is strongest. The README's table
+// around the frequency where the device is strongest. The table in docs/vibrator-service.md
 // gives the choices and why.
 #pragma once
 

@@ -1,4 +1,4 @@
-# The pip path as the README gives it: a wheel built by python3 -m build
+# The pip path as docs/python.md gives it: a wheel built by python3 -m build
 # --wheel --no-isolation (the extension taken from this build directory, so
 # it takes seconds), installed with pip into a virtual environment made with
 # --system-site-packages (numpy from the system), where it imports from the

@@ -52,7 +52,7 @@ TEST_P(OnEveryDevice, PwleV2AmplitudeIsTheMapsAccelerationAndLinear) {
             CompositePwleV2 c;
             // Reached over 100 ms: a ramp much faster than the library's own
             // fade-in asks the drive for more than the full level at its
-            // start, and the library scales such an event down (README).
+            // start, and the library scales such an event down.
             c.pwlePrimitives = {{float(amplitude), float(f), 100}, {float(amplitude), float(f), 700}};
             const Played p = play(composePwleV2(v, c));
             // Settled: past the slowest ring-up, before the fade-out.

@@ -1,6 +1,6 @@
 // Every input outside the caller's contract has one defined outcome: a
 // refused call (banner, one line, nothing changed), an event that ends the
-// walk, or a defined rendering. Each case here is a row of the README's
+// walk, or a defined rendering. Each case here is a row of docs/library.md's
 // "Behaviour on invalid input" table.
 #include <gtest/gtest.h>
 

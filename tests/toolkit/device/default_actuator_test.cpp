@@ -21,7 +21,7 @@ TEST(DefaultActuator, EmbeddedRecordsEqualAFreshMake) {
     EXPECT_EQ(profileToBytes(*defaultProfile()), profileToBytes(*qvx_bringup::makeProfile(motor, defaultProfileOptions())));
 }
 
-// The figures the README states for the built-in motor hold in simulation:
+// The figures docs/bringup.md states for the built-in motor hold in simulation:
 // a sine of 2 V rms at its 170 Hz resonance moves the standard 100 g jig
 // with 1.5 g rms once settled.
 TEST(DefaultActuator, MotorMeetsItsStatedRatingOnTheJig) {

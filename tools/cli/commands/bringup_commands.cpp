@@ -181,7 +181,7 @@ Command addMotorMakeCommand(CLI::App &motor) {
         "mechanical Q, positive. With none on the datasheet: from the free ring-down with the "
         "coil open, Q = pi f0 t / ln 10 for the time t to fall to 10 %; or from a sweep at a low "
         "voltage, the total Qt = f0 / (f_high - f_low) of its -3 dB points, then "
-        "1/Q = 1/Qt - Bl^2 / (2 pi f0 m Re); phone LRAs lie near 5 to 20 (README: bring-up)");
+        "1/Q = 1/Qt - Bl^2 / (2 pi f0 m Re); phone LRAs lie near 5 to 20 (docs/bringup.md)");
     make->add_option("--damping", d.dampingNsPerM, "mechanical damping, N s/m (above 0; instead of --q)")
         ->excludes(q);
     make->add_option("--mass", d.movingMassG, "moving mass, g (above 0)")->required();
