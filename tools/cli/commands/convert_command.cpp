@@ -37,6 +37,10 @@ int runConvert(const ConvertArgs &a) {
             xml = clipAsHapticFileV2(clip, vibratorFor(*device.profile, device.motor, clip.fs),
                                      written);
         }
+        // What the file cannot keep is said whether asked or not.
+        for (const auto &w : written.warnings) {
+            std::fprintf(stderr, "quorvantelix: warning: %s: %s\n", a.output.c_str(), w.c_str());
+        }
         if (a.explain) {
             for (const auto &n : written.notes) {
                 std::fprintf(textStreamFor({a.output}), "  %s\n", n.c_str());
