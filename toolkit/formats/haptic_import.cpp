@@ -68,8 +68,28 @@ const json &readEnvelopes(const json &doc, const std::string &path, SkipList &sk
 struct AmplitudeEnvelope {
     SourceCurve linear;  // percent of full output
     std::vector<ClipEvent> emphasis;
-    double firstTime = 0, lastTime = 0;  // s
+    // The span that plays, ms: from the last silent breakpoint before the
+    // first sound to the first silent one after the last, or the whole
+    // envelope where it does not start or end silent (or is silent
+    // throughout, which renders to silence as written). Silence beyond it
+    // (an emphasis's own breakpoint, say) would only move the continuous
+    // event's fade-in away from where the signal starts.
+    double firstMs = 0, lastMs = 0;
 };
+
+void findSoundingSpan(AmplitudeEnvelope &env) {
+    const SourceCurve &c = env.linear;
+    std::size_t first = 0, last = c.size() - 1;
+    while (first < c.size() && c[first].value == 0) ++first;
+    if (first == c.size()) {  // silent throughout: rendered as written, to silence
+        env.firstMs = c.front().time;
+        env.lastMs = c.back().time;
+        return;
+    }
+    while (c[last].value == 0) --last;
+    env.firstMs = c[first > 0 ? first - 1 : 0].time;
+    env.lastMs = c[last + 1 < c.size() ? last + 1 : last].time;
+}
 
 ClipEvent emphasisTransient(const json &bp, double t, const std::string &ipath,
                             ClampList &clamped) {
@@ -102,11 +122,11 @@ AmplitudeEnvelope readAmplitude(const json &envelopes, const std::string &envPat
         const double a = clamped.clamp(requireMember(bp, "amplitude", ipath),
                                        childPath(ipath, "amplitude"), 0, 1);
         requireNotBefore(t, previous, childPath(ipath, "time"), "breakpoint");
-        if (i == 0) env.firstTime = t;
-        env.lastTime = previous = t;
+        previous = t;
         env.linear.push_back({t * 1000.0, a * 100.0});
         if (bp.contains("emphasis")) env.emphasis.push_back(emphasisTransient(bp, t, ipath, clamped));
     }
+    findSoundingSpan(env);
     return env;
 }
 
@@ -215,7 +235,8 @@ Clip importHaptic(const json &doc, const std::string &path, ImportReport &report
         sharpnessCurve.clear();
     }
 
-    const int32_t start = secondsToMs(amplitude.firstTime), end = secondsToMs(amplitude.lastTime);
+    const int32_t start = static_cast<int32_t>(std::lround(amplitude.firstMs));
+    const int32_t end = static_cast<int32_t>(std::lround(amplitude.lastMs));
     ContinuousNotes notes;
     notes.held = holdSharpnessEnds(sharpnessCurve, start, end);
     notes.spans = end > start;
