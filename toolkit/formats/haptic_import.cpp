@@ -68,27 +68,14 @@ const json &readEnvelopes(const json &doc, const std::string &path, SkipList &sk
 struct AmplitudeEnvelope {
     SourceCurve linear;  // percent of full output
     std::vector<ClipEvent> emphasis;
-    // The span that plays, ms: from the last silent breakpoint before the
-    // first sound to the first silent one after the last, or the whole
-    // envelope where it does not start or end silent (or is silent
-    // throughout, which renders to silence as written). Silence beyond it
-    // (an emphasis's own breakpoint, say) would only move the continuous
-    // event's fade-in away from where the signal starts.
-    double firstMs = 0, lastMs = 0;
+    double firstMs = 0, lastMs = 0;  // the envelope's span
 };
 
-void findSoundingSpan(AmplitudeEnvelope &env) {
-    const SourceCurve &c = env.linear;
-    std::size_t first = 0, last = c.size() - 1;
-    while (first < c.size() && c[first].value == 0) ++first;
-    if (first == c.size()) {  // silent throughout: rendered as written, to silence
-        env.firstMs = c.front().time;
-        env.lastMs = c.back().time;
-        return;
-    }
-    while (c[last].value == 0) --last;
-    env.firstMs = c[first > 0 ? first - 1 : 0].time;
-    env.lastMs = c[last + 1 < c.size() ? last + 1 : last].time;
+void findSpan(AmplitudeEnvelope &env) {
+    // Silence at either end stays in the event: the library's fades then
+    // fall on it rather than on the signal.
+    env.firstMs = env.linear.front().time;
+    env.lastMs = env.linear.back().time;
 }
 
 ClipEvent emphasisTransient(const json &bp, double t, const std::string &ipath,
@@ -126,7 +113,7 @@ AmplitudeEnvelope readAmplitude(const json &envelopes, const std::string &envPat
         env.linear.push_back({t * 1000.0, a * 100.0});
         if (bp.contains("emphasis")) env.emphasis.push_back(emphasisTransient(bp, t, ipath, clamped));
     }
-    findSoundingSpan(env);
+    findSpan(env);
     return env;
 }
 

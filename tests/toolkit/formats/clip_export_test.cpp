@@ -120,8 +120,9 @@ Clip swellClip() {
 }
 
 // Read back, each millisecond of the continuous event plays the same output
-// (the square of its intensity) within 1 % of full, and the events come
-// back where they were.
+// (the square of its intensity) within 1 % of full, silent where it was,
+// and the transients come back where they were. (The read event spans the
+// whole signal, silence at its ends included.)
 TEST(ClipExport, HapticReadsBackPlayingTheSame) {
     for (const Clip &clip : {soundLikeClip(), swellClip()}) {
         std::vector<std::string> notes;
@@ -131,12 +132,15 @@ TEST(ClipExport, HapticReadsBackPlayingTheSame) {
         const Clip read = importHaptic(json::parse(doc.dump()), "x.haptic", report);
         const ClipEvent &a = clip.events[0], &b = read.events[0];
         ASSERT_EQ(b.type, kTypeContinuous);
-        EXPECT_EQ(b.start, a.start);
-        EXPECT_EQ(b.duration, a.duration);
-        for (int32_t t = a.start + 1; t < a.start + a.duration; ++t) {
-            const double ia = a.intensity * valueAt(clip.intensityCurves, t).value_or(100) / 1e4;
-            const double ib = b.intensity * valueAt(read.intensityCurves, t).value_or(100) / 1e4;
+        auto playing = [](const ClipEvent &e, const std::vector<Curve> &curves, int32_t t) {
+            const bool inside = t > e.start && t < e.start + e.duration;
+            return inside ? e.intensity * valueAt(curves, t).value_or(100) / 1e4 : 0.0;
+        };
+        for (int32_t t = std::min(a.start, b.start) + 1; t < b.start + b.duration; ++t) {
+            const double ia = playing(a, clip.intensityCurves, t);
+            const double ib = playing(b, read.intensityCurves, t);
             EXPECT_NEAR(ia * ia, ib * ib, 0.01) << t << " ms";
+            if (t <= a.start || t >= a.start + a.duration) continue;
             const double sa = a.sharpness + valueAt(clip.sharpnessCurves, t).value_or(0);
             const double sb = b.sharpness + valueAt(read.sharpnessCurves, t).value_or(0);
             EXPECT_NEAR(sa, sb, 1.0) << t << " ms";
