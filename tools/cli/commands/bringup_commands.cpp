@@ -159,7 +159,11 @@ int runProfileMake(ProfileMakeArgs a) {
         outputs.add(a.plot, [&](OutputSink &out) {
             writeScene(feltStrengthPlot("felt strength: " + fileTitle(a.motor),
                                         laws + "; " + simulationAssumptions(0.1), report.felt,
-                                        view),
+                                        view,
+                                        a.options.intensityLaw ==
+                                                qvx_bringup::IntensityLaw::squareAcceleration
+                                            ? 2.0
+                                            : 1.0),
                        out, a.plot);
         });
     }
