@@ -133,9 +133,8 @@ void Batch100x3(benchmark::State &state) {
     std::vector<std::string> sources;
     for (const char *dir : {QVX_BENCH_EXAMPLES_DIR, QVX_BENCH_SAMPLES_DIR}) {
         for (const auto &entry : std::filesystem::recursive_directory_iterator(dir)) {
-            const std::string ext = entry.path().extension().string();
             const std::string name = entry.path().filename().string();
-            if ((ext == ".ahap" || ext == ".haptic" || ext == ".json") &&
+            if (tk::isClipPath(entry.path().string()) &&
                 name.find("default_") == std::string::npos && name != "long_clip.ahap") {
                 sources.push_back(entry.path().string());
             }

@@ -4,7 +4,9 @@
 
 #include "bringup/drive_level.h"
 #include "bringup/felt_strength.h"
+#include "clip/clip_samples.h"
 #include "sim/lab/assessment.h"
+#include "sim/lab/lab_clip.h"
 #include "sim/model/actuator_model.h"
 #include "sim/simulation.h"
 
@@ -36,10 +38,10 @@ BringUpReport bringUpReport(const DevPara &profile, const LmpPara &motor,
 
     for (int sharpness = 0; sharpness <= 100; sharpness += kSharpnessStepPercent) {
         for (bool continuous : {false, true}) {
-            qvx_sim::LabClip clip;
-            clip.events.push_back({0, continuous, continuous ? kContinuousMs : 0, 100, sharpness});
-            clip.totalTimeMs = (continuous ? kContinuousMs : 40) + 1;
-            clip.rate = kReportRate;
+            const qvx_clip::Clip clip = qvx_clip::clipOfEvent(
+                {0, continuous ? qvx_clip::kTypeContinuous : qvx_clip::kTypeTransient,
+                 continuous ? kContinuousMs : 0, 100, sharpness},
+                kReportRate);
             const qvx_sim::Simulation s = qvx_sim::simulate(
                 qvx_sim::renderThroughLibrary(clip, profile, motor), kReportRate, motor);
             if (s.summary.peakDisplacementMm > report.peakDisplacementMm) {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "sim/lab/lab_clip.h"
+#include "clip/clip_record.h"
 
 namespace qvx_bringup {
 
@@ -35,7 +35,7 @@ struct DriveReading {
 };
 
 // Renders `event`, alone in a clip just long enough to hold it, at `rate`.
-DriveReading readDrive(const DevPara &profile, const LmpPara &motor, const qvx_sim::LabEvent &event,
+DriveReading readDrive(const DevPara &profile, const LmpPara &motor, const qvx_clip::ClipEvent &event,
                        int32_t rate);
 
 }  // namespace qvx_bringup

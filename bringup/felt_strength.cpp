@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "clip/clip_samples.h"
 #include "src/internal.h"
 #include "sim/lab/lab_clip.h"
 #include "sim/metrics/perception.h"
@@ -17,19 +18,16 @@ FeltReading feltStrength(const DevPara &profile, const LmpPara &motor, bool cont
                          int intensityPercent, int sharpnessPercent) {
     return feltStrength(
         profile, motor,
-        {0, continuous, continuous ? kFeltContinuousMs : 0, intensityPercent, sharpnessPercent});
+        {0, continuous ? qvx_clip::kTypeContinuous : qvx_clip::kTypeTransient,
+         continuous ? kFeltContinuousMs : 0, intensityPercent, sharpnessPercent});
 }
 
 FeltReading feltStrength(const DevPara &profile, const LmpPara &motor,
-                         const qvx_sim::LabEvent &event, int32_t rate) {
-    qvx_sim::LabClip clip;
-    clip.events.push_back(event);
-    // A transient's span is 40 ms whatever it plays; one more for the clip's end.
-    clip.totalTimeMs = event.startMs + (event.continuous ? event.durationMs : 40) + 1;
-    clip.rate = rate;
-    const std::vector<float> drive = qvx_sim::renderThroughLibrary(clip, profile, motor);
+                         const qvx_clip::ClipEvent &event, int32_t rate) {
+    const std::vector<float> drive =
+        qvx_sim::renderThroughLibrary(qvx_clip::clipOfEvent(event, rate), profile, motor);
     FeltReading r;
-    if (event.continuous) {
+    if (qvx_clip::isContinuousType(event.type)) {
         r.frequencyHz = realIS.contFreq;
     } else if (qvx::BankMode(&profile)) {
         // Bank mode plays the entry of the sharpness's bin as it is stored.

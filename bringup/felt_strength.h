@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "sim/lab/lab_clip.h"
+#include "clip/clip_record.h"
 
 namespace qvx_bringup {
 
@@ -39,7 +39,7 @@ FeltReading feltStrength(const DevPara &profile, const LmpPara &motor, bool cont
 // Any one event alone in a clip just long enough for it (a transient's
 // 40 ms), at `rate`.
 FeltReading feltStrength(const DevPara &profile, const LmpPara &motor,
-                         const qvx_sim::LabEvent &event, int32_t rate = kFeltRate);
+                         const qvx_clip::ClipEvent &event, int32_t rate = kFeltRate);
 
 }  // namespace qvx_bringup
 

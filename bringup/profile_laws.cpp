@@ -74,7 +74,7 @@ Measured measure(const DevPara &p, const LmpPara &motor, const LawTable &t) {
     Measured m;
     for (int k = 0; k < kLawPoints; ++k) {
         const int percent = k * kLawStepPercent;
-        const qvx_sim::LabEvent event{0, t.continuous,
+        const qvx_clip::ClipEvent event{0, t.continuous ? qvx_clip::kTypeContinuous : qvx_clip::kTypeTransient,
                                       t.continuous ? kFeltContinuousMs : kClassDurationMs[t.waveClass],
                                       100, percent};
         const FeltReading r = feltStrength(p, motor, event);

@@ -103,16 +103,16 @@ void fillBank(DevPara &p, const LmpPara &motor, const std::vector<float> &freque
 
 // The full-intensity events one table serves at a sharpness percent: one
 // per output rate, and for continuous events one per tuned duration.
-std::vector<std::pair<qvx_sim::LabEvent, int32_t>> eventsAt(int percent, int waveClass,
+std::vector<std::pair<qvx_clip::ClipEvent, int32_t>> eventsAt(int percent, int waveClass,
                                                             bool continuous) {
-    std::vector<std::pair<qvx_sim::LabEvent, int32_t>> events;
+    std::vector<std::pair<qvx_clip::ClipEvent, int32_t>> events;
     for (int32_t rate : kTuningRates) {
         if (continuous) {
             for (int ms : {kShortestContinuousMs, kSteadyContinuousMs}) {
-                events.push_back({{0, true, ms, 100, percent}, rate});
+                events.push_back({{0, qvx_clip::kTypeContinuous, ms, 100, percent}, rate});
             }
         } else {
-            events.push_back({{0, false, kClassDurationMs[waveClass], 100, percent}, rate});
+            events.push_back({{0, qvx_clip::kTypeTransient, kClassDurationMs[waveClass], 100, percent}, rate});
         }
     }
     return events;

@@ -38,20 +38,18 @@ const Vibrator &Device() {
 }
 
 void CheckClip(const Clip &c) {
-    if (c.totalTimeMs < 1 || c.totalTimeMs > kMaxClipMs) Fail("clip length outside 1 to 40100 ms");
+    if (c.totalTime < 1 || c.totalTime > kMaxClipMs) Fail("clip length outside 1 to 40100 ms");
     for (const ClipEvent &e : c.events) {
-        if (e.startMs < 0) Fail("an event before the clip");
-        if (int64_t{e.startMs} + (e.continuous ? e.durationMs : 40) >= c.totalTimeMs)
-            Fail("an event past the clip's end");
-        if (e.intensityPercent < 0 || e.intensityPercent > 100 || e.sharpnessPercent < 0 ||
-            e.sharpnessPercent > 100)
+        if (e.start < 0) Fail("an event before the clip");
+        if (qvx_clip::eventEndMs(e) >= c.totalTime) Fail("an event past the clip's end");
+        if (e.intensity < 0 || e.intensity > 100 || e.sharpness < 0 || e.sharpness > 100)
             Fail("an event value outside 0 to 100 %");
     }
     for (const auto *curves : {&c.intensityCurves, &c.sharpnessCurves}) {
         for (const Curve &curve : *curves) {
             if (curve.size() < 2 || curve.size() > QVX_CURVE_SLOTS) Fail("a curve's size");
             for (std::size_t i = 1; i < curve.size(); ++i)
-                if (curve[i].timeMs <= curve[i - 1].timeMs) Fail("curve times not rising");
+                if (curve[i].time <= curve[i - 1].time) Fail("curve times not rising");
         }
     }
 }

@@ -16,7 +16,7 @@
 #include "toolkit/clip/input_error.h"
 #include "toolkit/device/device_files.h"
 #include "toolkit/device/profile_check.h"
-#include "toolkit/formats/clip_load.h"
+#include "toolkit/clip_files/clip_files.h"
 
 #define QVX_FORM_PROJECT 1
 #define QVX_FORM_AHAP 2
@@ -32,11 +32,19 @@ namespace {
 
 std::string g_path;
 
-const char *Extension() {
+// The suffix the registry writes the form's files with.
+std::string ClipSuffix(const char *word) {
+    for (const qvx_toolkit::ClipFormatInfo &f : qvx_toolkit::clipFormats()) {
+        if (f.word == word) return f.suffixes.front();
+    }
+    std::abort();  // a form the registry does not have
+}
+
+std::string Extension() {
     switch (QVX_FUZZ_FORM) {
-    case QVX_FORM_PROJECT: return ".json";
-    case QVX_FORM_AHAP: return ".ahap";
-    case QVX_FORM_HAPTIC: return ".haptic";
+    case QVX_FORM_PROJECT: return ClipSuffix("json");
+    case QVX_FORM_AHAP: return ClipSuffix("ahap");
+    case QVX_FORM_HAPTIC: return ClipSuffix("haptic");
     case QVX_FORM_PROFILE: return ".bin";  // the loaders tell JSON from bytes by content
     default: return ".bin";
     }

@@ -51,6 +51,7 @@ extern "C" {
 #define QVX_BANK_WAVE_LEN 1000
 #define QVX_BANK_RATE 24000 /* Hz: rate of the stored bank waves and of transient synthesis */
 #define QVX_CURVE_SLOTS 64
+#define QVX_TRANSIENT_SPAN_MS 40 /* ms of the clip a type 0 transient spans, whatever it plays */
 
 #define QVX_MIN_TOTAL_TIME 1      /* ms: clip lengths outside these bounds are refused */
 #define QVX_MAX_TOTAL_TIME 40100  /* ms */

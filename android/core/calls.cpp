@@ -160,7 +160,7 @@ Outcome<Clip> compose(const Vibrator &v, const std::vector<CompositeEffect> &com
     Outcome<Clip> done = finish(v, std::move(t), "composite");
     if (done.ok() && done.value->events.empty()) {
         // NOOPs alone: silence as long as their delays.
-        done.value->totalTimeMs = std::max(done.value->totalTimeMs, done.value->playedMs + 1);
+        done.value->totalTime = std::max(done.value->totalTime, done.value->playedMs + 1);
     }
     return done;
 }

@@ -19,8 +19,6 @@ using qvx_common::kPi;
 // follows the amplitude law's quarter cosine of intensity and frequency the
 // exponential of sharpness, so a long ramp in either is cut into short ones.
 constexpr double kEnvelopeStepMs = 5.0;
-// A transient of the bank takes 40 ms of the clip's length, whatever it plays.
-constexpr int32_t kTransientSpanMs = 40;
 
 int32_t percentOf(double fraction) {
     return static_cast<int32_t>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100.0));
@@ -77,11 +75,11 @@ double amplitudeShape(double m) { return 1.0 - std::cos(m * kPi / 2.0); }
 void addTransient(const Vibrator &v, Timeline &t, int32_t startMs, int32_t classDurationMs,
                   double sharpness, double mappedIntensity, int32_t playedMs) {
     ClipEvent e;
-    e.startMs = startMs;
-    e.continuous = false;
-    e.durationMs = classDurationMs;
-    e.intensityPercent = percentAtLeast(intensityFor(v.transientLaw, mappedIntensity));
-    e.sharpnessPercent = percentOf(sharpness);
+    e.start = startMs;
+    e.type = qvx_clip::kTypeTransient;
+    e.duration = classDurationMs;
+    e.intensity = percentAtLeast(intensityFor(v.transientLaw, mappedIntensity));
+    e.sharpness = percentOf(sharpness);
     t.clip.events.push_back(e);
     t.clip.playedMs = std::max(t.clip.playedMs, startMs + playedMs);
     t.endMs = std::max(t.endMs, startMs + playedMs);
@@ -137,11 +135,11 @@ Outcome<bool> addEnvelope(const Vibrator &v, Timeline &t, int32_t startMs,
     }
 
     ClipEvent e;
-    e.startMs = startMs;
-    e.continuous = true;
-    e.durationMs = durationMs;
-    e.intensityPercent = 100;
-    e.sharpnessPercent = 0;
+    e.start = startMs;
+    e.type = qvx_clip::kTypeContinuous;
+    e.duration = durationMs;
+    e.intensity = 100;
+    e.sharpness = 0;
     std::vector<Curve> intensityPieces, sharpnessPieces;
     auto constant = [&](int32_t Sample::*field) {
         return std::all_of(samples.begin(), samples.end(),
@@ -149,14 +147,14 @@ Outcome<bool> addEnvelope(const Vibrator &v, Timeline &t, int32_t startMs,
     };
     // A constant value needs no curve: the event carries it.
     if (constant(&Sample::intensityPercent) || samples.size() < 2) {
-        e.intensityPercent = samples[0].intensityPercent;
+        e.intensity = samples[0].intensityPercent;
     } else {
         Curve c;
         for (const Sample &s : samples) c.push_back({startMs + s.timeMs, s.intensityPercent});
         intensityPieces = splitCurve(c);
     }
     if (constant(&Sample::sharpnessPercent) || samples.size() < 2) {
-        e.sharpnessPercent = samples[0].sharpnessPercent;
+        e.sharpness = samples[0].sharpnessPercent;
     } else {
         Curve c;
         for (const Sample &s : samples) c.push_back({startMs + s.timeMs, s.sharpnessPercent});
@@ -164,7 +162,7 @@ Outcome<bool> addEnvelope(const Vibrator &v, Timeline &t, int32_t startMs,
     }
     // The library refuses a continuous event shorter than one period of the
     // frequency of its own sharpness (curves act only after that check).
-    const double ownHz = frequencyOfSharpness(v.continuousLaw, e.sharpnessPercent / 100.0);
+    const double ownHz = frequencyOfSharpness(v.continuousLaw, e.sharpness / 100.0);
     const int32_t shortestMs = shortestEnvelopeMs(ownHz);
     if (durationMs < shortestMs) {
         return R::refused(RefusalKind::illegalArgument, field,
@@ -182,22 +180,15 @@ Outcome<bool> addEnvelope(const Vibrator &v, Timeline &t, int32_t startMs,
 }
 
 Outcome<Clip> finish(const Vibrator &v, Timeline t, const std::string &field) {
-    int64_t end = 0;
-    for (const ClipEvent &e : t.clip.events) {
-        end = std::max<int64_t>(end, int64_t{e.startMs} +
-                                         (e.continuous ? e.durationMs : kTransientSpanMs));
-    }
-    // The library shaves half a millisecond off the clip before it counts
-    // samples: one whole millisecond past the last end keeps it inside.
-    const int64_t total = std::max<int64_t>(end + 1, 1);
+    const int64_t total = qvx_clip::clipLengthForEvents(t.clip);
     if (total > kMaxClipMs) {
         return Outcome<Clip>::refused(RefusalKind::illegalArgument, field,
                                       "lasts " + std::to_string(total) +
                                           " ms: the device plays at most " +
                                           std::to_string(kMaxClipMs) + " ms at once");
     }
-    t.clip.totalTimeMs = static_cast<int32_t>(total);
-    t.clip.rate = v.rate;
+    t.clip.totalTime = static_cast<int32_t>(total);
+    t.clip.fs = v.rate;
     return Outcome<Clip>::of(std::move(t.clip));
 }
 

@@ -10,6 +10,7 @@
 #include "android/core/perception.h"
 #include "android/core/sounds.h"
 #include "sim/lab/frequency_map.h"
+#include "sim/lab/lab_clip.h"
 #include "sim/metrics/envelope.h"
 #include "sim/model/actuator_model.h"
 #include "sim/simulation.h"
@@ -66,11 +67,10 @@ double fullLevelShapeAt(const Vibrator &v, const DevPara &profile, const LmpPara
                         int32_t sharpness) {
     double probe = 0.2;
     for (int attempt = 0; attempt < 8; ++attempt, probe /= 2) {
-        Clip c;
-        c.events.push_back({0, true, kProbeMs, static_cast<int32_t>(std::lround(probe * 100)),
-                            sharpness});
-        c.totalTimeMs = kProbeMs + 1;
-        c.rate = v.rate;
+        const qvx_clip::Clip c = qvx_clip::clipOfEvent(
+            {0, qvx_clip::kTypeContinuous, kProbeMs, static_cast<int32_t>(std::lround(probe * 100)),
+             sharpness},
+            v.rate);
         const double peak = outputPeak(renderClip(c, profile, motor));
         if (peak >= kFullDriveLevel * (1.0 - 1e-6)) continue;  // still at the full level
         const double shape =
@@ -193,11 +193,8 @@ void measureSound(Vibrator &v, Sound s, double crisp, const DevPara &profile,
 
 }  // namespace
 
-std::vector<float> renderClip(const Clip &clip, const DevPara &profile, const LmpPara &motor) {
-    LibraryClip record = toLibraryClip(clip);
-    std::vector<float> out(static_cast<std::size_t>(Vib_MoveX_OutputLength(&record.para)), 0.0f);
-    Vib_MoveX_Algo(&record.para, &profile, &motor, out.data());
-    return out;
+std::vector<float> renderClip(const qvx_clip::Clip &clip, const DevPara &profile, const LmpPara &motor) {
+    return qvx_sim::renderThroughLibrary(clip, profile, motor);
 }
 
 Outcome<Vibrator> makeVibrator(const DevPara &profile, const LmpPara &motor,

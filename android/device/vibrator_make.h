@@ -30,6 +30,6 @@ Outcome<Vibrator> makeVibrator(const DevPara &profile, const LmpPara &motor,
                                const VibratorOptions &options = {});
 
 // The library's drive for a clip: fractions of Umax at the clip's rate.
-std::vector<float> renderClip(const Clip &clip, const DevPara &profile, const LmpPara &motor);
+std::vector<float> renderClip(const qvx_clip::Clip &clip, const DevPara &profile, const LmpPara &motor);
 
 }  // namespace qvx_android

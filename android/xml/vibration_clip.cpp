@@ -210,8 +210,8 @@ Clip finished(Player &p, const std::optional<int64_t> &lengthMs) {
                            "longer than the device's " + std::to_string(kMaxClipMs) + " ms"});
         }
         done.value->playedMs = static_cast<int32_t>(*lengthMs);
-        done.value->totalTimeMs =
-            std::max(done.value->totalTimeMs, static_cast<int32_t>(*lengthMs + 1));
+        done.value->totalTime =
+            std::max(done.value->totalTime, static_cast<int32_t>(*lengthMs + 1));
     }
     return *done.value;
 }

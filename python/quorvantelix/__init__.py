@@ -9,7 +9,7 @@ command-line tool, so the samples are identical to the C entry point's::
     sim = qvx.simulate(r)                        # the actuator run forwards
     print(r.samples.max(), sim.summary["peak_device_acceleration_g"])
 
-``render`` takes a clip file (project JSON, AHAP, ``.haptic``) or a
+``render`` takes a clip file (project JSON, AHAP, ``.haptic``, Android XML) or a
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.
 ``clip_from_audio`` makes a clip from a sound (a numpy array or a file).
 ``Clip``, ``Profile`` and ``Motor`` load and save every format the tool
@@ -60,6 +60,8 @@ try:
         load_android,
         check,
         clip_from_audio,
+        expand_clip_paths,
+        is_clip_path,
         render,
         render_raw,
         simulate,
@@ -88,6 +90,8 @@ __all__ = [
     "check",
     "check_many",
     "clip_from_audio",
+    "expand_clip_paths",
+    "is_clip_path",
     "render",
     "render_raw",
     "simulate",

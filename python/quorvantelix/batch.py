@@ -4,23 +4,8 @@ processes (the library renders one clip at a time per process)."""
 
 import concurrent.futures
 import os
-import pathlib
 
-from ._core import check
-
-CLIP_SUFFIXES = (".json", ".ahap", ".haptic")
-
-
-def expand_clips(clips):
-    """Paths as given, directories walked for clip files, sorted by path."""
-    paths = []
-    for clip in clips:
-        path = pathlib.Path(clip)
-        if path.is_dir():
-            paths.extend(sorted(str(p) for p in path.rglob("*") if p.suffix in CLIP_SUFFIXES and p.is_file()))
-        else:
-            paths.append(os.fspath(clip))
-    return paths
+from ._core import check, expand_clip_paths
 
 
 def check_task(task):
@@ -48,7 +33,7 @@ def check_many(clips, devices, scheduler=None, device_mass_g=100, displacement_l
     """
     tasks = [(clip, name, None if profile is None else os.fspath(profile),
               None if motor is None else os.fspath(motor), device_mass_g, displacement_limit_mm)
-             for clip in expand_clips(clips) for name, (profile, motor) in devices.items()]
+             for clip in expand_clip_paths(list(clips)) for name, (profile, motor) in devices.items()]
     if not tasks:
         return []
     if scheduler is not None:

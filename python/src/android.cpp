@@ -42,23 +42,14 @@ qvx_toolkit::ClipOptions options(std::optional<int32_t> rate, std::optional<int3
 
 }  // namespace
 
-bool isAndroidPath(py::handle clip) {
-    if (!isPath(clip)) return false;
-    const std::string path = py::str(clip);
-    try {
-        return qvx_toolkit::isAndroidVibrationFile(path, qvx_toolkit::readFileBytes(path));
-    } catch (const qvx_toolkit::InputError &) {
-        return false;  // the clip's own loader reports the file
-    }
+qvx_toolkit::ClipDevice clipDeviceFor(py::handle profile, py::handle motor) {
+    py::object p = py::reinterpret_borrow<py::object>(profile);
+    py::object m = py::reinterpret_borrow<py::object>(motor);
+    return {[p, m](int32_t rate) { return vibratorOf(p, m, rate); }};
 }
 
-Clip androidClipFor(py::handle path, const DevPara &profile, const LmpPara &motor,
-                    std::optional<int32_t> rate, std::optional<int32_t> durationMs) {
-    const qvx_android::Vibrator v = vibratorOf(profile, motor, rate);
-    Clip clip;
-    clip.source = clip.file = py::str(path);
-    clip.clip = qvx_toolkit::loadAndroidClip(clip.source, v, options(rate, durationMs), clip.report);
-    return clip;
+qvx_toolkit::ClipDevice clipDeviceFor(const DevPara &profile, const LmpPara &motor) {
+    return {[&profile, &motor](int32_t rate) { return vibratorOf(profile, motor, rate); }};
 }
 
 void bindAndroid(py::module_ &m) {

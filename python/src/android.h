@@ -7,15 +7,16 @@
 #include <optional>
 
 #include "records.h"
+#include "toolkit/clip_files/clip_formats.h"
 
 namespace qvx_python {
 
 void bindAndroid(pybind11::module_ &m);
 
-// Whether a clip argument is a path to an Android vibration file, and that
-// file read for the device the render plays it on.
-bool isAndroidPath(pybind11::handle clip);
-Clip androidClipFor(pybind11::handle path, const DevPara &profile, const LmpPara &motor,
-                    std::optional<int32_t> rate, std::optional<int32_t> durationMs);
+// The device a vibration file is read or written for, measured under the
+// library's lock when a file needs it: the profile and motor arguments
+// (None: built-in), or records already loaded (which must outlive it).
+qvx_toolkit::ClipDevice clipDeviceFor(pybind11::handle profile, pybind11::handle motor);
+qvx_toolkit::ClipDevice clipDeviceFor(const DevPara &profile, const LmpPara &motor);
 
 }  // namespace qvx_python

@@ -9,6 +9,7 @@
 
 #include "android.h"
 #include "toolkit/check/check_json.h"
+#include "toolkit/clip_files/clip_files.h"
 #include "toolkit/check/clip_check.h"
 #include "toolkit/device/device_files.h"
 #include "library_lock.h"
@@ -47,10 +48,8 @@ py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::hand
     device.profileName = nameOf(profileArg, "built-in profile", "profile object");
     device.motorName = nameOf(motorArg, "built-in motor", "motor object");
     // An Android vibration file plays through the device's own Vibrator.
-    const Clip clip = isAndroidPath(clipArg)
-                          ? androidClipFor(clipArg, *device.profile, device.motor, std::nullopt,
-                                           std::nullopt)
-                          : clipArgument(clipArg, std::nullopt, std::nullopt, false);
+    const Clip clip = clipArgument(clipArg, std::nullopt, std::nullopt, false,
+                                   clipDeviceFor(*device.profile, device.motor));
     const std::string text = withEngine([&] {
         return qvx_toolkit::clipCheckJson(
                    qvx_toolkit::checkClip(clip.clip, clip.source, device, deviceName, options))
@@ -79,6 +78,25 @@ per event ``peakG``, ``dominantFrequencyHz``, ``sensationLevelDb``,
 ``figure``, ``threshold`` and ``message``; ``worst`` (None without
 warnings). ``device`` names the device in the result. ValueError for a clip
 that cannot be checked, OSError for a file that cannot be read.)");
+    m.def(
+        "expand_clip_paths",
+        [](const std::vector<py::object> &paths) {
+            std::vector<std::string> given;
+            for (const py::object &p : paths) {
+                given.push_back(py::str(py::module_::import("os").attr("fspath")(p)));
+            }
+            return qvx_toolkit::expandClipPaths(given);
+        },
+        py::arg("paths"),
+        R"(Paths as given, folders walked for clip files (any suffix the tool reads,
+in any case), sorted by path; what ``quorvantelix check`` takes from a folder.
+ValueError for a folder without clips.)");
+    m.def(
+        "is_clip_path",
+        [](py::handle path) {
+            return qvx_toolkit::isClipPath(py::str(py::module_::import("os").attr("fspath")(path)));
+        },
+          py::arg("path"), "Whether the name ends in a suffix of a clip format the tool reads.");
 }
 
 }  // namespace qvx_python

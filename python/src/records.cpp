@@ -9,7 +9,9 @@
 
 #include "toolkit/clip/file_names.h"
 #include "toolkit/clip/json_input.h"
+#include "toolkit/clip_files/clip_save.h"
 #include "toolkit/formats/clip_load.h"
+#include "android.h"
 #include "toolkit/formats/project_clip.h"
 #include "library_lock.h"
 #include "numpy_arrays.h"
@@ -556,16 +558,16 @@ A clip is immutable; build a new one to change it.)");
         "load",
         [](py::handle path, std::optional<int32_t> rate, std::optional<int32_t> duration,
            bool keepOrder) {
-            Clip clip;
-            clip.source = clip.file = pathString(path);
-            clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, duration, keepOrder),
-                                              clip.report);
-            emitWarnings(clip.report);
-            return clip;
+            return clipArgument(py::str(pathString(path)), rate, duration, keepOrder,
+                                clipDeviceFor(py::none(), py::none()));
         },
         py::arg("path"), py::arg("rate") = py::none(), py::arg("duration") = py::none(),
         py::arg("keep_order") = false,
-        R"(Reads a project clip (JSON), an AHAP file or a ``.haptic`` file, as the tool does.
+        R"(Reads a clip file in any format the tool reads, as the tool does.
+
+The format is the one the name's suffix says (.json, .ahap, .haptic, .xml, in
+any case), else the content's; an Android vibration file plays on the built-in
+device (``load_android`` takes another).
 
 The clip comes finished: curves split into 64-point pieces, length and rate
 settled; ``rate`` and ``duration`` (ms) act as the tool's --rate and
@@ -584,15 +586,20 @@ OSError for a file that cannot be read, ValueError for its content.)");
         "The project clip JSON (what ``quorvantelix convert`` writes).");
     c.def(
         "save",
-        [](const Clip &clip, py::handle path) {
+        [](const Clip &clip, py::handle path, py::handle profile, py::handle motor) {
             const std::string target = pathString(path);
-            saveOutput(target, {clip.file}, [&](qvx_toolkit::OutputSink &out) {
-                out.write(qvx_toolkit::dumpReadable(qvx_toolkit::exportProjectClip(clip.clip)));
-            });
+            std::vector<std::string> notes;
+            qvx_toolkit::saveClip(clip.clip, target, {clip.file}, notes, "",
+                                  clipDeviceFor(profile, motor));
+            return notes;
         },
-        py::arg("path"),
-        "Writes the project clip JSON, whole or not at all; never over the file the clip was "
-        "loaded from (ValueError).");
+        py::arg("path"), py::arg("profile") = py::none(), py::arg("motor") = py::none(),
+        R"(Writes the clip in the format the name's suffix says (.json, .ahap, .haptic, .xml).
+
+Another suffix is refused (ValueError naming the valid ones). An Android haptic
+file (.xml) is written for the device: the built-in one unless ``profile``
+and ``motor`` are given. Written whole or not at all, never over the file the
+clip was loaded from (ValueError). Returns what the file could not keep.)");
     c.def_property_readonly(
         "events", [](const Clip &clip) { return eventsArray(clip.clip); },
         "int32 (n, 5): start ms, type, duration ms, intensity %, sharpness %.");
@@ -612,7 +619,8 @@ OSError for a file that cannot be read, ValueError for its content.)");
         "The file the clip came from, or \"clip\" for one built in code.");
     c.def_property_readonly(
         "format", [](const Clip &clip) { return clip.report.format; },
-        "\"project clip\", \"AHAP\", \".haptic\" or \"built in code\".");
+        "\"project clip\", \"AHAP\", \".haptic\", \"Android vibration XML\", \"Android haptic "
+        "file v2\" or \"built in code\".");
     c.def_property_readonly(
         "notes", [](const Clip &clip) { return clip.report.notes; },
         "How the clip was converted (the tool's --explain).");
@@ -670,12 +678,12 @@ Motor motorArgument(py::handle arg) {
 }
 
 Clip clipArgument(py::handle arg, std::optional<int32_t> rate, std::optional<int32_t> durationMs,
-                  bool keepOrder) {
+                  bool keepOrder, const qvx_toolkit::ClipDevice &device) {
     if (isPath(arg)) {
         Clip clip;
         clip.source = clip.file = pathString(arg);
         clip.clip = qvx_toolkit::loadClip(clip.source, clipOptions(rate, durationMs, keepOrder),
-                                          clip.report);
+                                          clip.report, device);
         emitWarnings(clip.report);
         return clip;
     }

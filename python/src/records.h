@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/clip/clip.h"
+#include "toolkit/clip_files/clip_formats.h"
 #include "toolkit/device/profile_io.h"
 #include "toolkit/output/output_sink.h"
 
@@ -47,11 +48,13 @@ void bindRecords(pybind11::module_ &m);
 Profile profileArgument(pybind11::handle arg);
 Motor motorArgument(pybind11::handle arg);
 
-// A clip argument: a path (loaded and finished as the tool does), or a Clip
-// (a finished copy). `rate`, `durationMs` and `keepOrder` act as --rate,
+// A clip argument: a path (loaded and finished as the tool does, in any
+// format of the registry; a vibration file for `device`), or a Clip (a
+// finished copy). `rate`, `durationMs` and `keepOrder` act as --rate,
 // --duration and --keep-order.
 Clip clipArgument(pybind11::handle arg, std::optional<int32_t> rate,
-                  std::optional<int32_t> durationMs, bool keepOrder);
+                  std::optional<int32_t> durationMs, bool keepOrder,
+                  const qvx_toolkit::ClipDevice &device);
 
 bool isPath(pybind11::handle arg);
 

@@ -3,9 +3,9 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include <cstring>
-
 #include "android.h"
+#include "clip/clip_samples.h"
+#include "clip/library_clip.h"
 #include "errors.h"
 #include "numpy_arrays.h"
 #include "toolkit/output/csv_writer.h"
@@ -14,7 +14,6 @@
 #include "toolkit/log/log_capture.h"
 #include "toolkit/session/render.h"
 #include "toolkit/session/silence_check.h"
-#include "sim/lab/lab_clip.h"
 
 namespace py = pybind11;
 
@@ -25,18 +24,6 @@ namespace {
 // The longest clip at the highest rate the tool renders (40.1 s at 192 kHz):
 // render_raw allocates no more, so that no rate can ask for gigabytes.
 constexpr int64_t kMaxRawSamples = int64_t{qvx_toolkit::kMaxClipMs} * qvx_toolkit::kMaxRate / 1000;
-
-// Each event's first output sample, as the library places it.
-std::vector<std::size_t> eventStarts(const std::vector<int32_t> &startsMs, int32_t rate) {
-    qvx_sim::LabClip lab;
-    lab.rate = rate;
-    for (int32_t start : startsMs) {
-        qvx_sim::LabEvent e;
-        e.startMs = start;
-        lab.events.push_back(e);
-    }
-    return qvx_sim::eventStartSamples(lab);
-}
 
 std::vector<float> samplesVector(const Render &r) {
     return std::vector<float>(r.samples.data(), r.samples.data() + r.samples.size());
@@ -49,9 +36,8 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     const Profile profile = profileArgument(profileArg);
     const Motor motor = motorArgument(motorArg);
     // An Android vibration file plays through the device's own Vibrator.
-    Clip clip = isAndroidPath(clipArg)
-                    ? androidClipFor(clipArg, *profile.record, motor.record, rate, duration)
-                    : clipArgument(clipArg, rate, duration, keepOrder);
+    Clip clip = clipArgument(clipArg, rate, duration, keepOrder,
+                             clipDeviceFor(*profile.record, motor.record));
 
     struct Outcome {
         qvx_toolkit::RenderResult result;
@@ -81,9 +67,7 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     r.state = outcome.state;
     r.motor = motor;
     r.inputs = {clip.file, profile.file, motor.file};
-    std::vector<int32_t> startsMs;
-    for (const auto &e : clip.clip.events) startsMs.push_back(e.start);
-    r.eventStarts = eventStarts(startsMs, clip.clip.fs);
+    r.eventStarts = qvx_clip::eventStartSamples(clip.clip);
     r.clip = std::move(clip);
     return r;
 }
@@ -123,35 +107,24 @@ int32_t countOf(py::ssize_t n, const std::string &name) {
     return static_cast<int32_t>(n);
 }
 
+std::vector<int32_t> words(const py::array_t<int32_t, py::array::c_style> &a) {
+    return std::vector<int32_t>(a.data(), a.data() + a.size());
+}
+
 Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sharpnessCurves,
                  int32_t totalTimeMs, int32_t fs, const Profile &profile, const Motor &motor) {
     auto events = requireArray<int32_t>(eventsArg, "events", {kAnyLength, 9});
     auto intensity = curveSlots(intensityCurves, "intensity_curves");
     auto sharpness = curveSlots(sharpnessCurves, "sharpness_curves");
 
-    HapSlicePara slice;
-    std::memset(&slice, 0, sizeof slice);
-    // The arrays are read where they are: the library only reads them.
-    slice.events = const_cast<int32_t *>(events.data());
-    slice.eventNum = countOf(events.shape(0), "events");
-    slice.intsyCurveNum = countOf(intensity.first.shape(0), "intensity_curves");
-    slice.sharpCurveNum = countOf(sharpness.first.shape(0), "sharpness_curves");
-    slice.intsyCurveTime = const_cast<int32_t *>(intensity.first.data());
-    slice.intsyCurveValue = const_cast<int32_t *>(intensity.second.data());
-    slice.sharpCurveTime = const_cast<int32_t *>(sharpness.first.data());
-    slice.sharpCurveValue = const_cast<int32_t *>(sharpness.second.data());
-    slice.totalTime = totalTimeMs;
-    slice.fs = fs;
-
-    qvx_toolkit::Clip lengthOnly;
-    lengthOnly.totalTime = totalTimeMs;
-    lengthOnly.fs = fs;
-    if (slice.eventNum > 0) {
-        qvx_toolkit::ClipEvent first;
-        first.type = events.at(0, 1);
-        lengthOnly.events.push_back(first);
-    }
-    const int64_t length = qvx_toolkit::outputSampleCount(lengthOnly);
+    // Counts the library's record cannot hold are refused before anything is copied.
+    countOf(events.shape(0), "events");
+    countOf(intensity.first.shape(0), "intensity_curves");
+    countOf(sharpness.first.shape(0), "sharpness_curves");
+    const qvx_clip::LibraryClip packed = qvx_clip::libraryClipOfWords(
+        words(events), words(intensity.first), words(intensity.second), words(sharpness.first),
+        words(sharpness.second), totalTimeMs, fs);
+    const int64_t length = Vib_MoveX_OutputLength(&packed.para);
     if (length > kMaxRawSamples) {
         throw py::value_error("render_raw: " + std::to_string(totalTimeMs) + " ms at " +
                               std::to_string(fs) + " Hz is " + std::to_string(length) +
@@ -171,7 +144,7 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
         o.samples.assign(static_cast<std::size_t>(std::max<int64_t>(length, 1)), 0.0f);
         qvx_toolkit::logCaptureBegin(false);
         // The call behind Vib_MoveX_Algo, which also says how it ended.
-        o.call = qvx::RenderClip(&slice, profile.record.get(), &motor.record, o.samples.data());
+        o.call = qvx::RenderClip(&packed.para, profile.record.get(), &motor.record, o.samples.data());
         o.log = qvx_toolkit::logCaptureEnd();
         o.state = readExportedState();
         o.samples.resize(static_cast<std::size_t>(std::max<int64_t>(length, 0)));
@@ -190,9 +163,9 @@ Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sh
     r.state = outcome.state;
     r.motor = motor;
     r.inputs = {profile.file, motor.file};
-    std::vector<int32_t> startsMs;
-    for (py::ssize_t i = 0; i < events.shape(0); ++i) startsMs.push_back(events.at(i, 0));
-    r.eventStarts = eventStarts(startsMs, fs);
+    for (py::ssize_t i = 0; i < events.shape(0); ++i) {
+        r.eventStarts.push_back(qvx_clip::eventStartSample(events.at(i, QVX_EVENT_START), fs));
+    }
     return r;
 }
 

@@ -57,6 +57,8 @@ CASES = {
         lambda m: (["render", SWELL, "-m", m], lambda: qvx.render(SWELL, motor=m)))(motor_json(t, F0="fast"))),
     "output not .wav": (ValueError, lambda t: (["render", SWELL, "-o", t / "out.txt"],
                                                lambda: qvx.render(SWELL).save_wav(t / "out.txt"))),
+    "clip output of no clip format": (ValueError, lambda t: (["convert", SWELL, "-o", t / "out.wav"],
+                                                             lambda: qvx.Clip.load(SWELL).save(t / "out.wav"))),
     "output is a directory": (IsADirectoryError, lambda t: (
         lambda d: (["render", SWELL, "-o", d], lambda: qvx.render(SWELL).save_wav(d)))(_mkdir(t / "out.wav"))),
     "output in a missing directory": (FileNotFoundError, lambda t: (

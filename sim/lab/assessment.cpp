@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "clip/clip_samples.h"
 #include "sim/metrics/crossings.h"
 #include "sim/metrics/envelope.h"
 
@@ -9,35 +10,21 @@ namespace qvx_sim {
 
 namespace {
 
-// The renderer gives a transient 40 ms of span whatever wave it plays, and
-// the clip must hold that span; the extra millisecond covers the half
-// millisecond the library shaves off a clip's length.
-constexpr int32_t kTransientSpanMs = 40;
-
-LabClip clickClip(const AssessmentOptions &o) {
-    LabClip clip;
-    clip.events.push_back({0, false, 0, 100, o.sharpnessPercent});
-    clip.totalTimeMs = kTransientSpanMs + 1;
-    clip.rate = o.rate;
-    return clip;
+qvx_clip::Clip clickClip(const AssessmentOptions &o) {
+    return qvx_clip::clipOfEvent({0, qvx_clip::kTypeTransient, 0, 100, o.sharpnessPercent}, o.rate);
 }
 
-LabClip oneShotClip(const AssessmentOptions &o) {
-    LabClip clip;
-    clip.events.push_back({0, true, 20, 100, o.sharpnessPercent});
-    clip.totalTimeMs = 21;
-    clip.rate = o.rate;
-    return clip;
+qvx_clip::Clip oneShotClip(const AssessmentOptions &o) {
+    return qvx_clip::clipOfEvent({0, qvx_clip::kTypeContinuous, 20, 100, o.sharpnessPercent},
+                                 o.rate);
 }
 
 // One event under an intensity curve that steps from half to full at
 // 500 ms, so the library keeps one waveform with no fade at the step.
-LabClip waveformClip(const AssessmentOptions &o) {
-    LabClip clip;
-    clip.events.push_back({0, true, 1000, 100, o.sharpnessPercent});
+qvx_clip::Clip waveformClip(const AssessmentOptions &o) {
+    qvx_clip::Clip clip =
+        qvx_clip::clipOfEvent({0, qvx_clip::kTypeContinuous, 1000, 100, o.sharpnessPercent}, o.rate);
     clip.intensityCurves.push_back({{0, 50}, {500, 50}, {501, 100}, {1001, 100}});
-    clip.totalTimeMs = 1001;
-    clip.rate = o.rate;
     return clip;
 }
 
@@ -84,7 +71,7 @@ std::vector<EffectResult> assess(const DevPara &profile, const LmpPara &motor,
     simulation.displacementLimitMm = options.displacementLimitMm;
     for (EffectResult &r : results) {
         r.drive = renderThroughLibrary(r.clip, profile, motor);
-        r.simulation = simulate(r.drive, r.clip.rate, motor, simulation, eventStartSamples(r.clip),
+        r.simulation = simulate(r.drive, r.clip.fs, motor, simulation, qvx_clip::eventStartSamples(r.clip),
                                 eventIntendedEndSamples(r.clip));
     }
     EffectResult &waveform = results.back();

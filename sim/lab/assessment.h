@@ -43,7 +43,7 @@ struct TwoLevelFigures {
 struct EffectResult {
     std::string name;         // click, oneShot, waveform
     std::string description;  // one line for people
-    LabClip clip;
+    qvx_clip::Clip clip;
     std::vector<float> drive;  // the library's output
     Simulation simulation;     // its one event measured in simulation.events[0]
     TwoLevelFigures twoLevel;  // the waveform's; zeros for the others

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "clip/clip_samples.h"
 #include "sim/lab/lab_clip.h"
 #include "common/constants.h"
 
@@ -48,10 +49,8 @@ std::vector<FrequencyMapPoint> frequencyMap(const DevPara &profile, const LmpPar
     std::vector<FrequencyMapPoint> points;
     for (int32_t sharpness = 0;;
          sharpness = std::min(100, sharpness + options.sharpnessStepPercent)) {
-        LabClip clip;
-        clip.events.push_back({0, true, kEventMs, 100, sharpness});
-        clip.totalTimeMs = kEventMs + 1;
-        clip.rate = options.rate;
+        const qvx_clip::Clip clip =
+            qvx_clip::clipOfEvent({0, qvx_clip::kTypeContinuous, kEventMs, 100, sharpness}, options.rate);
         const std::vector<float> drive = renderThroughLibrary(clip, profile, motor);
 
         FrequencyMapPoint p;
@@ -61,13 +60,13 @@ std::vector<FrequencyMapPoint> frequencyMap(const DevPara &profile, const LmpPar
         // curves is the event's. It is rounded to 0.01 Hz there; rounding the
         // widened float again drops its binary tail.
         p.frequencyHz = std::round(static_cast<double>(realIS.contFreq) * 100.0) / 100.0;
-        p.maxOutputAccelerationG = steadyPeakG(simulateDrive(drive, clip.rate, motor, simulation));
+        p.maxOutputAccelerationG = steadyPeakG(simulateDrive(drive, clip.fs, motor, simulation));
 
         std::vector<double> sine(drive.size());
         for (std::size_t n = 0; n < sine.size(); ++n) {
-            sine[n] = motor.Umax * std::sin(2.0 * kPi * p.frequencyHz * n / clip.rate);
+            sine[n] = motor.Umax * std::sin(2.0 * kPi * p.frequencyHz * n / clip.fs);
         }
-        p.motorAtUmaxG = steadyPeakG(simulateVolts(sine, clip.rate, model, simulation));
+        p.motorAtUmaxG = steadyPeakG(simulateVolts(sine, clip.fs, model, simulation));
         points.push_back(p);
         if (sharpness == 100) break;
     }

@@ -14,8 +14,12 @@ constexpr int32_t kFixedWaveCode = QVX_FIXED_WAVE_CODE;
 constexpr int32_t kFixedWaveLen = QVX_FIXED_WAVE_LEN;
 constexpr int32_t kFixedWaveHeadLen = 2880;
 
-constexpr int32_t kBankRate = 24000;           // rate of the stored waves and of transients
-constexpr int32_t kTransientScratchLen = 960;  // 40 ms at kBankRate
+constexpr int32_t kBankRate = 24000;  // rate of the stored waves and of transients
+// A type-0 transient's nominal span, whatever wave it plays; its scratch
+// holds that span at kBankRate (960 samples).
+constexpr int32_t kTransientSpanMs = QVX_TRANSIENT_SPAN_MS;
+constexpr float kTransientSpanS = static_cast<float>(kTransientSpanMs) / 1000.0f;  // 0.04f
+constexpr int32_t kTransientScratchLen = kTransientSpanMs * kBankRate / 1000;
 
 // Continuous synthesis runs at kProcessingRate, or at kLowProcessingRate for
 // clips longer than kLowRateAbove seconds (compared in double).

@@ -3,6 +3,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "src/core/design.h"
 #include "src/core/numeric.h"
 #include "src/core/simd/kernels.h"
 
@@ -11,10 +12,9 @@ namespace qvx {
 EventSpan SpanOf(const HapEvent *event, float fs) {
     EventSpan span;
     span.evS = TruncToInt64(floorf(event->start * fs));
-    // A type-0 transient is given a nominal 40 ms.
     span.evD = static_cast<double>(event->type) > 0.000001
                    ? TruncToInt64(floorf(event->duration * fs))
-                   : TruncToInt64(floorf(fs * 0.04f));
+                   : TruncToInt64(floorf(fs * kTransientSpanS));
     return span;
 }
 

@@ -74,12 +74,12 @@ const Device &DeviceNamed(const std::string &name) {
 
 Played Play(const Device &d, const qvx_android::Clip &clip, int32_t untilMs) {
     Played p;
-    p.rate = clip.rate;
+    p.rate = clip.fs;
     p.drive = qvx_android::renderClip(clip, *d.profile, d.motor);
     if (untilMs > 0) {
-        p.drive.resize(std::min(p.drive.size(), static_cast<std::size_t>(untilMs) * clip.rate / 1000));
+        p.drive.resize(std::min(p.drive.size(), static_cast<std::size_t>(untilMs) * clip.fs / 1000));
     }
-    p.simulation = qvx_sim::simulate(p.drive, clip.rate, d.motor, {}, {0});
+    p.simulation = qvx_sim::simulate(p.drive, clip.fs, d.motor, {}, {0});
     p.envelopeG = qvx_sim::hilbertEnvelope(p.simulation.trace.deviceAccelerationG);
     return p;
 }

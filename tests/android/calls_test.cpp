@@ -29,14 +29,14 @@ TEST(Compose, EachPrimitiveStartsAfterThePreviousOnesLengthAndItsDelay) {
     ASSERT_EQ(c.value->events.size(), 3u);
     const int32_t click = 10;
     const int32_t rise = click + duration(CompositePrimitive::CLICK) + 50 + 30;
-    EXPECT_EQ(c.value->events[0].startMs, click);
-    EXPECT_EQ(c.value->events[1].startMs, rise);
-    EXPECT_TRUE(c.value->events[1].continuous);
-    EXPECT_EQ(c.value->events[2].startMs, rise + duration(CompositePrimitive::QUICK_RISE));
+    EXPECT_EQ(c.value->events[0].start, click);
+    EXPECT_EQ(c.value->events[1].start, rise);
+    EXPECT_EQ(c.value->events[1].type, qvx_clip::kTypeContinuous);
+    EXPECT_EQ(c.value->events[2].start, rise + duration(CompositePrimitive::QUICK_RISE));
     EXPECT_EQ(c.value->playedMs,
-              c.value->events[2].startMs + duration(CompositePrimitive::LOW_TICK));
+              c.value->events[2].start + duration(CompositePrimitive::LOW_TICK));
     // A transient takes 40 ms of the clip, plus the library's half millisecond.
-    EXPECT_EQ(c.value->totalTimeMs, c.value->events[2].startMs + 41);
+    EXPECT_EQ(c.value->totalTime, c.value->events[2].start + 41);
 }
 
 TEST(LibraryRecord, PointsAtItsOwnArraysAfterAMove) {
@@ -60,9 +60,9 @@ TEST(PwleV1, BrakingSplitsTheEnvelopeIntoEventsAndSilence) {
                                             ActivePwle{1, f, 0, f, 40}});
     ASSERT_TRUE(c.ok()) << c.refusal.message;
     ASSERT_EQ(c.value->events.size(), 2u);
-    EXPECT_EQ(c.value->events[0].startMs, 0);
-    EXPECT_EQ(c.value->events[0].durationMs, 40);
-    EXPECT_EQ(c.value->events[1].startMs, 100);
+    EXPECT_EQ(c.value->events[0].start, 0);
+    EXPECT_EQ(c.value->events[0].duration, 40);
+    EXPECT_EQ(c.value->events[1].start, 100);
     EXPECT_EQ(c.value->playedMs, 140);
 }
 

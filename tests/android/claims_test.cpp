@@ -93,7 +93,7 @@ TEST_P(OnEveryDevice, StrengthsOrderForEveryEffect) {
             EXPECT_TRUE(c.ok()) << c.refusal.message;
             const ClipEvent &first = c.value->events.front();
             const bool ringtone = e >= Effect::RINGTONE_1 && e <= Effect::RINGTONE_15;
-            return peakG(Play(device(), *c.value, ringtone ? first.startMs + first.durationMs + 50 : 0));
+            return peakG(Play(device(), *c.value, ringtone ? first.start + first.duration + 50 : 0));
         };
         const double light = peakOf(EffectStrength::LIGHT);
         const double medium = peakOf(EffectStrength::MEDIUM);

@@ -68,7 +68,7 @@ TEST(VibrationXml, DocumentsPlayWithNotesOnWhatDidNotCarryOver) {
     const Clip &c = v2.played->clip;
     ASSERT_EQ(c.events.size(), 5u);
     const int32_t starts[] = {0, 80, 300, 400, 700};
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(c.events[i].startMs, starts[i]);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(c.events[i].start, starts[i]);
     EXPECT_EQ(c.playedMs, 900);  // durationMillis
     EXPECT_NE(v2.played->notes.back().find("played once"), std::string::npos);
 }

@@ -48,18 +48,18 @@ class MadeProfile : public testing::TestWithParam<std::tuple<int, TransientMode>
 TEST_P(MadeProfile, FullIntensityReachesTheDriveLevelEverywhere) {
     for (int32_t rate : qvx_bringup::kTuningRates) {
         for (int percent = 0; percent <= 100; ++percent) {
-            std::vector<qvx_sim::LabEvent> events = {{0, true, 20, 100, percent},
-                                                     {0, true, 200, 100, percent}};
+            std::vector<qvx_clip::ClipEvent> events = {{0, qvx_clip::kTypeContinuous, 20, 100, percent},
+                                                       {0, qvx_clip::kTypeContinuous, 200, 100, percent}};
             for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
                 if (!bankMode() || c == 1)
-                    events.push_back({0, false, qvx_bringup::kClassDurationMs[c], 100, percent});
+                    events.push_back({0, qvx_clip::kTypeTransient, qvx_bringup::kClassDurationMs[c], 100, percent});
             }
-            if (percent % 25 == 0) events.push_back({0, true, 1500, 100, percent});
+            if (percent % 25 == 0) events.push_back({0, qvx_clip::kTypeContinuous, 1500, 100, percent});
             for (const auto &e : events) {
                 const qvx_bringup::DriveReading r =
                     qvx_bringup::readDrive(*profile_, motor_, e, rate);
                 EXPECT_NEAR(r.outputPeak, 0.95, 1e-6)
-                    << (e.continuous ? "continuous " : "transient ") << e.durationMs << " ms at "
+                    << (qvx_clip::isContinuousType(e.type) ? "continuous " : "transient ") << e.duration << " ms at "
                     << percent << " %, " << rate << " Hz";
             }
         }
@@ -73,7 +73,7 @@ TEST_P(MadeProfile, FullIntensityReachesTheDriveLevelEverywhere) {
 TEST_P(MadeProfile, ClicksFollowSharpnessAndAreBraked) {
     float previous = 0, previousPlayed = 0;
     for (int percent = 0; percent <= 100; percent += 5) {
-        qvx_bringup::readDrive(*profile_, motor_, {0, false, 0, 100, percent}, 24000);
+        qvx_bringup::readDrive(*profile_, motor_, {0, qvx_clip::kTypeTransient, 0, 100, percent}, 24000);
         EXPECT_GT(realIS.transFreq, previous) << percent << " %";
         previous = realIS.transFreq;
         // In bank mode the stored wave of the sharpness's bin plays as it is,
@@ -145,13 +145,13 @@ TEST(ProfileMake, TransientsReachTheCapOfALowXLimit) {
                 for (int percent = 0; percent <= 100; percent += 10) {
                     for (int c = 0; c < QVX_WAVE_CLASSES; ++c) {
                         if (mode == TransientMode::bank && c != 1) continue;
-                        const qvx_sim::LabEvent click{0, false, qvx_bringup::kClassDurationMs[c],
-                                                      100, percent};
+                        const qvx_clip::ClipEvent click{0, qvx_clip::kTypeTransient, qvx_bringup::kClassDurationMs[c],
+                                                        100, percent};
                         EXPECT_NEAR(qvx_bringup::readDrive(*profile, motor, click, rate).outputPeak,
                                     cap, 1e-6)
                             << share << " Umax, class " << c << ", " << percent << " %, " << rate;
                     }
-                    EXPECT_NEAR(qvx_bringup::readDrive(*profile, motor, {0, true, 200, 100, percent},
+                    EXPECT_NEAR(qvx_bringup::readDrive(*profile, motor, {0, qvx_clip::kTypeContinuous, 200, 100, percent},
                                                        rate)
                                     .outputPeak,
                                 0.95, 1e-6);

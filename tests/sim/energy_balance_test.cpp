@@ -23,17 +23,19 @@ TEST(EnergyBalance, InputEqualsLossesPlusStoredEnergy) {
     const LmpPara motor = NonlinearMotor();
     const Physics p = PhysicsOf(motor);
     const auto profile = SingleToneProfile(150, 190);
-    qvx_sim::LabClip clip;
-    clip.events = {{0, false, 0, 100, 50}, {60, true, 120, 80, 50}, {150, false, 0, -100, 50}};
-    clip.totalTimeMs = 200;
-    clip.rate = 48000;
+    qvx_clip::Clip clip;
+    clip.events = {{0, qvx_clip::kTypeTransient, 0, 100, 50},
+                   {60, qvx_clip::kTypeContinuous, 120, 80, 50},
+                   {150, qvx_clip::kTypeTransient, 0, -100, 50}};
+    clip.totalTime = 200;
+    clip.fs = 48000;
     const std::vector<float> drive = qvx_sim::renderThroughLibrary(clip, *profile, motor);
     // Cut while the last click still rings, so that energy is left stored.
     const std::vector<float> cut(drive.begin(),
-                                 drive.begin() + static_cast<long>(0.158 * clip.rate));
+                                 drive.begin() + static_cast<long>(0.158 * clip.fs));
     qvx_sim::SimulationOptions options;
     options.settle = false;
-    const qvx_sim::Trace t = qvx_sim::simulateDrive(cut, clip.rate, motor, options);
+    const qvx_sim::Trace t = qvx_sim::simulateDrive(cut, clip.fs, motor, options);
 
     std::vector<double> input, resistive, pushed, damped;
     for (size_t n = 0; n < t.size(); ++n) {
@@ -45,8 +47,8 @@ TEST(EnergyBalance, InputEqualsLossesPlusStoredEnergy) {
     }
     const double x = t.displacementMm.back() / 1000.0, v = t.velocityMPerS.back();
     const double stored = 0.5 * p.m * v * v + 0.5 * p.k * x * x;
-    const double in = Trapezoid(input, clip.rate), heat = Trapezoid(resistive, clip.rate);
-    const double work = Trapezoid(pushed, clip.rate), friction = Trapezoid(damped, clip.rate);
+    const double in = Trapezoid(input, clip.fs), heat = Trapezoid(resistive, clip.fs);
+    const double work = Trapezoid(pushed, clip.fs), friction = Trapezoid(damped, clip.fs);
     EXPECT_NEAR(heat + friction + stored, in, 0.01 * in);
     // The coil's heat dwarfs the motion's share, so the mechanical side is
     // held on its own: the coil's work on the mass is the damping's loss

@@ -45,10 +45,11 @@ TEST(RoundTrip, SimulatedDisplacementIsTheMeantOne) {
          {Case{24000, false}, Case{48000, false}, Case{24000, true}, Case{48000, true}}) {
         SCOPED_TRACE(testing::Message()
                      << c.rate << (c.continuous ? " Hz continuous" : " Hz transient"));
-        qvx_sim::LabClip clip;
-        clip.events = {{0, c.continuous, c.continuous ? 300 : 0, 100, 50}};
-        clip.totalTimeMs = c.continuous ? 301 : 41;
-        clip.rate = c.rate;
+        qvx_clip::Clip clip;
+        clip.events = {{0, c.continuous ? qvx_clip::kTypeContinuous : qvx_clip::kTypeTransient,
+                        c.continuous ? 300 : 0, 100, 50}};
+        clip.totalTime = c.continuous ? 301 : 41;
+        clip.fs = c.rate;
         const std::vector<float> drive = qvx_sim::renderThroughLibrary(clip, *profile, motor);
         // The event's drive covers the span the library wrote: it ends at
         // the last sample not exactly zero.

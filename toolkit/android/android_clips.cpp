@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/clip/file_names.h"
 #include "toolkit/clip/input_error.h"
 #include "android/core/calls.h"
 #include "android/core/clip_builder.h"
@@ -33,30 +32,6 @@ std::string eventList(const std::vector<ClipEvent> &events) {
     return s;
 }
 
-Clip fromServiceClip(const qvx_android::Clip &c) {
-    Clip clip;
-    for (const qvx_android::ClipEvent &e : c.events) {
-        ClipEvent x;
-        x.start = e.startMs;
-        x.type = e.continuous ? kTypeContinuous : kTypeTransient;
-        x.duration = e.durationMs;
-        x.intensity = e.intensityPercent;
-        x.sharpness = e.sharpnessPercent;
-        clip.events.push_back(x);
-    }
-    auto curves = [](const std::vector<qvx_android::Curve> &from, std::vector<Curve> &to) {
-        for (const qvx_android::Curve &c : from) {
-            Curve curve;
-            for (const qvx_android::CurvePoint &p : c) curve.push_back({p.timeMs, p.valuePercent});
-            to.push_back(curve);
-        }
-    };
-    curves(c.intensityCurves, clip.intensityCurves);
-    curves(c.sharpnessCurves, clip.sharpnessCurves);
-    clip.totalTime = c.totalTimeMs;
-    return clip;
-}
-
 qvx_android::VibrationDocument readDocument(const std::string &path, const std::string &text) {
     const qvx_android::XmlReading r = qvx_android::readVibrationXml(text);
     if (!r.document) {
@@ -68,8 +43,7 @@ qvx_android::VibrationDocument readDocument(const std::string &path, const std::
 
 }  // namespace
 
-bool isAndroidVibrationFile(const std::string &path, const std::string &text) {
-    if (lowerExtension(path) == ".xml") return true;
+bool looksLikeAndroidVibrationText(const std::string &text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     return first != std::string::npos && text[first] == '<' &&
            qvx_android::looksLikeVibrationXml(text);
@@ -90,7 +64,13 @@ qvx_android::Vibrator vibratorFor(const DevPara &profile, const LmpPara &motor, 
 
 Clip loadAndroidClip(const std::string &path, const qvx_android::Vibrator &v,
                      const ClipOptions &options, ImportReport &report) {
-    const qvx_android::VibrationDocument d = readDocument(path, readFileBytes(path));
+    return androidClipOfText(path, readFileBytes(path), v, options, report);
+}
+
+Clip androidClipOfText(const std::string &path, const std::string &text,
+                       const qvx_android::Vibrator &v, const ClipOptions &options,
+                       ImportReport &report) {
+    const qvx_android::VibrationDocument d = readDocument(path, text);
     report.format = d.format == qvx_android::VibrationFormat::hapticPatternV2
                         ? "Android haptic file v2"
                         : "Android vibration XML";
@@ -100,7 +80,7 @@ Clip loadAndroidClip(const std::string &path, const qvx_android::Vibrator &v,
                          played.problem.field + ": " + played.problem.message);
     }
     report.notes = played.played->notes;
-    Clip clip = fromServiceClip(played.played->clip);
+    Clip clip = played.played->clip;  // the shared record, less the service's played length
     if (!options.rate) clip.fs = v.rate;
     finishClip(clip, path, options, report);
     return clip;
@@ -119,17 +99,13 @@ Clip androidCompositionClip(const std::string &text, const qvx_android::Vibrator
     report.format = "Android composition";
     report.notes.push_back("composition " + qvx_android::compositionText(*composite.value) +
                            ": plays " + std::to_string(clip.value->playedMs) + " ms");
-    Clip c = fromServiceClip(*clip.value);
+    Clip c = *clip.value;
     if (!options.rate) c.fs = v.rate;
     finishClip(c, "--android", options, report);
     return c;
 }
 
-std::string androidFileAsXml(const std::string &path) {
-    const std::string text = readFileBytes(path);
-    if (!isAndroidVibrationFile(path, text)) {
-        throw InputError(path + ": not an Android vibration file");
-    }
+std::string androidXmlRewritten(const std::string &path, const std::string &text) {
     return qvx_android::writeVibrationXml(readDocument(path, text));
 }
 
@@ -145,7 +121,7 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     // plays for its duration on this device.
     int64_t previousEnd = 0;
     bool first = true;
-    std::vector<ClipEvent> dropped, negative;
+    std::vector<ClipEvent> dropped, negative, presets;
     std::size_t curved = 0;
     for (const ClipEvent &e : events) {
         if ((!first && e.start < previousEnd) || e.type == kTypeFixedWave) {
@@ -176,16 +152,9 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
             times.erase(std::unique(times.begin(), times.end()), times.end());
             auto valueAt = [](const std::vector<Curve> &curves, int64_t t, double own, bool factor) {
                 double v = own;
-                for (const Curve &c : curves) {  // the last curve holding t decides
-                    if (c.size() < 2 || !(c.front().time < t && t < c.back().time)) continue;
-                    for (std::size_t k = 1; k < c.size(); ++k) {
-                        if (t <= c[k].time) {
-                            const double r = double(t - c[k - 1].time) / (c[k].time - c[k - 1].time);
-                            const double x = (c[k - 1].value + r * (c[k].value - c[k - 1].value)) / 100.0;
-                            v = factor ? own * x : own + x;
-                            break;
-                        }
-                    }
+                if (const auto percent = curveValueAt(curves, static_cast<double>(t))) {
+                    const double x = *percent / 100.0;
+                    v = factor ? own * x : own + x;
                 }
                 return std::clamp(v, -1.0, 1.0);
             };
@@ -219,6 +188,7 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                           : sharpness < 0.67 ? CompositePrimitive::LIGHT_TICK
                                              : CompositePrimitive::CLICK;
             p.scale = static_cast<float>(intensity);
+            presets.push_back(e);
             h.part.kind = PartKind::primitives;
             h.part.primitives.push_back(p);
             const Outcome<int32_t> lasts = getPrimitiveDuration(v, p.primitive);
@@ -227,8 +197,11 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
         d.events.push_back(h);
     }
     if (d.events.empty()) throw InputError("the clip has no event the haptic file can hold");
-    report.notes.push_back("transients written as the preset nearest their sharpness (LOW_TICK, "
-                           "TICK, CLICK), scaled by intensity");
+    if (!presets.empty()) {
+        report.warnings.push_back("transients written as the preset nearest their sharpness "
+                                  "(LOW_TICK, TICK, CLICK), scaled by intensity: " +
+                                  eventList(presets));
+    }
     if (!dropped.empty()) {
         report.warnings.push_back(
             "not written, overlapping an earlier event as it plays on this device (the file's "

@@ -14,8 +14,9 @@
 
 namespace qvx_toolkit {
 
-// By extension (.xml), else by its root element.
-bool isAndroidVibrationFile(const std::string &path, const std::string &text);
+// Whether `text` is a vibration file by its root element (the registry in
+// toolkit/clip_files decides by suffix first).
+bool looksLikeAndroidVibrationText(const std::string &text);
 
 // The device's Vibrator; InputError naming the profile or motor field it
 // cannot be made from.
@@ -26,14 +27,18 @@ qvx_android::Vibrator vibratorFor(const DevPara &profile, const LmpPara &motor, 
 // play.
 Clip loadAndroidClip(const std::string &path, const qvx_android::Vibrator &v,
                      const ClipOptions &options, ImportReport &report);
+// The same for the file's content already read.
+Clip androidClipOfText(const std::string &path, const std::string &text,
+                       const qvx_android::Vibrator &v, const ClipOptions &options,
+                       ImportReport &report);
 
 // The same for a composition written as text (--android).
 Clip androidCompositionClip(const std::string &text, const qvx_android::Vibrator &v,
                             const ClipOptions &options, ImportReport &report);
 
-// The file as read, written back in its own format (lossless), or
-// InputError when `path` is not a vibration file.
-std::string androidFileAsXml(const std::string &path);
+// A vibration file's content written back in its own format (lossless);
+// InputError "path:line: field: message" when it cannot be read.
+std::string androidXmlRewritten(const std::string &path, const std::string &text);
 
 // A clip as the version 2 haptic file: continuous events become advanced
 // envelopes through their curves' points (amplitude the share of the map's

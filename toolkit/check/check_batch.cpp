@@ -8,10 +8,9 @@
 #include <thread>
 
 #include "toolkit/clip/input_error.h"
-#include "toolkit/formats/clip_load.h"
+#include "toolkit/clip_files/clip_files.h"
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
 #include "toolkit/android/android_clips.h"
-#include "toolkit/clip/json_input.h"
 #endif
 
 namespace qvx_toolkit {
@@ -20,28 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isClipFile(const fs::path &p) {
-    const std::string ext = p.extension().string();
-#ifdef QVX_TOOLKIT_HAVE_ANDROID
-    if (ext == ".xml") return true;
-#endif
-    return ext == ".json" || ext == ".ahap" || ext == ".haptic";
-}
-
-// An Android vibration file plays through each device's own Vibrator, so it
-// is read once per device rather than once for all.
-bool isAndroidClip(const std::string &path) {
-#ifdef QVX_TOOLKIT_HAVE_ANDROID
-    if (path == "-") return false;  // standard input is read once, as JSON
+// A format read for each device apart (the platform's vibration files,
+// whose levels are the device's own) is read once per cell.
+bool playsPerDevice(const std::string &path) {
     try {
-        return isAndroidVibrationFile(path, readFileBytes(path));
+        return clipFormatOf(readClipText(path)).playsPerDevice;
     } catch (const InputError &) {
         return false;  // the clip's own loader reports the file
     }
-#else
-    (void)path;
-    return false;
-#endif
 }
 
 }  // namespace
@@ -58,27 +43,6 @@ NamedDevice parseDeviceOption(const std::string &value) {
     }
     return namedDevice(value.substr(0, eq), value.substr(eq + 1, comma - eq - 1),
                        value.substr(comma + 1));
-}
-
-std::vector<std::string> expandClipPaths(const std::vector<std::string> &paths) {
-    std::vector<std::string> clips;
-    for (const std::string &p : paths) {
-        std::error_code ec;
-        if (!fs::is_directory(p, ec)) {
-            clips.push_back(p);  // a missing file is the clip's own error, reported per cell
-            continue;
-        }
-        std::vector<std::string> found;
-        for (auto it = fs::recursive_directory_iterator(p, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_regular_file(ec) && isClipFile(it->path())) found.push_back(it->path().string());
-        }
-        if (ec) throw FileError(p + ": cannot read: " + ec.message(), ec.value());
-        if (found.empty()) throw InputError(p + ": no clips (.json, .ahap, .haptic) in the directory");
-        std::sort(found.begin(), found.end());
-        clips.insert(clips.end(), found.begin(), found.end());
-    }
-    return clips;
 }
 
 std::size_t BatchResult::failures() const {
@@ -105,15 +69,15 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
     std::vector<std::once_flag> loaded(clipPaths.size());
     std::vector<std::optional<Clip>> clips(clipPaths.size());
     std::vector<std::string> loadErrors(clipPaths.size());
-    std::vector<bool> android(clipPaths.size());
-    for (std::size_t c = 0; c < clipPaths.size(); ++c) android[c] = isAndroidClip(clipPaths[c]);
+    std::vector<bool> perDevice(clipPaths.size());
+    for (std::size_t c = 0; c < clipPaths.size(); ++c) perDevice[c] = playsPerDevice(clipPaths[c]);
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
     // Measured here, one device after another, before any worker renders:
     // measuring renders through the library and runs the simulator, which
     // take no lock of their own.
     std::vector<std::optional<qvx_android::Vibrator>> vibrators(devices.size());
     std::vector<std::string> vibratorErrors(devices.size());
-    if (std::find(android.begin(), android.end(), true) != android.end()) {
+    if (std::find(perDevice.begin(), perDevice.end(), true) != perDevice.end()) {
         for (std::size_t d = 0; d < devices.size(); ++d) {
             try {
                 vibrators[d] = vibratorFor(*devices[d].device.profile, devices[d].device.motor,
@@ -132,20 +96,19 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
         for (std::size_t i; (i = next.fetch_add(1)) < result.cells.size();) {
             BatchCell &cell = result.cells[i];
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
-            std::optional<Clip> own;  // an Android file, read for this cell's device
-            if (android[cell.clip]) {
+            if (perDevice[cell.clip]) {
+                std::optional<Clip> own;  // read for this cell's device
                 try {
                     if (!vibrators[cell.device]) throw InputError(vibratorErrors[cell.device]);
                     ImportReport report;
                     ClipOptions clipOptions;
                     clipOptions.keepOrder = options.keepOrder;
-                    own = loadAndroidClip(clipPaths[cell.clip], *vibrators[cell.device],
-                                          clipOptions, report);
+                    const ClipDevice device{
+                        [&](int32_t) { return *vibrators[cell.device]; }};
+                    own = loadClip(clipPaths[cell.clip], clipOptions, report, device);
                 } catch (const InputError &e) {
                     cell.error = e.what();
                 }
-            }
-            if (android[cell.clip]) {
                 if (own) {
                     try {
                         cell.check = checkClip(*own, clipPaths[cell.clip], devices[cell.device].device,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/check/clip_check.h"
+#include "toolkit/clip_files/clip_files.h"
 
 namespace qvx_toolkit {
 
@@ -24,10 +25,6 @@ NamedDevice parseDeviceOption(const std::string &value);
 NamedDevice namedDevice(const std::string &name, const std::string &profilePath,
                         const std::string &motorPath);
 
-// Files as given; directories walked for .json, .ahap and .haptic files,
-// sorted by path. InputError for a path that does not exist or a directory
-// without clips.
-std::vector<std::string> expandClipPaths(const std::vector<std::string> &paths);
 
 struct BatchCell {
     std::size_t clip = 0, device = 0;

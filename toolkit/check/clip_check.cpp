@@ -13,7 +13,7 @@ namespace qvx_toolkit {
 
 namespace {
 
-constexpr double kTransientSpanS = 0.040;  // a transient's span, whatever wave it plays
+constexpr double kTransientSpanS = qvx_clip::kTransientSpanMs / 1000.0;
 
 std::string format(const char *pattern, double a, double b = 0, double c = 0) {
     char text[256];
@@ -148,9 +148,10 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                  name(e.index) +
                      format(": click with a peak duration of %.1f ms, over %.0f ms: reads as a buzz",
                             f.peakDurationS * 1000.0, kMaxClickPeakDurationS * 1000.0) +
-                     (rescales ? " (beyond its 40 ms span: it changes the level of the events it "
-                                 "overlaps for that long)"
-                               : ""));
+                     (rescales ? " (beyond its " + std::to_string(qvx_clip::kTransientSpanMs) +
+                                     " ms span: it changes the level of the events it overlaps "
+                                     "for that long)"
+                               : std::string()));
         }
     }
     // Onsets of events the design starts apart, in the order they start (the

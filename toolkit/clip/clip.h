@@ -1,6 +1,5 @@
-// The clip as the tool holds it between import and rendering: the record's
-// own units (ms, percent, integer type codes), so that what --explain reports
-// is exactly what the library receives.
+// The clip as the tool holds it between import and rendering (the shared
+// record of clip/clip_record.h), with what an importer reports about it.
 #pragma once
 
 #include <quorvantelix.h>
@@ -10,43 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "clip/clip_record.h"
+#include "clip/clip_samples.h"
+#include "clip/curve_value.h"
+
 namespace qvx_toolkit {
 
-constexpr int32_t kTypeTransient = 0;
-constexpr int32_t kTypeContinuous = 1;
-constexpr int32_t kTypeFixedWave = QVX_FIXED_WAVE_CODE;  // first event only: the fixed-wave path
+using qvx_clip::Clip;
+using qvx_clip::ClipEvent;
+using qvx_clip::Curve;
+using qvx_clip::CurvePoint;
+using qvx_clip::kCurveSlots;
+using qvx_clip::kTypeContinuous;
+using qvx_clip::kTypeFixedWave;
+using qvx_clip::kTypeTransient;
+
 constexpr int32_t kMaxClipMs = QVX_MAX_TOTAL_TIME;
 constexpr int32_t kDefaultRate = 24000;
 constexpr int32_t kMinRate = 8000;
 constexpr int32_t kMaxRate = 192000;
-constexpr std::size_t kCurveSlots = 64;
-
-struct ClipEvent {
-    int32_t start = 0;  // ms
-    int32_t type = kTypeTransient;
-    int32_t duration = 0;     // ms
-    int32_t intensity = 100;  // percent, -100..100
-    int32_t sharpness = 50;   // percent, -100..100
-};
-
-struct CurvePoint {
-    int32_t time = 0;   // ms on the clip's time axis
-    int32_t value = 0;  // percent: factor of intensity, offset of sharpness
-};
-
-inline bool operator==(const CurvePoint &a, const CurvePoint &b) {
-    return a.time == b.time && a.value == b.value;
-}
-
-using Curve = std::vector<CurvePoint>;  // strictly rising times
-
-struct Clip {
-    std::vector<ClipEvent> events;
-    std::vector<Curve> intensityCurves;
-    std::vector<Curve> sharpnessCurves;
-    int32_t totalTime = 0;  // ms; 0 until the length is settled
-    int32_t fs = 0;         // Hz; 0 until the rate is settled
-};
 
 struct SourcePoint {
     double time = 0;   // ms on the clip's time axis
@@ -72,23 +53,11 @@ struct ImportReport {
     std::vector<ClipEvent> droppedByDuration;
 };
 
-bool isContinuousType(int32_t type);
+using qvx_clip::clipLengthForEvents;
+using qvx_clip::eventEndMs;
+using qvx_clip::isContinuousType;
+using qvx_clip::outputSampleCount;
 
-// End of an event's span as the renderer checks it, in ms: a transient of a
-// type below 2 is given 40 ms (the longest wave it may play), every other
-// event its own duration.
-int64_t eventEndMs(const ClipEvent &e);
-
-// Clip length in ms that holds every event's span: the renderer shaves half a
-// millisecond off the clip before it converts it to samples, so a whole
-// millisecond is added past the last end.
-int64_t clipLengthForEvents(const Clip &clip);
-
-// Output samples the library writes for this clip at its rate.
-int64_t outputSampleCount(const Clip &clip);
-
-// What curves of one kind give at `ms` as the renderer reads them: the last
-// curve whose open span holds it, interpolated; none when no curve does.
-std::optional<double> curveValueAt(const std::vector<Curve> &curves, double ms);
+using qvx_clip::curveValueAt;
 
 }  // namespace qvx_toolkit

@@ -5,8 +5,8 @@
 #include <optional>
 #include <tuple>
 
+#include "clip/curve_pieces.h"
 #include "toolkit/clip/counted.h"
-#include "toolkit/clip/file_names.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/formats/ahap_controls.h"
 #include "toolkit/formats/curve_split.h"
@@ -69,24 +69,6 @@ std::vector<Breakpoint> withBends(const std::vector<Breakpoint> &envelope) {
 }
 double unit(double percent, double lo) { return std::clamp(percent / 100.0, lo, 1.0); }
 
-// The pieces of 64 points a finished clip holds (neighbours sharing two
-// points) made whole again, so that a writer may cut them its own way.
-std::vector<Curve> joinPieces(const std::vector<Curve> &pieces) {
-    std::vector<Curve> whole;
-    for (const Curve &c : pieces) {
-        if (!whole.empty()) {
-            Curve &last = whole.back();
-            if (last.size() >= 2 && c.size() >= 2 && c[0] == last[last.size() - 2] &&
-                c[1] == last.back()) {
-                last.insert(last.end(), c.begin() + 2, c.end());
-                continue;
-            }
-        }
-        whole.push_back(c);
-    }
-    return whole;
-}
-
 json ahapCurve(const char *id, const Curve &c, std::size_t from, std::size_t to) {
     json points = json::array();
     const double origin = c[from].time;
@@ -99,15 +81,6 @@ json ahapCurve(const char *id, const Curve &c, std::size_t from, std::size_t to)
 }
 
 }  // namespace
-
-ClipFormat clipFormatForOutput(const std::string &path) {
-    const std::string ext = lowerExtension(path);
-    if (ext == ".json") return ClipFormat::Project;
-    if (ext == ".ahap") return ClipFormat::Ahap;
-    if (ext == ".haptic") return ClipFormat::Haptic;
-    throw InputError(path + ": unknown clip format to write; the name must end in .json (project "
-                            "clip), .ahap or .haptic");
-}
 
 namespace {
 
@@ -136,8 +109,8 @@ json exportAhap(const Clip &clip, std::vector<std::string> &notes) {
     // return to neutral, and a transient under a control is written divided
     // by the control's value there (its sharpness less the offset): the
     // player's control brings it back to the clip's own level.
-    const std::vector<Curve> intensity = joinPieces(clip.intensityCurves);
-    const std::vector<Curve> sharpness = joinPieces(clip.sharpnessCurves);
+    const std::vector<Curve> intensity = qvx_clip::joinCurvePieces(clip.intensityCurves);
+    const std::vector<Curve> sharpness = qvx_clip::joinCurvePieces(clip.sharpnessCurves);
     const std::vector<AhapControl> intensityControls = exportedControls(intensity, 100.0);
     const std::vector<AhapControl> sharpnessControls = exportedControls(sharpness, 0.0);
     std::vector<ClipEvent> unreachable;
@@ -198,8 +171,8 @@ json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
     }
     std::stable_sort(continuous.begin(), continuous.end(),
                      [](const ClipEvent *a, const ClipEvent *b) { return a->start < b->start; });
-    const std::vector<Curve> intensity = joinPieces(clip.intensityCurves);
-    const std::vector<Curve> sharpness = joinPieces(clip.sharpnessCurves);
+    const std::vector<Curve> intensity = qvx_clip::joinCurvePieces(clip.intensityCurves);
+    const std::vector<Curve> sharpness = qvx_clip::joinCurvePieces(clip.sharpnessCurves);
 
     // What an event plays at t, curves applied; the ends are taken just
     // inside, where the library's curves still act.
@@ -321,18 +294,6 @@ json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
     if (!freq.empty()) envelopes["frequency"] = freq;
     return {{"version", {{"major", 1}, {"minor", 0}, {"patch", 0}}},
             {"signals", {{"continuous", {{"envelopes", envelopes}}}}}};
-}
-
-json exportClip(const Clip &clip, ClipFormat format, std::vector<std::string> &notes) {
-    switch (format) {
-        case ClipFormat::Ahap:
-            return exportAhap(clip, notes);
-        case ClipFormat::Haptic:
-            return exportHaptic(clip, notes);
-        case ClipFormat::Project:
-            break;
-    }
-    return exportProjectClip(clip);
 }
 
 }  // namespace qvx_toolkit

@@ -1,6 +1,6 @@
-// Clips written in every format the tool reads: the project's clip JSON, AHAP
-// and .haptic, chosen by the output file's extension. Each writer writes what
-// its importer reads back as the same clip where the format can say it.
+// Clips written as AHAP and .haptic documents (the project's clip JSON is
+// project_clip.h's). Each writer writes what its importer reads back as the
+// same clip where the format can say it.
 #pragma once
 
 #include <string>
@@ -8,12 +8,8 @@
 
 #include "toolkit/clip/clip.h"
 #include "toolkit/clip/json_input.h"
-#include "toolkit/formats/clip_load.h"
 
 namespace qvx_toolkit {
-
-// By extension: .json, .ahap, .haptic; InputError naming the file otherwise.
-ClipFormat clipFormatForOutput(const std::string &path);
 
 // AHAP: events one to one (times in seconds, values 0..1, clamped into
 // range); curves as intensity and sharpness control curves, written end to
@@ -33,8 +29,5 @@ json exportAhap(const Clip &clip);
 // warnings naming the events the format could not carry (overlapping
 // continuous events: the later one holds from its start).
 json exportHaptic(const Clip &clip, std::vector<std::string> &notes);
-
-// The clip in `format`; notes as above.
-json exportClip(const Clip &clip, ClipFormat format, std::vector<std::string> &notes);
 
 }  // namespace qvx_toolkit

@@ -1,33 +1,15 @@
-// From a file on disk to a clip the library can take.
+// From a JSON clip document to a clip the library can take.
 #include "toolkit/formats/clip_load.h"
 
 #include <string>
 
 #include "toolkit/clip/counted.h"
-#include "toolkit/clip/file_names.h"
 #include "toolkit/clip/input_error.h"
-#include "toolkit/formats/ahap_import.h"
 #include "toolkit/formats/clip_events.h"
 #include "toolkit/formats/curve_split.h"
-#include "toolkit/formats/haptic_import.h"
-#include "toolkit/formats/project_clip.h"
 #include "toolkit/formats/unsupported_keys.h"
 
 namespace qvx_toolkit {
-
-ClipFormat detectClipFormat(const std::string &path, const json &doc) {
-    const std::string ext = lowerExtension(path);
-    if (ext == ".ahap") return ClipFormat::Ahap;
-    if (ext == ".haptic") return ClipFormat::Haptic;
-    if (doc.is_object()) {
-        if (doc.contains("Pattern")) return ClipFormat::Ahap;
-        if (doc.contains("signals")) return ClipFormat::Haptic;
-        if (doc.contains("events")) return ClipFormat::Project;
-    }
-    throw InputError(path +
-                     ": unknown clip format; expected a project clip (JSON with \"events\"), "
-                     "an AHAP file (\"Pattern\") or a .haptic file (\"signals\")");
-}
 
 static void splitAll(std::vector<Curve> &curves, const char *kind, ImportReport &report) {
     std::vector<Curve> out;
@@ -81,7 +63,8 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
         }
         clip.totalTime = static_cast<int32_t>(length);
         report.notes.push_back("clip length " + std::to_string(length) +
-                               " ms: the last event's end (a transient spans 40 ms) plus 1 ms");
+                               " ms: the last event's end (a transient spans " +
+                               std::to_string(qvx_clip::kTransientSpanMs) + " ms) plus 1 ms");
     }
     if (options.rate) {
         if (*options.rate < kMinRate || *options.rate > kMaxRate) {
@@ -102,25 +85,14 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
     }
 }
 
-Clip importClip(const json &doc, const std::string &path, ImportReport &report) {
-    switch (detectClipFormat(path, doc)) {
-        case ClipFormat::Project:
-            return importProjectClip(doc, path, report);
-        case ClipFormat::Ahap:
-            return importAhap(doc, path, report);
-        case ClipFormat::Haptic:
-            return importHaptic(doc, path, report);
-    }
-    return {};
-}
-
-Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report) {
-    std::string text = readFileBytes(path);
+Clip readJsonClip(const std::string &path, std::string text, JsonClipImport import,
+                  const ClipOptions &options, ImportReport &report, const json *parsed) {
     const std::size_t commas = blankTrailingCommas(text);
-    const json doc = parseJsonText(text, path);
+    json own;
+    const json &doc = parsed ? *parsed : (own = parseJsonText(text, path));
     warnDuplicateKeys(text, path, report);
     warnUnsupportedKeys(doc, path, report);
-    Clip clip = importClip(doc, path, report);
+    Clip clip = import(doc, path, report);
     if (commas > 0) {
         report.notes.push_back(counted(static_cast<long long>(commas), "trailing comma") +
                                " before a closing bracket ignored");

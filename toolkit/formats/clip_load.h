@@ -1,6 +1,7 @@
-// From a file on disk to a clip the library can take: the format is told
-// from the file, the importer of that format reads it, and one finishing
-// step readies any clip for the library (curve pieces, clip length, rate).
+// From a JSON clip document to a clip the library can take: the importer of
+// its format reads it, and one finishing step readies any clip for the
+// library (curve pieces, clip length, rate). Which format a file is in is
+// the registry's to say (toolkit/clip_files).
 #pragma once
 
 #include <optional>
@@ -10,11 +11,6 @@
 #include "toolkit/clip/json_input.h"
 
 namespace qvx_toolkit {
-
-enum class ClipFormat { Project, Ahap, Haptic };
-
-// By extension (.json, .ahap, .haptic), else by the document's top-level keys.
-ClipFormat detectClipFormat(const std::string &path, const json &doc);
 
 struct ClipOptions {
     std::optional<int32_t> durationMs;  // --duration
@@ -26,14 +22,17 @@ struct ClipOptions {
     std::string rateName = "--rate";
 };
 
-// Imports a parsed document in the format detectClipFormat finds.
-Clip importClip(const json &doc, const std::string &path, ImportReport &report);
+// A JSON format's importer: the parsed document read into a clip.
+using JsonClipImport = Clip (*)(const json &doc, const std::string &path, ImportReport &report);
 
-// Reads, imports and finishes a clip: curves split to 64-point pieces,
-// curves of fewer than two points dropped, events ordered for mixing
-// (unless `keepOrder`), clip length and rate settled and
-// checked. Every refusal is an InputError.
-Clip loadClip(const std::string &path, const ClipOptions &options, ImportReport &report);
+// Parses `text` (the content of `path`), imports it with `import` and
+// finishes the clip: curves split to 64-point pieces, curves of fewer than
+// two points dropped, events ordered for mixing (unless `keepOrder`), clip
+// length and rate settled and checked. Every refusal is an InputError.
+// `parsed`: the document when the caller has it already.
+Clip readJsonClip(const std::string &path, std::string text, JsonClipImport import,
+                  const ClipOptions &options, ImportReport &report,
+                  const json *parsed = nullptr);
 
 // The finishing step alone, for clips built in memory.
 void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,

@@ -145,20 +145,4 @@ std::size_t joinAbuttingCurves(std::vector<SourceCurve> &curves) {
     return joined;
 }
 
-std::vector<Curve> splitCurve(const Curve &curve, std::size_t slots) {
-    std::vector<Curve> pieces;
-    if (curve.size() <= slots) {
-        pieces.push_back(curve);
-        return pieces;
-    }
-    const std::size_t advance = slots - 2;
-    for (std::size_t first = 0;; first += advance) {
-        std::size_t last = std::min(first + slots, curve.size());
-        pieces.emplace_back(curve.begin() + static_cast<std::ptrdiff_t>(first),
-                            curve.begin() + static_cast<std::ptrdiff_t>(last));
-        if (last == curve.size()) break;
-    }
-    return pieces;
-}
-
 }  // namespace qvx_toolkit

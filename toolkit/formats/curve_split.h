@@ -1,12 +1,13 @@
 // Curves as files write them (fractions of a millisecond, values between
-// whole percents) brought to the library's whole milliseconds and percents,
-// and split into pieces of at most 64 points. Pieces that a file writes end
-// to end are made whole first.
+// whole percents) brought to the library's whole milliseconds and percents.
+// Pieces that a file writes end to end are made whole first; splitting into
+// the library's pieces is clip/curve_pieces.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "clip/curve_pieces.h"
 #include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
@@ -42,10 +43,6 @@ void noteCurveConversion(const CurveConversion &counts, const std::string &point
 // curves were joined to the one before.
 std::size_t joinAbuttingCurves(std::vector<SourceCurve> &curves);
 
-// Splits a curve of strictly rising times into pieces of at most `slots`
-// points. A piece applies only strictly inside its first and last time, so
-// neighbouring pieces share two points: the instant where one piece ends lies
-// inside the next, and the shared segment interpolates the same in both.
-std::vector<Curve> splitCurve(const Curve &curve, std::size_t slots = kCurveSlots);
+using qvx_clip::splitCurve;
 
 }  // namespace qvx_toolkit

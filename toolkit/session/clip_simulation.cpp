@@ -3,21 +3,17 @@
 #include <cmath>
 #include <cstdio>
 
-#include "sim/lab/lab_clip.h"
+#include "clip/clip_samples.h"
+#include "sim/simulation.h"
 
 namespace qvx_toolkit {
 
 ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, const LmpPara &motor,
                               const std::string &motorName, double deviceMassKg,
                               double displacementLimitMm) {
-    qvx_sim::LabClip rendered;  // only the starts matter here
-    rendered.rate = clip.fs;
-    if (!result.walk.fixedWave) {
-        for (int i = 0; i < result.walk.eventsRendered; ++i) {
-            rendered.events.push_back({clip.events[static_cast<std::size_t>(i)].start});
-        }
-    }
-    const std::vector<std::size_t> starts = qvx_sim::eventStartSamples(rendered);
+    const std::size_t rendered =
+        result.walk.fixedWave ? 0 : static_cast<std::size_t>(result.walk.eventsRendered);
+    const std::vector<std::size_t> starts = qvx_clip::eventStartSamples(clip, rendered);
     qvx_sim::SimulationOptions options;
     options.deviceMassKg = deviceMassKg;
     options.displacementLimitMm = displacementLimitMm;

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "src/internal.h"
-#include "sim/lab/lab_clip.h"
+#include "clip/clip_samples.h"
 #include "sim/metrics/envelope.h"
 #include "sim/metrics/perception.h"
 
@@ -93,10 +92,8 @@ std::vector<OwnEvent> measureOwnEvents(const Clip &clip, const DevPara &profile,
                                        const qvx_sim::Trace &trace,
                                        const qvx_sim::SimulationOptions &options) {
     const int count = full.walk.fixedWave ? 0 : full.walk.eventsRendered;
-    qvx_sim::LabClip starts;  // only the starts matter here
-    starts.rate = clip.fs;
-    for (int i = 0; i < count; ++i) starts.events.push_back({clip.events[static_cast<std::size_t>(i)].start});
-    const std::vector<std::size_t> startSamples = qvx_sim::eventStartSamples(starts);
+    const std::vector<std::size_t> startSamples =
+        qvx_clip::eventStartSamples(clip, static_cast<std::size_t>(std::max(count, 0)));
     std::vector<OwnEvent> result;
     for (OwnResponse &o : isolateEvents(clip, profile, motor, full, trace, options, count)) {
         const std::size_t at = result.size();
@@ -106,14 +103,11 @@ std::vector<OwnEvent> measureOwnEvents(const Clip &clip, const DevPara &profile,
         const std::size_t start = ev.startSample, end = o.from + o.accelerationG.size();
         std::size_t intended = end;
         if (isContinuousType(e.type)) {
-            intended = start + static_cast<std::size_t>(std::llround(e.duration / 1000.0 * clip.fs));
+            intended = qvx_clip::continuousEndSample(e, clip.fs);
         } else if (!o.accelerationG.empty()) {
             // A later event that the removal rescales changes samples past
             // the transient's own span: its drive ends within the span.
-            const std::size_t spanEnd =
-                start + static_cast<std::size_t>(qvx::kTransientScratchLen) *
-                            static_cast<std::size_t>(clip.fs) / static_cast<std::size_t>(qvx::kBankRate);
-            intended = std::min(o.driveLast + 1, spanEnd);
+            intended = std::min(o.driveLast + 1, qvx_clip::transientSpanEndSample(start, clip.fs));
         }
         const std::size_t origin = std::max(start, o.from);
         intended = std::max(intended, origin);

@@ -15,7 +15,8 @@ bool runsPastTheEnd(const Clip &clip, const ClipEvent &e) {
 std::string pastTheEnd(const Clip &clip, const ClipEvent &e) {
     const bool nominal = !isContinuousType(e.type) && eventEndMs(e) != e.start + e.duration;
     return "the event runs to " + ms(eventEndMs(e)) +
-           (nominal ? " (a transient counts 40 ms)" : "") + ", past the clip's end at " +
+           (nominal ? " (a transient counts " + std::to_string(qvx_clip::kTransientSpanMs) + " ms)"
+                    : std::string()) + ", past the clip's end at " +
            ms(clip.totalTime) + " (--duration lengthens the clip)";
 }
 

@@ -5,7 +5,7 @@
 
 #include "toolkit/formats/ahap_controls.h"
 #include "toolkit/formats/clip_export.h"
-#include "toolkit/formats/clip_load.h"
+#include "toolkit/clip_files/clip_files.h"
 
 namespace qvx_toolkit {
 namespace {

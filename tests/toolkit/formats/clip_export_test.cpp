@@ -154,15 +154,3 @@ TEST(ClipExport, HapticReadsBackPlayingTheSame) {
         }
     }
 }
-
-TEST(ClipExport, FormatComesFromTheExtension) {
-    EXPECT_EQ(clipFormatForOutput("a/b.JSON"), ClipFormat::Project);
-    EXPECT_EQ(clipFormatForOutput("b.ahap"), ClipFormat::Ahap);
-    EXPECT_EQ(clipFormatForOutput("b.Haptic"), ClipFormat::Haptic);
-    try {
-        clipFormatForOutput("out.wav");
-        FAIL();
-    } catch (const InputError &e) {
-        EXPECT_NE(std::string(e.what()).find("out.wav: unknown clip format to write"), std::string::npos);
-    }
-}

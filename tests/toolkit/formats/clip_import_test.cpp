@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "toolkit/clip/input_error.h"
-#include "toolkit/formats/clip_load.h"
+#include "toolkit/clip_files/clip_files.h"
 #include "toolkit/formats/project_clip.h"
 
 namespace qvx_toolkit {

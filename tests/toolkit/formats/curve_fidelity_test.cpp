@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "toolkit/clip/json_input.h"
-#include "toolkit/formats/clip_load.h"
+#include "toolkit/clip_files/clip_files.h"
 #include "toolkit/formats/curve_split.h"
 
 namespace qvx_toolkit {

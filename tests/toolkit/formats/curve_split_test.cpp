@@ -6,37 +6,6 @@ namespace qvx_toolkit {
 
 namespace {
 
-Curve rising(std::size_t n) {
-    Curve c;
-    for (std::size_t i = 0; i < n; ++i) c.push_back({static_cast<int32_t>(10 * i), static_cast<int32_t>(i % 100)});
-    return c;
-}
-
-// The library applies a piece only strictly inside its first and last time,
-// so every instant strictly inside the whole curve must lie strictly inside
-// some piece, every point must survive, and no piece may exceed 64 points.
-TEST(CurveSplit, KeepsEveryPointAndLeavesNoInstantBetweenPieces) {
-    for (std::size_t n : {2u, 63u, 64u, 65u, 66u, 126u, 127u, 300u}) {
-        SCOPED_TRACE(n);
-        const Curve curve = rising(n);
-        const auto pieces = splitCurve(curve);
-        std::size_t next = 0;  // points seen in order, pieces overlapping
-        for (const auto& p : pieces) {
-            ASSERT_LE(p.size(), kCurveSlots);
-            ASSERT_GE(p.size(), 2u);
-            for (const auto& pt : p) {
-                if (next < curve.size() && pt.time == curve[next].time) ++next;
-            }
-        }
-        EXPECT_EQ(next, curve.size());
-        for (int32_t t = curve.front().time + 1; t < curve.back().time; ++t) {
-            bool inside = false;
-            for (const auto& p : pieces) inside = inside || (p.front().time < t && t < p.back().time);
-            ASSERT_TRUE(inside) << "instant " << t << " ms falls between pieces";
-        }
-    }
-}
-
 // Whole milliseconds and percents: steps stay steps 1 ms wide on whichever
 // side of the millisecond the change falls, a peak inside a millisecond
 // survives, and a neighbour borrowed for a step gives way to a point of its own

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "toolkit/device/default_actuator.h"
-#include "toolkit/formats/clip_load.h"
+#include "toolkit/clip_files/clip_files.h"
 #include "toolkit/plot/bank_plot.h"
 #include "toolkit/plot/drive_plot.h"
 #include "toolkit/plot/felt_plot.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/clip/input_error.h"
-#include "toolkit/formats/clip_load.h"
+#include "toolkit/clip_files/clip_files.h"
 #include "toolkit/device/default_actuator.h"
 #include "toolkit/session/render.h"
 

@@ -8,7 +8,10 @@
 #include "toolkit/audio/clip_from_audio.h"
 #include "toolkit/audio/sound_file.h"
 #include "toolkit/clip/input_error.h"
-#include "toolkit/formats/clip_export.h"
+#include "toolkit/android/android_clips.h"
+#include "toolkit/clip_files/clip_save.h"
+#include "toolkit/device/device_files.h"
+#include "tools/cli/commands/common_options.h"
 #include "toolkit/output/output_files.h"
 #include "toolkit/plot/audio_clip_plot.h"
 #include "toolkit/plot/plot_file.h"
@@ -18,7 +21,8 @@ namespace qvx_toolkit::cli {
 namespace {
 
 struct AudioArgs {
-    std::string sound, output, plot, band;
+    std::string sound, output, format, plot, band;
+    DeviceArgs device;  // for an output whose levels are the device's
     bool transientsOnly = false, continuousOnly = false, explain = false;
     AudioClipOptions options;
     std::optional<int> duration;
@@ -49,10 +53,10 @@ void parseBand(const std::string &text, AudioClipOptions &o) {
 }
 
 int runFromAudio(AudioArgs a) {
-    const ClipFormat format = clipFormatForOutput(a.output);
+    const ClipFormatInfo &format = clipFormatForOutput(a.output, a.format);
     if (!a.plot.empty()) checkPlotTarget(a.plot);
     const std::vector<std::string> outputs{a.output, a.plot};
-    checkOutputs(outputs, {a.sound});
+    checkOutputs(outputs, {a.sound, a.device.profile, a.device.motor});
     if (a.transientsOnly) a.options.layers = AudioLayers::TransientsOnly;
     if (a.continuousOnly) a.options.layers = AudioLayers::ContinuousOnly;
     if (!a.band.empty()) parseBand(a.band, a.options);
@@ -63,10 +67,14 @@ int runFromAudio(AudioArgs a) {
     const Clip clip = clipFromAudio(sound.samples.data(), sound.samples.size(), sound.rate,
                                     a.options, a.sound, report);
     std::vector<std::string> writerNotes;
-    const json doc = exportClip(clip, format, writerNotes);
+    const ClipDevice device{[&](int32_t rate) {
+        const Device d = loadDevice(a.device.profile, a.device.motor);
+        return vibratorFor(*d.profile, d.motor, rate);
+    }};
+    const std::string bytes = clipFileText(clip, format, writerNotes, device);
 
     StagedOutputs staged({a.sound});
-    staged.add(a.output, [&](OutputSink &out) { out.write(dumpReadable(doc)); });
+    staged.add(a.output, [&](OutputSink &out) { out.write(bytes); });
     if (!a.plot.empty()) {
         // The part of the sound the clip was made from.
         const auto used = static_cast<std::size_t>(
@@ -83,6 +91,10 @@ int runFromAudio(AudioArgs a) {
     if (a.explain) {
         std::fprintf(text, "analysis (%s, %d channel(s) mixed to one):\n", a.sound.c_str(), sound.channels);
         for (const auto &n : report.notes) std::fprintf(text, "  %s\n", n.c_str());
+        if (!format.cannotKeep.empty()) {
+            std::fprintf(text, "  written as %s, which cannot keep %s\n", format.name.c_str(),
+                         format.cannotKeep.c_str());
+        }
         for (const auto &n : writerNotes) std::fprintf(text, "  %s\n", n.c_str());
     }
     std::size_t transients = 0;
@@ -110,8 +122,14 @@ Command addAudioCommand(CLI::App &app) {
         "loudness and brightness");
     cmd->add_option("SOUND", a->sound, "sound file (WAV, FLAC, OGG, AIFF; any rate; channels mixed)")
         ->required();
-    cmd->add_option("-o,--output", a->output, "clip file: .json (project clip), .ahap or .haptic")
+    cmd->add_option("-o,--output", a->output,
+                    "clip file in the format its name says: " + clipSuffixList() +
+                        " (.xml: the Android haptic file, for the device); - for standard output")
         ->required();
+    cmd->add_option("--format", a->format,
+                    "the format written to standard output (-o -): " + clipFormatWords() +
+                        " (default json)");
+    addDeviceOptions(*cmd, a->device);
     auto *tOnly = cmd->add_flag("--transients-only", a->transientsOnly, "transients only");
     auto *cOnly = cmd->add_flag("--continuous-only", a->continuousOnly, "continuous events only");
     tOnly->excludes(cOnly);

@@ -5,7 +5,7 @@
 #include "toolkit/android/android_clips.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/device/device_files.h"
-#include "toolkit/formats/clip_load.h"
+#include "toolkit/clip_files/clip_files.h"
 
 namespace qvx_toolkit::cli {
 
@@ -39,26 +39,19 @@ Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes,
         throw InputError(a.clip.empty() ? "give a clip file or --android (see --help)"
                                         : "give a clip file or --android, not both");
     }
-    Clip clip;
-    if (isAndroidInput(a)) {
+    // The device is loaded only for a clip that plays through its Vibrator.
+    const auto vibrator = [&](int32_t rate) {
         const Device loaded = device ? Device{} : loadDevice(a.device.profile, a.device.motor);
         const Device &d = device ? *device : loaded;
-        const qvx_android::Vibrator v =
-            vibratorFor(*d.profile, d.motor, a.rate ? *a.rate : kDefaultRate);
-        clip = a.android.empty() ? loadAndroidClip(a.clip, v, options, report)
-                                 : androidCompositionClip(a.android, v, options, report);
-    } else {
-        clip = loadClip(a.clip, options, report);
-    }
+        return vibratorFor(*d.profile, d.motor, rate);
+    };
+    Clip clip = a.android.empty()
+                    ? loadClip(a.clip, options, report, ClipDevice{vibrator})
+                    : androidCompositionClip(a.android, vibrator(a.rate ? *a.rate : kDefaultRate),
+                                             options, report);
     printWarnings(report);
     if (a.explain) printExplain(report, clip, notes);
     return clip;
-}
-
-bool isAndroidInput(const ClipArgs &a) {
-    // Standard input is read once, by the clip's own loader.
-    if (!a.android.empty()) return true;
-    return a.clip != "-" && isAndroidVibrationFile(a.clip, readFileBytes(a.clip));
 }
 
 void addAndroidOption(CLI::App &command, ClipArgs &a) {

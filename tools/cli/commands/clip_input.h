@@ -31,9 +31,6 @@ Clip loadClipFor(const ClipArgs &a, ImportReport &report, std::FILE *notes,
 // The clip's name for messages and plots: its file, or "--android".
 inline std::string clipName(const ClipArgs &a) { return a.clip.empty() ? "--android" : a.clip; }
 
-// Whether the clip is an Android vibration file or composition.
-bool isAndroidInput(const ClipArgs &a);
-
 // The --android option, for every command that takes a clip.
 void addAndroidOption(CLI::App &command, ClipArgs &a);
 

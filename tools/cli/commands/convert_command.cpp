@@ -2,14 +2,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tools/cli/commands/clip_input.h"
 #include "toolkit/android/android_clips.h"
-#include "toolkit/clip/file_names.h"
+#include "toolkit/clip_files/clip_save.h"
 #include "tools/cli/commands/common_options.h"
 #include "toolkit/device/device_files.h"
-#include "toolkit/formats/project_clip.h"
 #include "toolkit/output/output_files.h"
 
 namespace qvx_toolkit::cli {
@@ -18,40 +18,36 @@ namespace {
 
 struct ConvertArgs : ClipArgs {
     std::string output;
+    std::string format;  // --format, for standard output
 };
 
 int runConvert(const ConvertArgs &a) {
+    // Refused before anything is read: the name says what is written.
+    const ClipFormatInfo &format = clipFormatForOutput(a.output, a.format);
     checkOutputs({a.output}, {a.clip, a.device.profile, a.device.motor});
+    std::FILE *text = textStreamFor({a.output});
     ImportReport report;
-    Clip clip = loadClipFor(a, report, textStreamFor({a.output}));
-    StagedOutputs outputs({a.clip});
-    std::string xml;
-    if (lowerExtension(a.output) == ".xml") {
-        // A vibration file stays itself; any other clip becomes the version
-        // 2 haptic file, for the device (its map gives the amplitudes).
-        ImportReport written;
-        if (a.android.empty() && isAndroidInput(a)) {
-            xml = androidFileAsXml(a.clip);
-        } else {
-            const Device device = loadDevice(a.device.profile, a.device.motor);
-            xml = clipAsHapticFileV2(clip, vibratorFor(*device.profile, device.motor, clip.fs),
-                                     written);
-        }
-        // What the file cannot keep is said whether asked or not.
-        for (const auto &w : written.warnings) {
-            std::fprintf(stderr, "quorvantelix: warning: %s: %s\n", a.output.c_str(), w.c_str());
-        }
-        if (a.explain) {
-            for (const auto &n : written.notes) {
-                std::fprintf(textStreamFor({a.output}), "  %s\n", n.c_str());
-            }
-        }
-        outputs.add(a.output, [&](OutputSink &out) { out.write(xml); });
-    } else {
-        outputs.add(a.output,
-                    [&](OutputSink &out) { out.write(dumpReadable(exportProjectClip(clip))); });
+    const Clip clip = loadClipFor(a, report, text);
+    // A format whose levels are the device's is written for the device.
+    const ClipDevice device{[&](int32_t rate) {
+        const Device d = loadDevice(a.device.profile, a.device.motor);
+        return vibratorFor(*d.profile, d.motor, rate);
+    }};
+    // A file of the output's own format that can be written again as itself
+    // (a vibration file) stays itself.
+    std::optional<ClipText> source;
+    if (a.android.empty()) source = readClipText(a.clip);
+    std::vector<std::string> notes;
+    saveClip(clip, a.output, {a.clip}, notes, a.format, device, source ? &*source : nullptr);
+    // What the file could not keep of this clip is said whether asked or not.
+    for (const auto &n : notes) {
+        std::fprintf(stderr, "quorvantelix: warning: %s: %s\n", a.output.c_str(), n.c_str());
     }
-    outputs.commit();
+    if (a.explain) {
+        std::fprintf(text, "written as %s%s%s\n", format.name.c_str(),
+                     format.cannotKeep.empty() ? "" : ", which cannot keep ",
+                     format.cannotKeep.c_str());
+    }
     return 0;
 }
 
@@ -60,14 +56,18 @@ int runConvert(const ConvertArgs &a) {
 Command addConvertCommand(CLI::App &app) {
     auto a = std::make_shared<ConvertArgs>();
     auto *convert = app.add_subcommand(
-        "convert", "convert a clip to the project's clip JSON, as the library receives it");
+        "convert", "convert a clip to another format, as the library receives it");
     convert->add_option("CLIP", a->clip,
                         "clip file, also Android vibration XML (- for standard input)");
     addAndroidOption(*convert, *a);
     convert->add_option("-o,--output", a->output,
-                        "project clip JSON, or .xml: the Android haptic file (- for standard "
-                        "output: JSON)")
+                        "clip file in the format its name says: " + clipSuffixList() +
+                            " (.xml: the Android haptic file, for the device); - for standard "
+                            "output")
         ->required();
+    convert->add_option("--format", a->format,
+                        "the format written to standard output (-o -): " + clipFormatWords() +
+                            " (default json)");
     addDeviceOptions(*convert, a->device);
     addRangedOption(*convert, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz",
                     "the clip's, else 24000");
