@@ -15,6 +15,7 @@
 #include "tests/bringup/bringup_motors.h"
 #include "toolkit/clip/json_input.h"
 #include "toolkit/device/default_actuator.h"
+#include "toolkit/clip_files/clip_files.h"
 #include "toolkit/formats/clip_load.h"
 #include "toolkit/session/render.h"
 
