@@ -15,6 +15,7 @@
 #include "toolkit/clip/input_error.h"
 #include "toolkit/clip/json_input.h"
 #include "toolkit/formats/clip_load.h"
+#include "toolkit/formats/linear_levels.h"
 
 namespace qvx_toolkit {
 
@@ -112,7 +113,9 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spect
         e.start = static_cast<int32_t>(std::llround(static_cast<double>(o.sample) * 1000.0 / a.rate));
         e.type = kTypeTransient;
         e.duration = 0;
-        e.intensity = static_cast<int32_t>(std::clamp(std::lround(100.0 * relative), 1L, 100L));
+        // The output follows the sound's level: the intensity's square does.
+        e.intensity = static_cast<int32_t>(
+            std::clamp(std::lround(intensityForLinearPercent(100.0 * relative)), 1L, 100L));
         // The spectrum of the attack: most of the window after the onset.
         const float c = spectrum.centroidFrom(
             a.samples, static_cast<std::ptrdiff_t>(o.sample) -
@@ -126,7 +129,8 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spect
                                             " % of the peak left out"
                                       : std::string()) +
                            ": transients with intensity from the rise of the level across the "
-                           "onset (100 % the sound's peak), sharpness from the spectrum's centroid "
+                           "onset (its square root: the output follows the level, 100 % the "
+                           "sound's peak), sharpness from the spectrum's centroid "
                            "at the attack");
     return events;
 }
@@ -178,15 +182,20 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames, Clip &clip,
         // intensity multiplies the event's, its sharpness adds to it.
         e.intensity = 100;
         e.sharpness = 0;
+        // Intensity curves of the level's square root: the output, their
+        // square, follows the level.
+        auto intensityOf = [&](std::size_t f) {
+            return intensityForLinearPercent(100.0 * level[f] / loudest);
+        };
         SourceCurve intensity, bright;
-        intensity.push_back({static_cast<double>(e.start), 100.0 * level[r.first] / loudest});
+        intensity.push_back({static_cast<double>(e.start), intensityOf(r.first)});
         bright.push_back({static_cast<double>(e.start), sharpness[r.first]});
         for (std::size_t f = r.first; f <= r.last; ++f) {
             const double t = frameMsAt(static_cast<double>(f) + 0.5);
-            intensity.push_back({t, 100.0 * level[f] / loudest});
+            intensity.push_back({t, intensityOf(f)});
             bright.push_back({t, sharpness[f]});
         }
-        intensity.push_back({static_cast<double>(end), 100.0 * level[r.last] / loudest});
+        intensity.push_back({static_cast<double>(end), intensityOf(r.last)});
         bright.push_back({static_cast<double>(end), sharpness[r.last]});
         clip.events.push_back(e);
         clip.intensityCurves.push_back(thinCurve(intensity, kCurveTolerancePercent));
@@ -197,7 +206,7 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames, Clip &clip,
         " sustained part(s) (smoothed level within " + formatNumber(kSustainRangeDb) +
         " dB of the loudest frame for " + formatNumber(kMinSustainMs) +
         " ms or more): continuous events at intensity 100 % and sharpness 0 with an intensity "
-        "curve of the level (100 % the loudest frame) and a sharpness curve of the spectral centroid, "
+        "curve of the level's square root (the output follows the level; 100 % the loudest frame) and a sharpness curve of the spectral centroid, "
         "smoothed over " + formatNumber(static_cast<double>(width) * frameMs) + " ms");
 }
 
