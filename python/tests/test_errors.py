@@ -145,11 +145,17 @@ def test_raw_calls_reach_the_librarys_own_refusals(call, message):
          "displacementLimitMm: 0 mm: must be a positive number of millimetres"),
         (lambda: qvx.render(42), TypeError, "clip: expected a path or a Clip, got int"),
         (lambda: qvx.render(SWELL, motor=qvx.Profile()), TypeError, "motor: expected a path or a Motor, got Profile"),
+        (lambda: qvx.render(SWELL, rate=48000.0), TypeError, "rate: expected an int, got float 48000.0"),
+        (lambda: qvx.Clip.load(SWELL, duration=True), TypeError, "duration: expected an int, got bool True"),
+        (lambda: qvx.render_raw([], None, None, 100, "24000", qvx.Profile.default(), qvx.Motor.default()), TypeError,
+         "fs: expected an int, got str '24000'"),
+        (lambda: qvx.android_composition("CLICK 1.0", rate=2**40), ValueError, "rate: 1099511627776 is outside"),
     ],
     ids=["unknown motor field", "short profile bytes", "malformed motor JSON", "unwritable profile",
          "broken profile object", "zero motor object", "saving a broken profile", "device mass 0",
          "device mass 100 kg", "displacement limit -1", "motor displacement limit 0",
-         "clip of the wrong kind", "motor of the wrong kind"],
+         "clip of the wrong kind", "motor of the wrong kind", "float rate", "bool duration", "text fs",
+         "rate beyond 32 bits"],
 )
 def test_module_errors(call, exception, message):
     with pytest.raises(exception) as raised:

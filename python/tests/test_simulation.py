@@ -1,6 +1,8 @@
 """simulate() is the actuator simulator run on a render's own drive, motor
 and event starts."""
 
+import json
+
 import numpy as np
 
 import quorvantelix as qvx
@@ -18,23 +20,41 @@ def test_simulation_of_a_render():
         assert trace.dtype == np.float32 and trace.shape == (n,) and np.isfinite(trace).all()
     assert sim.time_s.shape == (n,)
     assert len(sim.events) == r.events_rendered
-    assert sim.summary["peak_device_acceleration_g"] > 0
-    starts = [e["start_s"] for e in sim.events]
-    assert starts == sorted(starts) and starts[1] == 0.12
+    assert sim.summary["peakDeviceAccelerationGs"] > 0
+    starts = [e["startMs"] for e in sim.events]
+    assert starts == sorted(starts) and starts[1] == 120.0
+
+
+def test_figures_have_the_tools_names_and_units(tmp_path):
+    from conftest import run_cli
+
+    clip = EXAMPLES / "swell.json"
+    rc, _, err = run_cli("render", clip, "--simulate", "--json", tmp_path / "sim.json")
+    assert rc == 0, err
+    tool = json.loads((tmp_path / "sim.json").read_text())
+    sim = qvx.simulate(qvx.render(clip))
+    assert sim.summary.keys() == tool["summary"].keys()
+    assert len(sim.events) == len(tool["events"])
+    for ours, theirs in zip(sim.events, tool["events"]):
+        assert ours.keys() == theirs.keys() - {"type"}
+        assert ours["figures"].keys() == theirs["figures"].keys()
+        assert ours["startMs"] == theirs["startMs"]  # in ms, as the tool's
+        assert {"sensationLevelDb", "primaryToResidualDb", "figureOfMeritDbPerMs"} <= ours["figures"].keys()
+    assert repr(sim).startswith(f"<Simulation: {len(sim.voltage_v)} samples at 24000 Hz")
 
 
 def test_peak_displacement_is_measured_against_the_limit_given():
     from conftest import CLI_DATA
 
     built_in = qvx.simulate(qvx.render(EXAMPLES / "clicks.json"), settle=False).summary
-    assert built_in["displacement_limit_mm"] == 0.8  # the built-in motor's datasheet limit
+    assert built_in["displacementLimitMm"] == 0.8  # the built-in motor's datasheet limit
     # A motor file without a limit: nothing to measure against unless one is given.
     r = qvx.render(EXAMPLES / "clicks.json", motor=CLI_DATA / "motor_80hz.json")
     unmeasured = qvx.simulate(r, settle=False).summary
-    assert unmeasured["displacement_limit_mm"] is None and unmeasured["displacement_share_of_limit"] is None
+    assert unmeasured["displacementLimitMm"] is None and unmeasured["displacementShareOfLimit"] is None
     measured = qvx.simulate(r, settle=False, displacement_limit_mm=0.5).summary
-    assert measured["displacement_limit_mm"] == 0.5
-    assert measured["displacement_share_of_limit"] == measured["peak_displacement_mm"] / 0.5
+    assert measured["displacementLimitMm"] == 0.5
+    assert measured["displacementShareOfLimit"] == measured["peakDisplacementMm"] / 0.5
 
 
 def test_any_drive_simulates_as_a_render_does():

@@ -19,7 +19,7 @@ json envelopeToJson(const qvx_sim::EnvelopeMetrics &e) {
     json j = json::object();
     // Times in ms and accelerations in g, with the same keys as the simulator's own reports.
     j["riseTimeMs"] = e.riseTimeS * 1000.0;
-    j["effectiveDurationMs"] = e.effectiveDurationS * 1000.0;
+    j["peakDurationMs"] = e.effectiveDurationS * 1000.0;
     j["ringDownMs"] = e.ringDownS * 1000.0;
     // JSON has no infinity: an effect with nothing after its drive rings not at all.
     j["ringingRatioDb"] = std::isfinite(e.ringingRatioDb) ? json(e.ringingRatioDb) : json(nullptr);

@@ -95,9 +95,12 @@ CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &
 }
 
 CLI::Option *addDeviceMassOption(CLI::App &app, double &grams) {
+    const bool jig = grams == qvx_sim::kTestJigMassKg * 1000.0;
     return app.add_option("--device-mass", grams,
                           "mass of the simulated device " +
-                              rangeText(kMinDeviceMassG, kMaxDeviceMassG, "g", "100, the standard test jig"));
+                              rangeText(kMinDeviceMassG, kMaxDeviceMassG, "g",
+                                        qvx_common::number(grams, kQuotedDigits) +
+                                            (jig ? ", the standard test jig" : ", a typical phone's")));
 }
 
 void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option *needs) {
