@@ -51,9 +51,11 @@ int main(int argc, char **argv) {
         "name chooses between formats (profile make -o, --plot), - takes the text one: JSON, "
         "SVG.";
     app.footer(outputsRule);
+    // Listed under "Commands", as the usage line names them.
     for (CLI::App *group : app.get_subcommands({})) {
-        group->footer(outputsRule);
-        for (CLI::App *command : group->get_subcommands({})) command->footer(outputsRule);
+        group->footer(outputsRule)->group("Commands");
+        for (CLI::App *command : group->get_subcommands({}))
+            command->footer(outputsRule)->group("Commands");
     }
 
     try {
