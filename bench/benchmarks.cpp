@@ -1,12 +1,13 @@
-// Rendering benchmarks through the public entry point, beside plain-loop
-// floors of the least work the same outputs need. After the runs the ratios
-// the rendering path is held to are printed from the collected medians, so
-// one command gives both the timings and the verdicts.
+// Rendering benchmarks through the public entry point, beside measured lower
+// bounds of the same clips (bounds.h). After the runs each case is printed
+// as a multiple of its bound, with the other ratios the rendering path is
+// held to, from the collected medians, so one command gives both the
+// timings and the verdicts.
 //
 // Every timed iteration re-zeroes the output buffer with memset before the
 // call: the caller must hand over a zero-filled buffer, so that is the host's
 // cost of a render and it stays inside the timing (HostZeroFill/* measures it
-// alone). The floors zero their output the same way.
+// alone). The bounds zero their output the same way.
 #include <benchmark/benchmark.h>
 #include <quorvantelix.h>
 
@@ -23,18 +24,18 @@
 
 #include <unistd.h>
 
+#include "bench/bounds.h"
 #include "before_library.h"
 #include "bench_clips.h"
 #include "bench_device.h"
 #include "src/core/design.h"
 #include "src/core/log_lines.h"
+#include "src/core/math/elementary.h"
 #include "src/core/simd/kernels.h"
 #include "src/drive/drive.h"
-#include "floor.h"
 #include "src/interface/entry_point.h"
 #include "log_sink.h"
 #include "src/mapping/mapping.h"
-#include "vector_bound.h"
 
 namespace qvxbench {
 namespace {
@@ -75,7 +76,7 @@ size_t OutputLength(const Clip &clip) {
 }
 
 // One untimed call with every line kept: the lines per call for the
-// counters, the parameters the floors need, and a check that the clip
+// counters, the work its bound times, and a check that the clip
 // renders whole (a benchmark of a refused clip would measure nothing).
 struct Rendered {
     qvx::CallOutcome outcome;
@@ -210,138 +211,87 @@ void BenchZeroFill(benchmark::State &state, const Case *c) {
         benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// ---------------------------------------------------------------- floors
+// ---------------------------------------------------------------- bounds
 
-// Rate and sample counts of the clip's single continuous event, as the
-// library derives them: 8000 Hz processing for clips of 1.1 s or more.
-ContinuousFloorPlan PlanContinuous(const Clip &clip) {
-    ContinuousFloorPlan p{};
-    const float seconds = static_cast<float>(clip.totalTime) / 1000.0f;
-    p.rate = static_cast<double>(seconds) > 1.1 ? 8000 : 24000;
-    const float duration = static_cast<float>(clip.events[2]) / 1000.0f;
-    p.synthLen = static_cast<int32_t>(std::floor(duration * static_cast<float>(p.rate)));
-    p.fadeLen = static_cast<int32_t>(std::floor(static_cast<float>(p.rate) * 0.02f));
-    p.outRate = clip.fs;
-    p.outLen = static_cast<int32_t>(static_cast<float>(p.synthLen) *
-                                    (static_cast<float>(clip.fs) / static_cast<float>(p.rate)));
-    p.frequency = 170.0f;
-    p.amplitude = BenchProfile().contGainTable[5];
-    return p;
+// The work of a case's bound: the output the host zero-fills, the samples
+// the render left non-zero (each added into the zero-filled output at least
+// once), and one sine per sample each continuous event synthesises at the
+// processing rate the library picks for the clip's length.
+BoundWork WorkOf(const Case &c) {
+    BoundWork w{};
+    const Rendered r = RenderOnce(c.clip);
+    w.outputLength = r.out.size();
+    w.written = static_cast<size_t>(std::count_if(r.out.begin(), r.out.end(), [](float x) { return x != 0.0f; }));
+    const double seconds = static_cast<double>(static_cast<float>(c.clip.totalTime) / 1000.0f);
+    w.rate = seconds > qvx::kLowRateAbove ? qvx::kLowProcessingRate : qvx::kProcessingRate;
+    for (size_t e = 0; e + 9 <= c.clip.events.size(); e += 9) {
+        if (c.clip.events[e + 1] != 1) continue;
+        const float duration = static_cast<float>(c.clip.events[e + 2]) / 1000.0f;
+        w.sines += static_cast<int32_t>(std::floor(duration * static_cast<float>(w.rate)));
+    }
+    return w;
 }
 
-void BenchContinuousFloor(benchmark::State &state, const Case *c) {
-    const ContinuousFloorPlan plan = PlanContinuous(c->clip);
-    const size_t samples = OutputLength(c->clip);
-    const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
-    std::vector<float> synth(static_cast<size_t>(plan.synthLen));
-    std::vector<float> out(samples, 0.0f);
+// Angles as a 170 Hz sweep forms them, each period's within about one turn.
+std::vector<float> SweepAngles(const BoundWork &w) {
+    std::vector<float> angles(static_cast<size_t>(w.sines));
+    const float step = 6.2831855f * 170.0f / static_cast<float>(w.rate);
+    float phase = 0.0f;
+    for (float &a : angles) {
+        a = phase;
+        phase += step;
+        if (phase >= 6.2831855f) phase -= 6.2831855f;
+    }
+    return angles;
+}
+
+void BenchBound(benchmark::State &state, const Case *c, SineForm form) {
+    const BoundWork w = WorkOf(*c);
+    const qvx::simd::KernelTable &kernels = *qvx::simd::KernelsFor(form.form);
+    const std::vector<float> angles = SweepAngles(w);
+    std::vector<float> sines(angles.size());
+    std::vector<float> out(w.outputLength, 0.0f);
+    const int32_t written = static_cast<int32_t>(w.written);
     for (auto _ : state) {
-        std::memset(out.data(), 0, samples * sizeof(float));
-        ContinuousFloor(plan, BenchMotor(), synth.data(), out.data() + start);
+        std::memset(out.data(), 0, out.size() * sizeof(float));
+        kernels.scaleAll(out.data(), written, 1.0f);
+        form.sines(angles.data(), sines.data(), w.sines);
         benchmark::ClobberMemory();
     }
     state.counters["samples/s"] =
-        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["sinf"] = plan.synthLen;
+        benchmark::Counter(static_cast<double>(w.outputLength), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["written"] = static_cast<double>(w.written);
+    state.counters["sines"] = w.sines;
 }
 
-void BenchVectorBound(benchmark::State &state, const Case *c, VectorBound bound) {
-    const ContinuousFloorPlan plan = PlanContinuous(c->clip);
-    const size_t samples = OutputLength(c->clip);
-    const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
-    const qvx::simd::KernelTable &kernels = *qvx::simd::KernelsFor(bound.form);
-    std::vector<float> synth(static_cast<size_t>(plan.synthLen)), voltage(synth.size());
-    std::vector<float> out(samples, 0.0f);
-    for (auto _ : state) {
-        std::memset(out.data(), 0, samples * sizeof(float));
-        bound.run(kernels, plan, BenchMotor(), synth.data(), voltage.data(), out.data() + start);
-        benchmark::ClobberMemory();
-    }
-    state.counters["samples/s"] =
-        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// A bound that computed anything else than the scalar floor would not bound
-// the same work: each one's output must equal the floor's to the bit, and its
-// voltage pass the library's own inverse model.
-bool BoundsComputeTheFloor() {
-    const Case &c = CaseNamed("Continuous40.1s/48000Hz");
-    const ContinuousFloorPlan plan = PlanContinuous(c.clip);
-    const size_t outLen = static_cast<size_t>(plan.outLen);
-    std::vector<float> synth(static_cast<size_t>(plan.synthLen)), floorOut(outLen, 0.0f);
-    ContinuousFloor(plan, BenchMotor(), synth.data(), floorOut.data());
-    bool same = true;
-    for (const VectorBound &bound : VectorBounds()) {
-        std::vector<float> boundSynth(synth.size()), voltage(synth.size()), out(outLen, 0.0f);
-        bound.run(*qvx::simd::KernelsFor(bound.form), plan, BenchMotor(), boundSynth.data(), voltage.data(),
-                  out.data());
-        std::vector<float> libraryVoltage = boundSynth;
-        qvx::DispToVoltage(libraryVoltage.data(), plan.synthLen, &BenchMotor(), plan.rate);
-        const bool sameOut = std::memcmp(out.data(), floorOut.data(), outLen * sizeof(float)) == 0;
-        const bool sameVoltage =
-            std::memcmp(voltage.data(), libraryVoltage.data(), voltage.size() * sizeof(float)) == 0;
-        if (!sameOut || !sameVoltage) {
-            std::fprintf(stderr, "vectorised floor (%s): %s\n", qvx::simd::TargetName(bound.form),
-                         sameOut ? "voltage differs from the library's inverse model"
-                                 : "output differs from the scalar floor");
-            same = false;
+// A sine pass that computed other bits than the library's sine would not
+// bound the same work.
+bool SinePassesAreExact() {
+    bool exact = true;
+    for (const Case &c : Cases()) {
+        const BoundWork w = WorkOf(c);
+        const std::vector<float> angles = SweepAngles(w);
+        for (const SineForm &form : SineForms()) {
+            std::vector<float> sines(angles.size());
+            form.sines(angles.data(), sines.data(), w.sines);
+            for (size_t i = 0; i < angles.size(); ++i) {
+                const float want = qvx::math::SinF(angles[i]);
+                if (std::memcmp(&sines[i], &want, sizeof want) != 0) {
+                    std::fprintf(stderr, "%s: the %s sine pass differs from the library's sine at %.9g\n",
+                                 c.name.c_str(), qvx::simd::TargetName(form.form), angles[i]);
+                    exact = false;
+                    break;
+                }
+            }
         }
     }
-    return same;
-}
-
-// The transient's wave, stretch and span as the library chose them: the
-// class and mapping the call leaves in the exported state, and the
-// library's own choice of bank entry from them.
-TransientFloorPlan PlanTransient(const Clip &clip) {
-    const Rendered r = RenderOnce(clip);
-    if (r.outcome.end != qvx::CallEnd::kWalked || r.outcome.walk.end != qvx::WalkEnd::kNone ||
-        r.outcome.walk.eventIndex != 1) {
-        std::fprintf(stderr, "transient floor: the clip is not one rendered transient\n");
-        std::abort();
-    }
-    const DevPara &d = BenchProfile();
-    RealIS mapped = realIS;
-    int32_t waveClass = isAWave;
-    qvx::RenderContext ctx{};
-    ctx.devPara = &d;
-    ctx.realIS = &mapped;
-    ctx.isAWave = &waveClass;
-    const qvx::TransientWave wave = qvx::SelectTransientWave(&ctx);
-    TransientFloorPlan p{};
-    p.wave = d.awaveBank[waveClass][wave.NearFreqIndex];
-    p.storedLen = static_cast<int32_t>(d.awaveLen[waveClass][wave.NearFreqIndex]);
-    p.waveLen = wave.AwaveLen;
-    p.stretchRate = static_cast<int32_t>(static_cast<float>(qvx::kBankRate) *
-                                         d.awaveFreq[wave.NearFreqIndex] / mapped.transFreq);
-    p.limit = mapped.limit;
-    p.outRate = clip.fs;
-    p.outLen = static_cast<int32_t>(static_cast<float>(wave.AwaveLen) *
-                                    (static_cast<float>(clip.fs) / static_cast<float>(qvx::kBankRate)));
-    p.intensity = mapped.intensity;
-    return p;
-}
-
-void BenchTransientFloor(benchmark::State &state, const Case *c) {
-    const TransientFloorPlan plan = PlanTransient(c->clip);
-    const size_t samples = OutputLength(c->clip);
-    const size_t start = static_cast<size_t>(c->clip.events[0]) * static_cast<size_t>(c->clip.fs) / 1000;
-    std::vector<float> scratch(static_cast<size_t>(plan.waveLen));
-    std::vector<float> out(samples, 0.0f);
-    for (auto _ : state) {
-        std::memset(out.data(), 0, samples * sizeof(float));
-        TransientFloor(plan, BenchMotor(), scratch.data(), out.data() + start);
-        benchmark::ClobberMemory();
-    }
-    state.counters["samples/s"] =
-        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
+    return exact;
 }
 
 // ---------------------------------------------------------------- registry
 
-const char *const kFloorLong = "Floor/Continuous40.1s/48000Hz";
 const char *const kZeroFillLong = "HostZeroFill/Continuous40.1s/48000Hz";
-const std::string kBoundLong = "VectorFloor/Continuous40.1s/48000Hz/";
+const std::string kBound = "Bound/";
 const std::string kBefore = "Before/";
 // The before library's SSE2-only build, beside the linked library's SSE2 form.
 const std::string kSse2Form = "/form:sse2";
@@ -368,18 +318,20 @@ void RegisterLibrary(const std::string &name, const Case *c, LogMode mode) {
 }
 
 void RegisterAll() {
-    const std::vector<VectorBound> bounds = VectorBounds();
+    const std::vector<SineForm> forms = SineForms();
     for (const Case &c : Cases()) {
         const bool transient = c.name.rfind("Transient/", 0) == 0;
         RegisterLibrary(c.name + (transient ? "/log:discard" : ""), &c, LogMode::kDiscard);
         if (transient) {
             RegisterLibrary(c.name + "/log:format", &c, LogMode::kFormat);
-            benchmark::RegisterBenchmark(("Floor/" + c.name).c_str(), BenchTransientFloor, &c)->Unit(c.unit);
         }
-        // Each case under every vector form, whichever the CPU would pick.
-        for (const VectorBound &bound : bounds) {
-            const std::string form = qvx::simd::TargetName(bound.form);
-            benchmark::RegisterBenchmark((c.name + "/form:" + form).c_str(), BenchLibraryForm, &c, bound.form)
+        // Each case under every vector form, whichever the CPU would pick,
+        // and its bound with the same form.
+        for (const SineForm &form : forms) {
+            const std::string name = qvx::simd::TargetName(form.form);
+            benchmark::RegisterBenchmark((c.name + "/form:" + name).c_str(), BenchLibraryForm, &c, form.form)
+                ->Unit(c.unit);
+            benchmark::RegisterBenchmark((kBound + c.name + "/form:" + name).c_str(), BenchBound, &c, form)
                 ->Unit(c.unit);
         }
         if (BeforeRender(BeforeBuild::kSse2Only)) {
@@ -389,12 +341,6 @@ void RegisterAll() {
     const Case *mixed = &CaseNamed("Mixed100events/48000Hz");
     RegisterLibrary("Mixed100events/48000Hz/log:format", mixed, LogMode::kFormat);
     const Case *longClip = &CaseNamed("Continuous40.1s/48000Hz");
-    benchmark::RegisterBenchmark(kFloorLong, BenchContinuousFloor, longClip)->Unit(longClip->unit);
-    for (const VectorBound &bound : bounds) {
-        const std::string form = qvx::simd::TargetName(bound.form);
-        benchmark::RegisterBenchmark((kBoundLong + form).c_str(), BenchVectorBound, longClip, bound)
-            ->Unit(longClip->unit);
-    }
     benchmark::RegisterBenchmark(kZeroFillLong, BenchZeroFill, longClip)->Unit(longClip->unit);
 }
 
@@ -428,27 +374,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void PrintRatios() const {
         std::printf("\nMedians (CPU time%s) and ratios\n", medians_.empty() ? ", single runs" : " over repetitions");
         const auto us = [](double ns) { return ns / 1e3; };
-        // Long continuous clip against its floor.
-        double lib, floor, zero;
-        if (Get("Continuous40.1s/48000Hz", &lib) && Get(kFloorLong, &floor)) {
-            std::printf("  40.1 s continuous clip: library %.3f ms%s, floor %.3f ms%s -> %.3fx (target <= 1.3x)\n",
-                        lib / 1e6, Noise("Continuous40.1s/48000Hz").c_str(), floor / 1e6, Noise(kFloorLong).c_str(),
-                        lib / floor);
-            if (Get(kZeroFillLong, &zero) && floor > zero) {
-                std::printf("    without the host's zero-fill (%.3f ms): %.3f ms vs %.3f ms -> %.3fx\n", zero / 1e6,
-                            (lib - zero) / 1e6, (floor - zero) / 1e6, (lib - zero) / (floor - zero));
-            }
-        }
-        for (const VectorBound &bound : VectorBounds()) {
-            const std::string form = qvx::simd::TargetName(bound.form);
-            const double target = bound.form == qvx::simd::Target::kAvx2 ? 1.4 : 1.25;
-            double formLib, formBound;
-            if (Get("Continuous40.1s/48000Hz/form:" + form, &formLib) && Get(kBoundLong + form, &formBound)) {
-                std::printf("    %s: library %.3f ms%s, vectorised floor %.3f ms%s -> %.3fx (target <= %.2fx)\n",
-                            form.c_str(), formLib / 1e6, Noise("Continuous40.1s/48000Hz/form:" + form).c_str(),
-                            formBound / 1e6, Noise(kBoundLong + form).c_str(), formLib / formBound, target);
-            }
-        }
+        PrintAgainstBounds();
         double many, few;
         if (Get("Curves8x8/64points/48000Hz", &many) && Get("Curves8x8/2points/48000Hz", &few)) {
             std::printf("  8+8 curves, 64 points vs 2 points: %.3f ms%s vs %.3f ms%s -> %.3fx (target <= 1.2x)\n",
@@ -457,22 +383,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
         }
         for (const char *rate : {"24000Hz", "48000Hz"}) {
             const std::string base = std::string("Transient/") + rate;
-            double discard, format, tfloor;
+            double discard, format;
             if (Get(base + "/log:discard", &discard) && Get(base + "/log:format", &format)) {
                 std::printf("  single transient at %s: %.2f us with lines discarded (samples and work), "
                             "+%.2f us to format its %s lines -> %.2f us\n",
                             rate, us(discard), us(format - discard), Lines(base).c_str(), us(format));
-                if (Get("Floor/" + base, &tfloor)) {
-                    std::printf("    its floor %.2f us -> %.2fx the floor with lines discarded\n", us(tfloor),
-                                discard / tfloor);
-                }
             }
         }
         double mixedD, mixedF;
         if (Get("Mixed100events/48000Hz", &mixedD) && Get("Mixed100events/48000Hz/log:format", &mixedF)) {
             std::printf("  100 mixed events: %.3f ms with lines discarded, +%.3f ms to format them\n",
                         mixedD / 1e6, (mixedF - mixedD) / 1e6);
-            for (const VectorBound &bound : VectorBounds()) {
+            for (const SineForm &bound : SineForms()) {
                 double formMixed;
                 const std::string form = qvx::simd::TargetName(bound.form);
                 if (Get("Mixed100events/48000Hz/form:" + form, &formMixed)) {
@@ -484,18 +406,47 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (BeforeRender()) PrintAgainstBefore();
     }
 
+    // Every case under each form against its bound with that form. A case
+    // under 1x would mean the bound times work the library need not do: the
+    // line says so instead of printing a multiple.
+    void PrintAgainstBounds() const {
+        std::printf("  each case as a multiple of its bound (zero-fill, one read-modify-write pass over the "
+                    "samples it writes, its exact sines)\n");
+        std::printf("    %-34s %5s %12s %12s %9s %8s %8s\n", "case", "form", "library", "bound", "multiple",
+                    "written", "sines");
+        for (const Case &c : Cases()) {
+            for (const SineForm &form : SineForms()) {
+                const std::string run = c.name + "/form:" + qvx::simd::TargetName(form.form);
+                double lib, bound;
+                if (!Get(run, &lib) || !Get(kBound + run, &bound)) continue;
+                const auto work = work_.find(c.name);
+                const bool known = work != work_.end();
+                const double unit = c.unit == benchmark::kMillisecond ? 1e6 : 1e3;
+                const char *unitName = c.unit == benchmark::kMillisecond ? "ms" : "us";
+                std::printf("    %-34s %5s %9.3f %s %9.3f %s ", c.name.c_str(), qvx::simd::TargetName(form.form),
+                            lib / unit, unitName, bound / unit, unitName);
+                if (lib >= bound) {
+                    std::printf("%8.2fx", lib / bound);
+                } else {
+                    std::printf("%9s", "NO BOUND");
+                }
+                std::printf(" %8zu %8d\n", known ? work->second.written : 0, known ? work->second.sines : 0);
+            }
+        }
+    }
+
     // Every library run against the same run of the library loaded with
     // --qvx_before: the form the CPU picks, and each vector form forced. A
     // forced SSE2 form is set against the before library's SSE2-only build
     // when one is loaded (--qvx_before_sse2), else against its own choice.
     void PrintAgainstBefore() const {
-        const std::vector<VectorBound> bounds = VectorBounds();
+        const std::vector<SineForm> bounds = SineForms();
         std::printf("\n  against %s (before), us; speed-up = before / now\n", BeforeLibraryPath().c_str());
         if (BeforeRender(BeforeBuild::kSse2Only)) {
             std::printf("  sse2 against its SSE2-only build %s\n", BeforeLibraryPath(BeforeBuild::kSse2Only).c_str());
         }
         std::printf("    %-40s %10s %10s %8s", "run", "before", "now", "speed-up");
-        for (const VectorBound &bound : bounds) {
+        for (const SineForm &bound : bounds) {
             std::printf(" %10s %8s", qvx::simd::TargetName(bound.form), "speed-up");
         }
         std::printf("\n");
@@ -512,7 +463,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 }
             };
             note(run.name, before / now);
-            for (const VectorBound &bound : bounds) {
+            for (const SineForm &bound : bounds) {
                 const std::string formRun = run.c->name + "/form:" + qvx::simd::TargetName(bound.form);
                 double formNow, formBefore = before;
                 if (run.mode == LogMode::kDiscard && Get(formRun, &formNow)) {
@@ -536,6 +487,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     void SetLines(const std::string &name, size_t lines) { lines_[name] = lines; }
+    void SetWork(const std::string &name, const BoundWork &work) { work_[name] = work; }
 
   private:
     bool Get(const std::string &name, double *ns) const {
@@ -566,6 +518,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> medians_, cv_;
     std::map<std::string, std::vector<double>> single_;
     std::map<std::string, size_t> lines_;
+    std::map<std::string, BoundWork> work_;
 };
 
 // --qvx_digest prints, per case, a digest of the output samples' bits and
@@ -591,50 +544,13 @@ int PrintDigests() {
 }
 
 // --qvx_once=NAME renders one case (for profilers), --qvx_repeat=N times
-// with the output re-zeroed each time; --qvx_once=floor runs the long
-// clip's floor instead, --qvx_once=vectorfloor its vectorised floor.
+// with the output re-zeroed each time.
 // --qvx_form=NAME forces a kernel form for these and for --qvx_digest (given
 // before them). --qvx_before=LIB adds the Before/ runs of that shared library
 // and makes --qvx_once render a case with it instead; --qvx_before_sse2=LIB
 // adds the Before/CASE/form:sse2 runs of its SSE2-only build (and serves
 // --qvx_once when given alone).
 int RunOnce(const std::string &name, int repeat) {
-    if (name == "floor") {
-        const Case &c = CaseNamed("Continuous40.1s/48000Hz");
-        const ContinuousFloorPlan plan = PlanContinuous(c.clip);
-        std::vector<float> synth(static_cast<size_t>(plan.synthLen));
-        std::vector<float> out(OutputLength(c.clip), 0.0f);
-        const size_t start = static_cast<size_t>(c.clip.events[0]) * static_cast<size_t>(c.clip.fs) / 1000;
-        for (int i = 0; i < repeat; ++i) {
-            std::fill(out.begin(), out.end(), 0.0f);
-            ContinuousFloor(plan, BenchMotor(), synth.data(), out.data() + start);
-        }
-        std::printf("floor peak %f\n", PeakOf(out));
-        return 0;
-    }
-    if (name == "vectorfloor") {
-        const Case &c = CaseNamed("Continuous40.1s/48000Hz");
-        const ContinuousFloorPlan plan = PlanContinuous(c.clip);
-        const qvx::simd::KernelTable &kernels = qvx::simd::Kernels();
-        const VectorBound *bound = nullptr;
-        const std::vector<VectorBound> bounds = VectorBounds();
-        for (const VectorBound &b : bounds) {
-            if (b.form == kernels.target) bound = &b;
-        }
-        if (!bound) {
-            std::fprintf(stderr, "no vectorised floor for the %s form\n", kernels.name);
-            return 2;
-        }
-        std::vector<float> synth(static_cast<size_t>(plan.synthLen)), voltage(synth.size());
-        std::vector<float> out(OutputLength(c.clip), 0.0f);
-        const size_t start = static_cast<size_t>(c.clip.events[0]) * static_cast<size_t>(c.clip.fs) / 1000;
-        for (int i = 0; i < repeat; ++i) {
-            std::fill(out.begin(), out.end(), 0.0f);
-            bound->run(kernels, plan, BenchMotor(), synth.data(), voltage.data(), out.data() + start);
-        }
-        std::printf("vectorised floor (%s) peak %f\n", kernels.name, PeakOf(out));
-        return 0;
-    }
     const Case &c = CaseNamed(name);
     const HapSlicePara para = c.clip.Para();
     std::vector<float> out(OutputLength(c.clip), 0.0f);
@@ -688,7 +604,7 @@ int main(int argc, char **argv) {
     argc = kept;
     if (!once.empty()) return RunOnce(once, repeat);
 
-    if (!BoundsComputeTheFloor()) return 1;
+    if (!SinePassesAreExact()) return 1;
     if (!BeforeRendersTheSame()) return 1;
     bool allRender = true;
     for (const Case &c : Cases()) allRender = CheckCase(c, showLog) && allRender;
@@ -700,7 +616,10 @@ int main(int argc, char **argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RegisterAll();
     RatioReporter reporter;
-    for (const Case &c : Cases()) reporter.SetLines(c.name, RenderOnce(c.clip).lines.size());
+    for (const Case &c : Cases()) {
+        reporter.SetLines(c.name, RenderOnce(c.clip).lines.size());
+        reporter.SetWork(c.name, WorkOf(c));
+    }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();

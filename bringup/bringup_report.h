@@ -20,9 +20,7 @@ struct EffectReport {
     std::string description;
     double peakDeviceAccelerationG = 0;
     qvx_sim::EnvelopeMetrics envelope;  // of the device acceleration, in g
-    // The waveform's own figures (zeros for the others): its rise is its first
-    // level's, as assess reports it; the envelope's spans the step at 500 ms.
-    qvx_sim::TwoLevelFigures twoLevel;
+    qvx_sim::TwoLevelFigures twoLevel;  // the waveform's; zeros for the others
 };
 
 // One event's felt strength in the report's curves.

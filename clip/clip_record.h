@@ -24,6 +24,11 @@ struct ClipEvent {
     int32_t duration = 0;     // ms; a transient's picks its wave class
     int32_t intensity = 100;  // percent, -100..100
     int32_t sharpness = 50;   // percent, -100..100
+    // Where the file lists the event, from 0; the library may store it
+    // elsewhere (transients first, for mixing), but users number events as
+    // their file does (clip/event_numbers.h). -1: not from a file, or not
+    // yet numbered.
+    int32_t fileIndex = -1;
 };
 
 struct CurvePoint {

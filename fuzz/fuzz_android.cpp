@@ -4,11 +4,14 @@
 //          written and read again to the same text, and played;
 //   CALLS  the input is a call: its first byte picks perform, compose, on,
 //          composePwle, composePwleV2 or a composition's text, the rest are
-//          the call's fields as raw bits (NaN, infinities, extremes).
+//          the call's fields as raw bits (NaN, infinities, extremes); the
+//          service's plan of the same call (a chain of clips when it is
+//          longer than one) is checked clip by clip and join by join.
 // The contract checked: every input gives a value or a refusal naming a
 // field, never a crash or a sanitizer report; every clip given is one the
 // library takes (events inside it, curves of at most 64 rising points, a
 // length of 1 to 40100 ms).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "android_fuzz_device.h"
 #include "android/core/calls.h"
 #include "android/core/composition_text.h"
+#include "android/service/effect_plan.h"
 #ifdef QVX_FUZZ_ANDROID_XML
 #include "android/xml/vibration_clip.h"
 #include "android/xml/vibration_document.h"
@@ -58,6 +62,35 @@ template <class T>
 void Check(const Outcome<T> &o) {
     if (!o.ok() && (o.refusal.field.empty() || o.refusal.message.empty()))
         Fail("a refusal that names no field");
+}
+
+// Every clip of the plan is one the library takes, in time order, and a
+// clip that carries on a drive overlaps the one before it by the lead and
+// the crossfade. A call that fits one clip is planned as that clip.
+void CheckPlan(const Outcome<Plan> &plan, bool fitsOneClip) {
+    Check(plan);
+    if (!plan.ok()) return;
+    const Plan &p = *plan.value;
+    if (p.segmentCount < 1 || p.lengthMs < 0) Fail("a plan of no segments");
+    if (fitsOneClip && p.segmentCount != 1) Fail("a call that fits a clip is chained");
+    int64_t previousStart = 0;
+    Segment previous;
+    const int64_t checked = std::min<int64_t>(p.segmentCount, 64);
+    for (int64_t k = 0; k < p.segmentCount; k = k + 1 == checked ? std::max(k + 1, p.segmentCount - 2) : k + 1) {
+        const Segment s = p.segmentAt(k);
+        if (!s.clip.events.empty()) CheckClip(s.clip);
+        if (s.startMs < previousStart) Fail("segments out of time order");
+        if (s.continuesPrevious) {
+            if (k == 0) Fail("the first segment carries on nothing");
+            if (s.handoverMs - s.startMs < kChainLeadMs) Fail("a handover inside the fade-in");
+            if (k < checked && previous.startMs + previous.clip.totalTime <
+                                   s.handoverMs + kChainCrossfadeMs + kChainLeadMs / 2)
+                Fail("a clip ending before its successor takes over");
+        }
+        if (s.startMs + s.clip.playedMs > p.lengthMs + 1) Fail("a segment past the call's length");
+        previousStart = s.startMs;
+        previous = s;
+    }
 }
 
 struct Bytes {
@@ -106,7 +139,9 @@ void Run(const uint8_t *data, size_t size) {
         case 0: {
             const auto e = static_cast<Effect>(b.take<int32_t>());
             const auto s = static_cast<EffectStrength>(b.take<int8_t>());
-            checkClip(perform(v, e, s));
+            const Outcome<Clip> one = perform(v, e, s);
+            checkClip(one);
+            CheckPlan(planPerform(v, e, s), one.ok());
             break;
         }
         case 1: {
@@ -118,12 +153,15 @@ void Run(const uint8_t *data, size_t size) {
                 e.scale = b.take<float>();
                 c.push_back(e);
             }
-            checkClip(compose(v, c));
+            const Outcome<Clip> one = compose(v, c);
+            checkClip(one);
+            CheckPlan(planCompose(v, c), one.ok());
             break;
         }
         case 2: {
             const int32_t timeout = b.take<int32_t>();
             checkClip(on(v, timeout, b.take<float>()));
+            CheckPlan(planOn(v, timeout), false);
             break;
         }
         case 3: {
@@ -142,7 +180,9 @@ void Run(const uint8_t *data, size_t size) {
                     c.push_back(a);
                 }
             }
-            checkClip(composePwle(v, c));
+            const Outcome<Clip> one = composePwle(v, c);
+            checkClip(one);
+            CheckPlan(planPwle(v, c), one.ok());
             break;
         }
         case 4: {
@@ -154,7 +194,9 @@ void Run(const uint8_t *data, size_t size) {
                 p.timeMillis = b.take<int32_t>();
                 c.pwlePrimitives.push_back(p);
             }
-            checkClip(composePwleV2(v, c));
+            const Outcome<Clip> one = composePwleV2(v, c);
+            checkClip(one);
+            CheckPlan(planPwleV2(v, c), one.ok());
             break;
         }
         default: {

@@ -2,8 +2,8 @@
 # Builds the bench preset (Release, -O2) and runs the rendering benchmarks:
 # QVX_BENCH_REPETITIONS repetitions each (default 11), interleaved in random
 # order so that a busy spell of a shared machine spreads over all of them,
-# medians reported, then the ratios to the floors (the library under each
-# kernel form against that form's vectorised floor among them).
+# medians reported, then the ratios: each case under each kernel form as a
+# multiple of its measured lower bound with that form, among them.
 #
 # QVX_BENCH_BEFORE=REV (a commit, branch or tag) also times the shared
 # library of that revision in the same run (Before/ runs), built by

@@ -103,6 +103,44 @@ Outcome<Clip> perform(const Vibrator &v, Effect effect, EffectStrength strength)
     return finish(v, std::move(t), "effect");
 }
 
+namespace {
+
+Outcome<bool> checkEntry(const Vibrator &v, const CompositeEffect &c, std::size_t i) {
+    using R = Outcome<bool>;
+    const std::string where = at("composite", i);
+    if (!isKnown(c.primitive)) {
+        return R::refused(RefusalKind::unsupportedOperation, where + ".primitive",
+                          "primitive " + std::to_string(static_cast<int32_t>(c.primitive)) +
+                              ": no such primitive");
+    }
+    if (!(c.scale >= 0.0f && c.scale <= 1.0f)) {
+        return illegal<bool>(where + ".scale", "scale " + qvx_common::number(c.scale, kQuotedDigits) + ": valid range 0 to 1");
+    }
+    if (c.delayMs < 0 || c.delayMs > v.limits.compositionDelayMaxMs) {
+        return illegal<bool>(where + ".delayMs",
+                             "delay " + std::to_string(c.delayMs) + " ms: valid range 0 to " +
+                                 std::to_string(v.limits.compositionDelayMaxMs));
+    }
+    return R::of(true);
+}
+
+}  // namespace
+
+Outcome<bool> checkComposition(const Vibrator &v, const std::vector<CompositeEffect> &composite) {
+    const Limits &lim = v.limits;
+    if (composite.empty()) return illegal<bool>("composite", "an empty composition");
+    if (composite.size() > static_cast<std::size_t>(lim.compositionSizeMax)) {
+        return illegal<bool>("composite", std::to_string(composite.size()) +
+                                              " primitives: the device composes at most " +
+                                              std::to_string(lim.compositionSizeMax));
+    }
+    for (std::size_t i = 0; i < composite.size(); ++i) {
+        Outcome<bool> checked = checkEntry(v, composite[i], i);
+        if (!checked.ok()) return checked;
+    }
+    return Outcome<bool>::of(true);
+}
+
 Outcome<bool> addComposition(const Vibrator &v, Timeline &t, int32_t startMs,
                              const std::vector<CompositeEffect> &composite,
                              const std::vector<bool> &fromPreviousStart) {
@@ -111,21 +149,8 @@ Outcome<bool> addComposition(const Vibrator &v, Timeline &t, int32_t startMs,
     t.endMs = std::max(t.endMs, startMs);
     for (std::size_t i = 0; i < composite.size(); ++i) {
         const CompositeEffect &c = composite[i];
-        const std::string where = at("composite", i);
-        if (!isKnown(c.primitive)) {
-            return R::refused(RefusalKind::unsupportedOperation, where + ".primitive",
-                              "primitive " + std::to_string(static_cast<int32_t>(c.primitive)) +
-                                  ": no such primitive");
-        }
-        if (!(c.scale >= 0.0f && c.scale <= 1.0f)) {
-            return illegal<bool>(where + ".scale",
-                                 "scale " + qvx_common::number(c.scale, kQuotedDigits) + ": valid range 0 to 1");
-        }
-        if (c.delayMs < 0 || c.delayMs > v.limits.compositionDelayMaxMs) {
-            return illegal<bool>(where + ".delayMs",
-                                 "delay " + std::to_string(c.delayMs) + " ms: valid range 0 to " +
-                                     std::to_string(v.limits.compositionDelayMaxMs));
-        }
+        R checked = checkEntry(v, c, i);
+        if (!checked.ok()) return checked;
         const bool fromStart = i < fromPreviousStart.size() && fromPreviousStart[i];
         const int64_t start = int64_t{fromStart ? previousStart : t.endMs} + c.delayMs;
         if (start > kMaxClipMs) {
@@ -140,7 +165,7 @@ Outcome<bool> addComposition(const Vibrator &v, Timeline &t, int32_t startMs,
             t.clip.playedMs = std::max(t.clip.playedMs, previousStart);
             continue;
         }
-        R added = addSound(v, t, previousStart, *s, levelOfScale(v, *s, c.scale), where);
+        R added = addSound(v, t, previousStart, *s, levelOfScale(v, *s, c.scale), at("composite", i));
         if (!added.ok()) return added;
     }
     return R::of(true);
@@ -190,13 +215,60 @@ Outcome<Clip> on(const Vibrator &v, int32_t timeoutMs, float amplitude) {
     return finish(v, std::move(t), "on");
 }
 
-Outcome<Clip> composePwle(const Vibrator &v, const std::vector<PrimitivePwle> &composite) {
+namespace {
+
+// A rise from the run's start faster than the device's full attack is held
+// under the line from the start's amplitude to full over that attack: a
+// faster one asks more than the full drive at its top, and the library then
+// scales the whole event down, so that 1.0 would settle below the map.
+void holdRiseFromStart(const Vibrator &v, EnvelopeRun &run) {
+    const double attack = v.fullAttackMs;
+    if (!(attack > 0) || run.points.empty()) return;
+    const std::vector<EnvelopePoint> &p = run.points;
+    const double a0 = p[0].amplitude;
+    auto cap = [&](double t) { return a0 + (1.0 - a0) * t / attack; };
+    auto valueAt = [&](double t) {
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            if (t <= p[i].timeMs) {
+                const double r = p[i].timeMs > p[i - 1].timeMs
+                                     ? (t - p[i - 1].timeMs) / (p[i].timeMs - p[i - 1].timeMs)
+                                     : 1.0;
+                return EnvelopePoint{t, p[i - 1].amplitude + r * (p[i].amplitude - p[i - 1].amplitude),
+                                     p[i - 1].frequencyHz + r * (p[i].frequencyHz - p[i - 1].frequencyHz)};
+            }
+        }
+        return EnvelopePoint{t, p.back().amplitude, p.back().frequencyHz};
+    };
+    const double end = std::min(attack, p.back().timeMs);
+    bool over = false;
+    for (const EnvelopePoint &q : p) over = over || (q.timeMs < attack && q.amplitude > cap(q.timeMs) + 1e-9);
+    if (!over) return;
+    // Every 2 ms over the attack: finer than the library's 5 ms curve steps.
+    std::vector<EnvelopePoint> held;
+    for (double t = 0; t < end; t += 2.0) {
+        EnvelopePoint q = valueAt(t);
+        q.amplitude = std::min(q.amplitude, cap(t));
+        held.push_back(q);
+    }
+    EnvelopePoint last = valueAt(end);
+    last.amplitude = std::min(last.amplitude, cap(end));
+    held.push_back(last);
+    for (const EnvelopePoint &q : p) {
+        if (q.timeMs > end) held.push_back(q);
+    }
+    run.points = std::move(held);
+}
+
+}  // namespace
+
+Outcome<Envelopes> pwleEnvelopes(const Vibrator &v, const std::vector<PrimitivePwle> &composite) {
+    using R = Outcome<Envelopes>;
     const Limits &lim = v.limits;
-    if (composite.empty()) return illegal<Clip>("composite", "an empty PWLE composition");
+    if (composite.empty()) return illegal<Envelopes>("composite", "an empty PWLE composition");
     if (composite.size() > static_cast<std::size_t>(lim.pwleCompositionSizeMax)) {
-        return illegal<Clip>("composite", std::to_string(composite.size()) +
-                                              " segments: the device composes at most " +
-                                              std::to_string(lim.pwleCompositionSizeMax));
+        return illegal<Envelopes>("composite", std::to_string(composite.size()) +
+                                                   " segments: the device composes at most " +
+                                                   std::to_string(lim.pwleCompositionSizeMax));
     }
     const double lowHz = v.frequencyMinimumHz;
     const double highHz = mapHighestHz(v);
@@ -208,32 +280,27 @@ Outcome<Clip> composePwle(const Vibrator &v, const std::vector<PrimitivePwle> &c
         const double here = mapAccelerationG(v, f);
         return here > 0 ? std::min(1.0, a * maxG / here) : 0.0;
     };
-    Timeline t;
-    std::vector<EnvelopePoint> run;  // the active segments since the last brake
-    int32_t runStart = 0, clock = 0;
-    auto flush = [&]() -> Outcome<bool> {
-        if (run.empty()) return Outcome<bool>::of(true);
-        Outcome<bool> added = addEnvelope(v, t, runStart, run, "composite");
-        run.clear();
-        return added;
-    };
+    Envelopes e;
+    EnvelopeRun run;  // the active segments since the last brake
+    bool open = false;
+    int64_t clock = 0;
     for (std::size_t i = 0; i < composite.size(); ++i) {
         const std::string where = at("composite", i);
         if (const BrakingPwle *b = std::get_if<BrakingPwle>(&composite[i])) {
             if (b->braking != Braking::NONE) {
-                return Outcome<Clip>::refused(
-                    RefusalKind::unsupportedOperation, where + ".braking",
-                    "braking " + std::to_string(static_cast<int32_t>(b->braking)) +
-                        ": the device supports NONE only");
+                return R::refused(RefusalKind::unsupportedOperation, where + ".braking",
+                                  "braking " + std::to_string(static_cast<int32_t>(b->braking)) +
+                                      ": the device supports NONE only");
             }
             if (b->duration < 0 || b->duration > lim.pwlePrimitiveDurationMaxMs) {
-                return illegal<Clip>(where + ".duration",
-                                     "duration " + std::to_string(b->duration) +
-                                         " ms: valid range 0 to " +
-                                         std::to_string(lim.pwlePrimitiveDurationMaxMs));
+                return illegal<Envelopes>(where + ".duration",
+                                          "duration " + std::to_string(b->duration) +
+                                              " ms: valid range 0 to " +
+                                              std::to_string(lim.pwlePrimitiveDurationMaxMs));
             }
-            Outcome<bool> added = flush();
-            if (!added.ok()) return Outcome<Clip>::from(added);
+            if (open) e.runs.push_back(std::move(run));
+            run = {};
+            open = false;
             clock += b->duration;
             continue;
         }
@@ -241,61 +308,85 @@ Outcome<Clip> composePwle(const Vibrator &v, const std::vector<PrimitivePwle> &c
         for (const auto &[value, name] : {std::pair{a.startAmplitude, "startAmplitude"},
                                           std::pair{a.endAmplitude, "endAmplitude"}}) {
             if (!(value >= 0.0f && value <= 1.0f)) {
-                return illegal<Clip>(where + "." + name,
-                                     qvx_common::number(value, kQuotedDigits) + ": valid range 0 to 1");
+                return illegal<Envelopes>(where + "." + name,
+                                          qvx_common::number(value, kQuotedDigits) + ": valid range 0 to 1");
             }
         }
         for (const auto &[value, name] : {std::pair{a.startFrequency, "startFrequency"},
                                           std::pair{a.endFrequency, "endFrequency"}}) {
             if (!(value >= lowHz - 0.01 && value <= highHz + 0.01)) {
-                return illegal<Clip>(where + "." + name, qvx_common::number(value, kQuotedDigits) +
-                                                             " Hz: the device plays " +
-                                                             qvx_common::number(lowHz, kQuotedDigits) + " to " +
-                                                             qvx_common::number(highHz, kQuotedDigits) + " Hz");
+                return illegal<Envelopes>(where + "." + name,
+                                          qvx_common::number(value, kQuotedDigits) + " Hz: the device plays " +
+                                              qvx_common::number(lowHz, kQuotedDigits) + " to " + qvx_common::number(highHz, kQuotedDigits) + " Hz");
             }
         }
         if (a.duration <= 0 || a.duration > lim.pwlePrimitiveDurationMaxMs) {
-            return illegal<Clip>(where + ".duration",
-                                 "duration " + std::to_string(a.duration) +
-                                     " ms: valid range 1 to " +
-                                     std::to_string(lim.pwlePrimitiveDurationMaxMs));
+            return illegal<Envelopes>(where + ".duration",
+                                      "duration " + std::to_string(a.duration) +
+                                          " ms: valid range 1 to " +
+                                          std::to_string(lim.pwlePrimitiveDurationMaxMs));
         }
-        if (run.empty()) runStart = clock;
-        const double from = clock - runStart;
+        if (!open) run.startMs = clock;
+        open = true;
+        const double from = static_cast<double>(clock - run.startMs);
         // Cut into short ramps: the cap and the ratio change with frequency.
         const int steps = std::max(1, a.duration / 5);
         for (int k = 0; k <= steps; ++k) {
             const double r = static_cast<double>(k) / steps;
             const double f = a.startFrequency + r * (a.endFrequency - a.startFrequency);
             const double amp = a.startAmplitude + r * (a.endAmplitude - a.startAmplitude);
-            run.push_back({from + r * a.duration, atFrequency(amp, f), f});
+            run.points.push_back({from + r * a.duration, atFrequency(amp, f), f});
         }
         clock += a.duration;
-        if (clock > kMaxClipMs) break;  // finish() refuses the length
     }
-    Outcome<bool> added = flush();
-    if (!added.ok()) return Outcome<Clip>::from(added);
-    if (clock > kMaxClipMs) {
-        return illegal<Clip>("composite", "lasts " + std::to_string(clock) +
-                                              " ms: the device plays at most " +
-                                              std::to_string(kMaxClipMs) + " ms at once");
-    }
-    t.clip.playedMs = std::max(t.clip.playedMs, clock);
-    return finish(v, std::move(t), "composite");
+    if (open) e.runs.push_back(std::move(run));
+    for (EnvelopeRun &r : e.runs) holdRiseFromStart(v, r);
+    e.lengthMs = clock;
+    return R::of(std::move(e));
 }
 
-Outcome<Clip> composePwleV2(const Vibrator &v, const CompositePwleV2 &composite) {
+namespace {
+
+// Places checked envelopes on one clip, refused when they pass the library's clip.
+Outcome<Clip> placeEnvelopes(const Vibrator &v, const Envelopes &e, const std::string &field,
+                             bool lengthIsPlayed) {
+    if (e.lengthMs > kMaxClipMs) {
+        return illegal<Clip>(field, "lasts " + std::to_string(e.lengthMs) +
+                                        " ms: the device plays at most " +
+                                        std::to_string(kMaxClipMs) + " ms at once");
+    }
+    Timeline t;
+    for (const EnvelopeRun &run : e.runs) {
+        Outcome<bool> added = addEnvelope(v, t, static_cast<int32_t>(run.startMs), run.points, field);
+        if (!added.ok()) return Outcome<Clip>::from(added);
+    }
+    if (lengthIsPlayed) {
+        t.clip.playedMs = std::max(t.clip.playedMs, static_cast<int32_t>(e.lengthMs));
+    }
+    return finish(v, std::move(t), field);
+}
+
+}  // namespace
+
+Outcome<Clip> composePwle(const Vibrator &v, const std::vector<PrimitivePwle> &composite) {
+    const Outcome<Envelopes> e = pwleEnvelopes(v, composite);
+    if (!e.ok()) return Outcome<Clip>::from(e);
+    // Braking is silence the call still lasts.
+    return placeEnvelopes(v, *e.value, "composite", true);
+}
+
+Outcome<Envelopes> pwleV2Envelopes(const Vibrator &v, const CompositePwleV2 &composite) {
     const Limits &lim = v.limits;
     const auto &points = composite.pwlePrimitives;
-    if (points.empty()) return illegal<Clip>("pwlePrimitives", "an empty envelope");
+    if (points.empty()) return illegal<Envelopes>("pwlePrimitives", "an empty envelope");
     if (points.size() > static_cast<std::size_t>(lim.pwleV2CompositionSizeMax)) {
-        return illegal<Clip>("pwlePrimitives",
-                             std::to_string(points.size()) +
-                                 " points: the device composes at most " +
-                                 std::to_string(lim.pwleV2CompositionSizeMax));
+        return illegal<Envelopes>("pwlePrimitives",
+                                  std::to_string(points.size()) +
+                                      " points: the device composes at most " +
+                                      std::to_string(lim.pwleV2CompositionSizeMax));
     }
-    std::vector<EnvelopePoint> envelope;
-    double clock = 0;
+    EnvelopeRun run;
+    int64_t clock = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PwleV2Primitive &p = points[i];
         const std::string where = at("pwlePrimitives", i);
@@ -303,36 +394,39 @@ Outcome<Clip> composePwleV2(const Vibrator &v, const CompositePwleV2 &composite)
         const int32_t shortest = i == 0 ? 0 : lim.pwleV2PrimitiveDurationMinMs;
         if (p.timeMillis < shortest || p.timeMillis > lim.pwleV2PrimitiveDurationMaxMs ||
             (i == 0 && p.timeMillis > 0 && p.timeMillis < lim.pwleV2PrimitiveDurationMinMs)) {
-            return illegal<Clip>(where + ".timeMillis",
-                                 "time " + std::to_string(p.timeMillis) + " ms: valid range " +
-                                     std::to_string(lim.pwleV2PrimitiveDurationMinMs) + " to " +
-                                     std::to_string(lim.pwleV2PrimitiveDurationMaxMs) +
-                                     (i == 0 ? " (or 0 for the start)" : ""));
+            return illegal<Envelopes>(where + ".timeMillis",
+                                      "time " + std::to_string(p.timeMillis) + " ms: valid range " +
+                                          std::to_string(lim.pwleV2PrimitiveDurationMinMs) + " to " +
+                                          std::to_string(lim.pwleV2PrimitiveDurationMaxMs) +
+                                          (i == 0 ? " (or 0 for the start)" : ""));
         }
         if (!(p.amplitude >= 0.0f && p.amplitude <= 1.0f)) {
-            return illegal<Clip>(where + ".amplitude",
-                                 "amplitude " + qvx_common::number(p.amplitude, kQuotedDigits) + ": valid range 0 to 1");
+            return illegal<Envelopes>(where + ".amplitude",
+                                      "amplitude " + qvx_common::number(p.amplitude, kQuotedDigits) + ": valid range 0 to 1");
         }
         if (!(p.frequencyHz >= mapLowestHz(v) - 0.01 && p.frequencyHz <= mapHighestHz(v) + 0.01)) {
-            return illegal<Clip>(where + ".frequencyHz",
-                                 "frequency " + qvx_common::number(p.frequencyHz, kQuotedDigits) + " Hz: the device plays " +
-                                     qvx_common::number(mapLowestHz(v), kQuotedDigits) + " to " + qvx_common::number(mapHighestHz(v), kQuotedDigits) +
-                                     " Hz");
+            return illegal<Envelopes>(where + ".frequencyHz",
+                                      "frequency " + qvx_common::number(p.frequencyHz, kQuotedDigits) +
+                                          " Hz: the device plays " + qvx_common::number(mapLowestHz(v), kQuotedDigits) +
+                                          " to " + qvx_common::number(mapHighestHz(v), kQuotedDigits) + " Hz");
         }
         // Envelopes start from rest at the first point's frequency.
-        if (i == 0 && p.timeMillis > 0) envelope.push_back({0, 0, p.frequencyHz});
+        if (i == 0 && p.timeMillis > 0) run.points.push_back({0, 0, p.frequencyHz});
         clock += p.timeMillis;
-        envelope.push_back({clock, p.amplitude, p.frequencyHz});
+        run.points.push_back({static_cast<double>(clock), p.amplitude, p.frequencyHz});
     }
-    if (clock > kMaxClipMs) {
-        return illegal<Clip>("pwlePrimitives", "lasts " + qvx_common::number(clock, kQuotedDigits) +
-                                                   " ms: the device plays at most " +
-                                                   std::to_string(kMaxClipMs) + " ms at once");
-    }
-    Timeline t;
-    Outcome<bool> added = addEnvelope(v, t, 0, envelope, "pwlePrimitives");
-    if (!added.ok()) return Outcome<Clip>::from(added);
-    return finish(v, std::move(t), "pwlePrimitives");
+    holdRiseFromStart(v, run);
+    Envelopes e;
+    e.runs.push_back(std::move(run));
+    e.lengthMs = clock;
+    return Outcome<Envelopes>::of(std::move(e));
+}
+
+Outcome<Clip> composePwleV2(const Vibrator &v, const CompositePwleV2 &composite) {
+    const Outcome<Envelopes> e = pwleV2Envelopes(v, composite);
+    if (!e.ok()) return Outcome<Clip>::from(e);
+    // A trailing fall to 0 plays no drive: the played length is the drive's.
+    return placeEnvelopes(v, *e.value, "pwlePrimitives", false);
 }
 
 Outcome<int32_t> getPrimitiveDuration(const Vibrator &v, CompositePrimitive p) {

@@ -27,6 +27,22 @@ Outcome<Clip> on(const Vibrator &v, int32_t timeoutMs, float amplitude = 1.0f);
 Outcome<Clip> composePwle(const Vibrator &v, const std::vector<PrimitivePwle> &composite);
 Outcome<Clip> composePwleV2(const Vibrator &v, const CompositePwleV2 &composite);
 
+// What a call's checks accept, before it is placed on one clip (whose
+// 40100 ms the single-clip calls above enforce): the checks of compose, and
+// the envelopes of the PWLE calls on the call's own time axis. A service that
+// plays longer calls as a chain of clips starts from these.
+Outcome<bool> checkComposition(const Vibrator &v, const std::vector<CompositeEffect> &composite);
+struct EnvelopeRun {
+    int64_t startMs = 0;
+    std::vector<EnvelopePoint> points;  // times from startMs
+};
+struct Envelopes {
+    std::vector<EnvelopeRun> runs;  // in time order, apart (braking between them)
+    int64_t lengthMs = 0;           // braking included
+};
+Outcome<Envelopes> pwleEnvelopes(const Vibrator &v, const std::vector<PrimitivePwle> &composite);
+Outcome<Envelopes> pwleV2Envelopes(const Vibrator &v, const CompositePwleV2 &composite);
+
 // The same, placed on a time line from startMs, for files that mix them:
 // `fromPreviousStart[i]` measures entry i's delay from the previous
 // primitive's start rather than its end (missing entries: from its end).

@@ -6,6 +6,9 @@
 
 namespace qvx_android {
 
+// The smallest difference in level between two vibrations that is noticed.
+constexpr double kDiscriminationDb = 2.5;
+
 double detectionThresholdDb(double frequencyHz);
 // 10 dB above the threshold, in g peak.
 double clearlyFeltG(double frequencyHz);

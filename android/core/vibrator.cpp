@@ -1,6 +1,10 @@
 #include "android/core/vibrator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "android/core/perception.h"
 
 namespace qvx_android {
 
@@ -34,6 +38,19 @@ double mapHighestHz(const Vibrator &v) {
     return v.frequencyToOutputAccelerationMap.empty()
                ? 0.0
                : v.frequencyToOutputAccelerationMap.back().frequencyHz;
+}
+
+std::vector<std::pair<Sound, Sound>> indistinctSounds(const Vibrator &v) {
+    static const Sound order[] = {Sound::click, Sound::lightTick, Sound::textureTick};
+    std::vector<std::pair<Sound, Sound>> out;
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        const double upper = v.sounds[static_cast<int>(order[i - 1])].fullPeakG;
+        const double lower = v.sounds[static_cast<int>(order[i])].fullPeakG;
+        if (!(upper > 0 && lower > 0) || 20.0 * std::log10(upper / lower) < kDiscriminationDb) {
+            out.push_back({order[i - 1], order[i]});
+        }
+    }
+    return out;
 }
 
 const char *soundName(Sound s) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "android/hal/vibrator_types.h"
@@ -82,6 +83,11 @@ struct Vibrator {
     double strongestFrequencyHz = 0;  // where the map peaks
     std::array<SoundLevel, kSoundCount> sounds{};
     Limits limits;
+    // The shortest rise from rest to the map's level at the strongest
+    // frequency that the library plays without scaling the whole event
+    // down (a faster one asks the drive for more than its full level at
+    // the top of the rise); envelopes' rises from rest are held to it.
+    double fullAttackMs = 0;
     // PWLE version 1's view of the same map.
     float frequencyMinimumHz = 0;
     float frequencyResolutionHz = 0;
@@ -95,5 +101,11 @@ double mapLowestHz(const Vibrator &v);
 double mapHighestHz(const Vibrator &v);
 
 const char *soundName(Sound s);
+
+// The crisp transients in their documented order, strongest first: CLICK,
+// LIGHT_TICK (the TICK effect), TEXTURE_TICK. Each neighbouring pair whose
+// full levels lie less than a noticeable difference apart on this device
+// (its motor cannot keep the weaker one felt further below), stronger first.
+std::vector<std::pair<Sound, Sound>> indistinctSounds(const Vibrator &v);
 
 }  // namespace qvx_android

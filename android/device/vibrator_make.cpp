@@ -151,6 +151,22 @@ double crispSharpness(Vibrator &v, const DevPara &profile, const LmpPara &motor)
     return best;
 }
 
+// The rendered length, the simulated peak and the floor's share of it, at
+// the sound's full level as chosen.
+void measureLength(Vibrator &v, Sound s, const DevPara &profile, const LmpPara &motor) {
+    SoundLevel &level = v.sounds[static_cast<int>(s)];
+    const std::vector<float> drive = renderSound(v, s, profile, motor);
+    std::size_t last = 0;
+    for (std::size_t n = 0; n < drive.size(); ++n) {
+        if (drive[n] != 0.0f) last = n + 1;
+    }
+    level.durationMs = static_cast<int32_t>(std::ceil(last * 1000.0 / v.rate));
+    const Response full = respond(drive, v, motor);
+    level.fullPeakG = full.peakG;
+    level.floorShare =
+        full.peakG > 0 ? std::min(1.0, floorG(level.frequencyHz, full) / full.peakG) : 1.0;
+}
+
 void measureSound(Vibrator &v, Sound s, double crisp, const DevPara &profile,
                   const LmpPara &motor) {
     const SoundRecipe &r = recipeOf(s);
@@ -179,16 +195,65 @@ void measureSound(Vibrator &v, Sound s, double crisp, const DevPara &profile,
                      full.peakG > 0 ? floorG(level.frequencyHz, full) * 2.0 / full.peakG : 1.0);
         level.fullIntensity = intensityFor(v.transientLaw, std::min(1.0, wanted) * m1);
     }
-    const std::vector<float> drive = renderSound(v, s, profile, motor);
-    std::size_t last = 0;
-    for (std::size_t n = 0; n < drive.size(); ++n) {
-        if (drive[n] != 0.0f) last = n + 1;
+    measureLength(v, s, profile, motor);
+}
+
+// A crisp transient kept a noticeable step (and half a decibel, for the
+// simulation's rounding) below the one above it in the documented order,
+// but never within a step of its own floor: where the motor leaves no room,
+// as far apart as it stays felt (and indistinctSounds says so).
+void keepBelow(Vibrator &v, Sound upper, Sound lower, const DevPara &profile,
+               const LmpPara &motor) {
+    SoundLevel &level = v.sounds[static_cast<int>(lower)];
+    const double ceiling = v.sounds[static_cast<int>(upper)].fullPeakG *
+                           std::pow(10.0, -(kDiscriminationDb + 0.5) / 20.0);
+    if (!(level.fullPeakG > ceiling)) return;
+    const Response now = respond(renderSound(v, lower, profile, motor), v, motor);
+    // A noticeable step above the floor at least, so that the strengths and
+    // scales below full still differ.
+    const double target = std::max(
+        ceiling, floorG(level.frequencyHz, now) * std::pow(10.0, kDiscriminationDb / 20.0));
+    if (!(target < level.fullPeakG)) return;
+    // The peak rises with the intensity, not always in proportion (the
+    // motor's drive cap): bisected on the simulated peak.
+    double below = 0.0, above = level.fullIntensity;
+    for (int i = 0; i < 12; ++i) {
+        level.fullIntensity = 0.5 * (below + above);
+        const double peak = respond(renderSound(v, lower, profile, motor), v, motor).peakG;
+        (peak > target ? above : below) = level.fullIntensity;
     }
-    level.durationMs = static_cast<int32_t>(std::ceil(last * 1000.0 / v.rate));
-    const Response full = respond(drive, v, motor);
-    level.fullPeakG = full.peakG;
-    level.floorShare =
-        full.peakG > 0 ? std::min(1.0, floorG(level.frequencyHz, full) / full.peakG) : 1.0;
+    level.fullIntensity = below;
+    measureLength(v, lower, profile, motor);
+}
+
+// The shortest rise from rest to full level at the strongest frequency
+// (where the map's level is the library's full drive) that settles where a
+// slow rise does, within 1 %; 0 when the shortest point PWLE takes does.
+double fullAttackMs(const Vibrator &v, const DevPara &profile, const LmpPara &motor) {
+    const double f = v.strongestFrequencyHz;
+    auto settled = [&](double riseMs) {
+        Timeline t;
+        if (!addEnvelope(v, t, 0, {{0, 0, f}, {riseMs, 1, f}, {riseMs + 300, 1, f}}, "attack").ok())
+            return 0.0;
+        const Outcome<Clip> clip = finish(v, std::move(t), "attack");
+        if (!clip.ok()) return 0.0;
+        const qvx_sim::Trace trace =
+            qvx_sim::simulate(renderClip(*clip.value, profile, motor), v.rate, motor).trace;
+        double peak = 0;
+        for (std::size_t n = static_cast<std::size_t>((riseMs + 150) * trace.rate / 1000);
+             n < trace.deviceAccelerationG.size() &&
+             n < static_cast<std::size_t>((riseMs + 280) * trace.rate / 1000);
+             ++n)
+            peak = std::max(peak, double{std::fabs(trace.deviceAccelerationG[n])});
+        return peak;
+    };
+    const double slow = settled(150);
+    const double shortest = v.limits.pwleV2PrimitiveDurationMinMs;
+    if (settled(shortest) >= 0.99 * slow) return 0;
+    for (double ms : {20.0, 25.0, 30.0, 40.0, 50.0, 60.0, 80.0, 100.0}) {
+        if (ms > shortest && settled(ms) >= 0.99 * slow) return ms;
+    }
+    return 150;
 }
 
 }  // namespace
@@ -250,6 +315,9 @@ Outcome<Vibrator> makeVibrator(const DevPara &profile, const LmpPara &motor,
     for (int s = 0; s < kSoundCount; ++s) {
         measureSound(v, static_cast<Sound>(s), crisp, profile, motor);
     }
+    keepBelow(v, Sound::click, Sound::lightTick, profile, motor);
+    keepBelow(v, Sound::lightTick, Sound::textureTick, profile, motor);
+    v.fullAttackMs = fullAttackMs(v, profile, motor);
 
     const qvx_sim::ActuatorModel model = qvx_sim::modelOf(motor);
     v.resonantFrequencyHz = static_cast<float>(qvx_sim::resonanceHz(model));

@@ -263,7 +263,7 @@ DocumentPlaying clipOfDocument(const Vibrator &v, const VibrationDocument &d) {
                 if (!select || !u.deviceDependent) throw;
             }
         }
-        out.problem = {0, "vibration-select",
+        out.problem = {d.line, "vibration-select",
                        d.effects.empty() ? "holds no vibration-effect: nothing plays"
                                          : "this device plays none of its alternatives"};
     } catch (const Unplayable &u) {

@@ -74,6 +74,7 @@ enum class VibrationFormat { vibrationEffect, vibrationSelect, hapticPatternV2 }
 struct VibrationDocument {
     VibrationFormat format = VibrationFormat::vibrationEffect;
     std::vector<VibrationEffect> effects;  // one, or a select's alternatives in order
+    int line = 0;                          // of a select, for messages about it as a whole
     // The version 2 format.
     std::vector<HapticEvent> events;
     int32_t repetitions = 1;  // 1, or -1 (until cancelled)

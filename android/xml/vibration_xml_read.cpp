@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
+#include <optional>
+#include <utility>
 #include <initializer_list>
 #include <set>
 
@@ -25,13 +28,20 @@ struct Refused {
 
 class Reader {
    public:
-    explicit Reader(const std::string &text) : text_(text) {}
+    // Lines are found by a search in the offsets of the file's line breaks,
+    // taken once: a count from the start for every node made reading
+    // quadratic in the file's length.
+    explicit Reader(const std::string &text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') breaks_.push_back(static_cast<std::ptrdiff_t>(i));
+        }
+    }
 
     int lineOf(const pugi::xml_node &n) const { return lineAt(n.offset_debug()); }
     int lineAt(std::ptrdiff_t offset) const {
         if (offset < 0) return 0;
-        const auto end = text_.begin() + std::min<std::ptrdiff_t>(offset, text_.size());
-        return 1 + static_cast<int>(std::count(text_.begin(), end, '\n'));
+        return 1 + static_cast<int>(std::lower_bound(breaks_.begin(), breaks_.end(), offset) -
+                                    breaks_.begin());
     }
 
     [[noreturn]] void fail(const pugi::xml_node &n, const std::string &field,
@@ -42,6 +52,11 @@ class Reader {
     // Only these attributes, and no text among the children.
     void allow(const pugi::xml_node &n, std::initializer_list<const char *> names) const {
         for (const pugi::xml_attribute &a : n.attributes()) {
+            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
+                if (std::strcmp(a.name(), b.name()) == 0) {
+                    fail(n, std::string(n.name()) + "." + a.name(), "attribute given twice");
+                }
+            }
             if (std::none_of(names.begin(), names.end(),
                              [&](const char *k) { return std::strcmp(k, a.name()) == 0; })) {
                 fail(n, std::string(n.name()) + "." + a.name(), "unknown attribute");
@@ -111,10 +126,32 @@ class Reader {
     }
 
    private:
-    const std::string &text_;
+    std::vector<std::ptrdiff_t> breaks_;
 };
 
-constexpr int64_t kLongest = 1000000000;  // ms: far past any clip, keeps sums inside 64 bits
+constexpr int64_t kLongest = 1000000000;
+
+// What makes text other than padded base64 (whitespace between groups
+// allowed, as line-wrapped encoders write it); empty when it is base64.
+std::string base64Problem(const std::string &text) {
+    std::size_t count = 0, padding = 0;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (c == '=') {
+            ++padding;
+        } else if (!letter) {
+            return std::string("'") + c + "' is not a base64 character";
+        } else if (padding > 0) {
+            return "characters after the '=' padding";
+        }
+        ++count;
+    }
+    if (padding > 2 || count % 4 != 0) return "its length is not a whole number of 4-character groups";
+    if (count == padding) return "no data";
+    return "";
+}  // ms: far past any clip, keeps sums inside 64 bits
 
 WaveformEntry waveformEntry(const Reader &r, const pugi::xml_node &n) {
     r.allow(n, {"durationMs", "amplitude"});
@@ -311,6 +348,8 @@ EffectPart partOf(const Reader &r, const pugi::xml_node &parent, bool inRepeatin
         p.vendorData = Reader::trimmed(k.text().get());
         if (p.vendorData.empty()) r.fail(k, "vendor-effect", "holds no vendor data");
         p.vendorData = k.text().get();
+        const std::string bad = base64Problem(p.vendorData);
+        if (!bad.empty()) r.fail(k, "vendor-effect", "vendor data is not base64: " + bad);
         return p;
     }
     r.fail(k, parent.name(), "unexpected <" + first + ">");
@@ -425,6 +464,66 @@ VibrationDocument hapticPattern(const Reader &r, const pugi::xml_node &root) {
 
 }  // namespace
 
+namespace {
+
+// Bounds on what a vibration file may hold: far past any the platform
+// plays (a composition takes 32 primitives, an envelope 16 points), small
+// enough that a file is read in milliseconds.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+constexpr std::size_t kMaxElements = 100000;
+
+// The first reference to an entity other than XML's five and character
+// references, outside comments and CDATA: the format declares none, and
+// the reader expands none (the reason not to: expansion bombs, files read
+// from elsewhere).
+std::optional<std::pair<std::size_t, std::string>> declaredEntity(const std::string &text) {
+    static const char *const predefined[] = {"amp", "lt", "gt", "quot", "apos"};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 4, "<!--") == 0) {
+            const std::size_t end = text.find("-->", i + 4);
+            i = end == std::string::npos ? text.size() : end + 3;
+            continue;
+        }
+        if (text.compare(i, 9, "<![CDATA[") == 0) {
+            const std::size_t end = text.find("]]>", i + 9);
+            i = end == std::string::npos ? text.size() : end + 3;
+            continue;
+        }
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '#') {
+            std::size_t e = i + 1;
+            while (e < text.size() && e - i < 64 &&
+                   (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_' ||
+                    text[e] == '-' || text[e] == '.' || text[e] == ':')) {
+                ++e;
+            }
+            const std::string name = text.substr(i + 1, e - i - 1);
+            if (std::none_of(std::begin(predefined), std::end(predefined),
+                             [&](const char *p) { return name == p; })) {
+                return std::pair{i, name};
+            }
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+std::size_t elementCount(const pugi::xml_document &doc, std::size_t stopAt) {
+    std::size_t count = 0;
+    for (pugi::xml_node n = doc.first_child(); n && count < stopAt;) {
+        if (n.type() == pugi::node_element) ++count;
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling()) n = n.parent();
+        if (n) n = n.next_sibling();
+    }
+    return count;
+}
+
+}  // namespace
+
 bool looksLikeVibrationXml(const std::string &text) {
     for (const char *root : {"<vibration-effect", "<vibration-select", "<hapticPattern"}) {
         if (text.find(root) != std::string::npos) return true;
@@ -434,18 +533,47 @@ bool looksLikeVibrationXml(const std::string &text) {
 
 XmlReading readVibrationXml(const std::string &text) {
     XmlReading out;
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (text.size() > kMaxFileBytes) {
+        out.problem = {0, "document",
+                       std::to_string(text.size()) + " bytes: a vibration file holds at most " +
+                           std::to_string(kMaxFileBytes)};
+        return out;
+    }
     Reader r(text);
+    if (const auto entity = declaredEntity(text)) {
+        out.problem = {r.lineAt(static_cast<std::ptrdiff_t>(entity->first)), "XML",
+                       "entity '&" + entity->second + ";': the format declares no entities"};
+        return out;
+    }
+    pugi::xml_document doc;
+    // As a fragment, so that text after the root element is kept to be
+    // refused rather than dropped; with the DTD kept, to refuse it too.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(),
+                        pugi::parse_default | pugi::parse_fragment | pugi::parse_doctype,
+                        pugi::encoding_utf8);
     if (!parsed) {
         out.problem = {r.lineAt(parsed.offset), "XML", parsed.description()};
         return out;
     }
+    if (elementCount(doc, kMaxElements + 1) > kMaxElements) {
+        out.problem = {0, "document", "more than " + std::to_string(kMaxElements) +
+                                          " elements: past any vibration a device plays"};
+        return out;
+    }
     try {
+        for (const pugi::xml_node &c : doc.children()) {
+            if (c.type() == pugi::node_doctype) r.fail(c, "DOCTYPE", "the format has no DTD");
+        }
         const std::vector<pugi::xml_node> roots = Reader::elements(doc);
         for (const pugi::xml_node &c : doc.children()) {
-            if (c.type() == pugi::node_pcdata) r.fail(c, "document", "stray text");
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+                // The line of the text itself, not of the break before it.
+                const std::string value = c.value();
+                const std::size_t lead = std::min(value.find_first_not_of(" \t\r\n"), value.size());
+                throw Refused{{r.lineAt(c.offset_debug() + static_cast<std::ptrdiff_t>(lead)),
+                               "document", "stray text '" + Reader::trimmed(value) + "'"}};
+            }
         }
         if (roots.size() != 1) {
             throw Refused{{roots.empty() ? 1 : r.lineOf(roots[1]), "document",
@@ -458,6 +586,7 @@ XmlReading readVibrationXml(const std::string &text) {
             d.effects.push_back(vibrationEffect(r, root));
         } else if (name == "vibration-select") {
             r.allow(root, {});
+            d.line = r.lineOf(root);
             d.format = VibrationFormat::vibrationSelect;
             for (const pugi::xml_node &e : Reader::elements(root)) {
                 if (std::string(e.name()) != "vibration-effect") {

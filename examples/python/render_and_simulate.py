@@ -33,8 +33,8 @@ def main():
     print(f"{args.clip}: {len(r)} samples at {r.rate} Hz, {r.events_rendered} events rendered")
     if r.walk_ended:
         print(f"walk ended at event {r.ended_at_event}: {r.end_reason}")
-    print(f"peak device acceleration {sim.summary['peak_device_acceleration_g']:.3f} g, "
-          f"peak displacement {sim.summary['peak_displacement_mm']:.3f} mm")
+    print(f"peak device acceleration {sim.summary['peakDeviceAccelerationGs']:.3f} g, "
+          f"peak displacement {sim.summary['peakDisplacementMm']:.3f} mm")
 
     drive_time = np.arange(len(r)) / r.rate
     fig, axes = plt.subplots(3, 1, sharex=True, figsize=(10, 7))

@@ -7,7 +7,7 @@ command-line tool, so the samples are identical to the C entry point's::
     import quorvantelix as qvx
     r = qvx.render("examples/swell.json")       # built-in default actuator
     sim = qvx.simulate(r)                        # the actuator run forwards
-    print(r.samples.max(), sim.summary["peak_device_acceleration_g"])
+    print(r.samples.max(), sim.summary["peakDeviceAccelerationGs"])
 
 ``render`` takes a clip file (project JSON, AHAP, ``.haptic``, Android XML) or a
 ``Clip``; ``render_raw`` hands numpy arrays straight to the entry point.

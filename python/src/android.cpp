@@ -11,6 +11,7 @@
 #include "toolkit/clip/json_input.h"
 #include "library_lock.h"
 #include "records.h"
+#include "whole_numbers.h"
 
 namespace py = pybind11;
 
@@ -55,8 +56,10 @@ qvx_toolkit::ClipDevice clipDeviceFor(const DevPara &profile, const LmpPara &mot
 void bindAndroid(py::module_ &m) {
     m.def(
         "load_android",
-        [](py::handle path, py::handle profile, py::handle motor, std::optional<int32_t> rate,
-           std::optional<int32_t> duration) {
+        [](py::handle path, py::handle profile, py::handle motor, OptionalWholeArgument rateArg,
+           OptionalWholeArgument durationArg) {
+            const std::optional<int32_t> rate = optionalWholeNumber(rateArg.value, "rate");
+            const std::optional<int32_t> duration = optionalWholeNumber(durationArg.value, "duration");
             const qvx_android::Vibrator v = vibratorOf(profile, motor, rate);
             Clip clip;
             clip.source = clip.file = py::str(path);
@@ -74,8 +77,8 @@ not carry over. ValueError "path:line: field: message" for a malformed file
 or one the device cannot play.)");
     m.def(
         "android_composition",
-        [](const std::string &text, py::handle profile, py::handle motor,
-           std::optional<int32_t> rate) {
+        [](const std::string &text, py::handle profile, py::handle motor, OptionalWholeArgument rateArg) {
+            const std::optional<int32_t> rate = optionalWholeNumber(rateArg.value, "rate");
             const qvx_android::Vibrator v = vibratorOf(profile, motor, rate);
             Clip clip;
             clip.source = "--android";
@@ -88,12 +91,9 @@ or one the device cannot play.)");
         R"(A composition written as text, e.g. "CLICK 1.0; delay 50; QUICK_RISE 0.5", as a Clip.)");
     m.def(
         "android_info",
-        // The rate as an object: GCC 12 warns falsely about an optional
-        // that ends this argument list.
-        [](py::handle profile, py::handle motor, py::object rate) {
-            const qvx_android::Vibrator v = vibratorOf(
-                profile, motor,
-                rate.is_none() ? std::nullopt : std::optional<int32_t>(rate.cast<int32_t>()));
+        [](py::handle profile, py::handle motor, OptionalWholeArgument rate) {
+            const qvx_android::Vibrator v =
+                vibratorOf(profile, motor, optionalWholeNumber(rate.value, "rate"));
             return py::module_::import("json").attr("loads")(
                 qvx_toolkit::androidInfoJson(v).dump());
         },

@@ -13,6 +13,7 @@
 #include "toolkit/audio/sound_file.h"
 #include "numpy_arrays.h"
 #include "records.h"
+#include "whole_numbers.h"
 
 namespace py = pybind11;
 
@@ -57,10 +58,12 @@ std::vector<float> monoSamples(py::handle obj) {
 void bindAudio(py::module_ &m) {
     m.def(
         "clip_from_audio",
-        [](py::handle sound, std::optional<int32_t> rate, const std::string &layers,
+        [](py::handle sound, OptionalWholeArgument rateArg, const std::string &layers,
            double sensitivity, double minGap, double smoothing,
-           std::optional<std::pair<double, double>> band, std::optional<int32_t> duration,
+           std::optional<std::pair<double, double>> band, OptionalWholeArgument durationArg,
            const std::string &name) {
+            const std::optional<int32_t> rate = optionalWholeNumber(rateArg.value, "rate");
+            const std::optional<int32_t> duration = optionalWholeNumber(durationArg.value, "duration");
             qvx_toolkit::AudioClipOptions options;
             options.layers = layersFrom(layers);
             options.sensitivity = sensitivity;

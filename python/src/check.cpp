@@ -8,6 +8,7 @@
 #include <string>
 
 #include "android.h"
+#include "toolkit/check/check_batch.h"
 #include "toolkit/check/check_json.h"
 #include "toolkit/clip_files/clip_files.h"
 #include "toolkit/check/clip_check.h"
@@ -31,8 +32,9 @@ std::string nameOf(py::handle arg, const char *builtIn, const char *object) {
 // The figures as the tool's --json gives them, as Python objects.
 py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
                              const std::string &deviceName, double deviceMassG,
-                             std::optional<double> displacementLimitMm) {
+                             std::optional<double> displacementLimitMm, bool spread) {
     qvx_toolkit::CheckOptions options;
+    options.spread = spread;
     options.deviceMassKg = qvx_toolkit::deviceMassFromGrams(deviceMassG, "device_mass_g");
     if (displacementLimitMm) {
         options.displacementLimitMm =
@@ -51,9 +53,10 @@ py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::hand
     const Clip clip = clipArgument(clipArg, std::nullopt, std::nullopt, false,
                                    clipDeviceFor(*device.profile, device.motor));
     const std::string text = withEngine([&] {
-        return qvx_toolkit::clipCheckJson(
-                   qvx_toolkit::checkClip(clip.clip, clip.source, device, deviceName, options))
-            .dump();
+        qvx_toolkit::ClipCheck result =
+            qvx_toolkit::checkClip(clip.clip, clip.source, device, deviceName, options);
+        result.conversionWarnings = clip.report.warnings;
+        return qvx_toolkit::clipCheckJson(result).dump();
     });
     return py::module_::import("json").attr("loads")(text);
 }
@@ -63,20 +66,21 @@ py::object checkClipArgument(py::handle clipArg, py::handle profileArg, py::hand
 void bindCheck(py::module_ &m) {
     m.def("check", &checkClipArgument, py::arg("clip"), py::arg("profile") = py::none(),
           py::arg("motor") = py::none(), py::arg("device") = "device",
-          py::arg("device_mass_g") = qvx_sim::kTestJigMassKg * 1000.0,
-          py::arg("displacement_limit_mm") = py::none(),
+          py::arg("device_mass_g") = qvx_sim::kTypicalPhoneMassKg * 1000.0,
+          py::arg("displacement_limit_mm") = py::none(), py::arg("spread") = false,
           R"(Will the clip be felt, and felt as meant, on this device?
 
 Renders the clip (a path or a ``Clip``) with the profile and motor (paths,
 objects, or None for the built-in actuator's), simulates it on the device
 and measures every rendered event on its own contribution. ``device_mass_g`` and ``displacement_limit_mm`` act as the
 tool's --device-mass and --displacement-limit (by default the motor's own
-limit). Returns what ``quorvantelix check --json`` prints, as a dict:
-per event ``peakG``, ``dominantFrequencyHz``, ``sensationLevelDb``,
+limit); ``spread`` as its --spread (27 units). Returns what ``quorvantelix check --json`` prints, as a dict:
+per event ``peakGs``, ``dominantFrequencyHz``, ``sensationLevelDb``,
 ``peakDurationMs``, ``primaryToResidualDb``, ``figureOfMeritDbPerMs``,
 ``ringDownMs`` and more; ``warnings``, each with its ``rule``, ``event``,
-``figure``, ``threshold`` and ``message``; ``worst`` (None without
-warnings). ``device`` names the device in the result. ValueError for a clip
+``figure``, ``threshold`` and ``message``; ``counts`` of warnings per
+rule; ``conversionWarnings``, what reading the file could not keep;
+``worst`` (None without warnings). ``device`` names the device in the result. ValueError for a clip
 that cannot be checked, OSError for a file that cannot be read.)");
     m.def(
         "expand_clip_paths",

@@ -7,6 +7,7 @@
 #include "audio.h"
 #include "errors.h"
 #include "records.h"
+#include "signatures.h"
 #include "rendering.h"
 #include "simulation.h"
 
@@ -24,4 +25,5 @@ PYBIND11_MODULE(_core, m) {
     qvx_python::bindAndroid(m);
     qvx_python::bindCheck(m);
     qvx_python::bindAudio(m);
+    qvx_python::addTextSignatures(m);
 }

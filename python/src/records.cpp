@@ -21,6 +21,7 @@
 #include "toolkit/device/device_files.h"
 #include "toolkit/device/profile_check.h"
 #include "toolkit/device/profile_summary.h"
+#include "whole_numbers.h"
 
 namespace py = pybind11;
 
@@ -507,6 +508,7 @@ Clip buildClip(py::handle events, py::handle intensityCurves, py::handle sharpne
                                {"sharpness", a.at(i, 4)}});
         }
     }
+    doc["version"] = qvx_toolkit::kProjectClipVersion;  // the record's own values
     doc["events"] = jevents;
     doc["intensityCurves"] = curvesJson(intensityCurves, "intensity_curves");
     doc["sharpnessCurves"] = curvesJson(sharpnessCurves, "sharpness_curves");
@@ -555,9 +557,10 @@ A clip is immutable; build a new one to change it.)");
           "A clip built in code, checked as a project clip file is (ValueError otherwise).");
     c.def_static(
         "load",
-        [](py::handle path, std::optional<int32_t> rate, std::optional<int32_t> duration,
+        [](py::handle path, OptionalWholeArgument rate, OptionalWholeArgument duration,
            bool keepOrder) {
-            return clipArgument(py::str(pathString(path)), rate, duration, keepOrder,
+            return clipArgument(py::str(pathString(path)), optionalWholeNumber(rate.value, "rate"),
+                                optionalWholeNumber(duration.value, "duration"), keepOrder,
                                 clipDeviceFor(py::none(), py::none()));
         },
         py::arg("path"), py::arg("rate") = py::none(), py::arg("duration") = py::none(),
@@ -574,7 +577,14 @@ settled; ``rate`` and ``duration`` (ms) act as the tool's --rate and
 reported with a UserWarning, and
 ``notes`` says how the clip was converted (the tool's --explain). Raises
 OSError for a file that cannot be read, ValueError for its content.)");
-    c.def("finished", &finishedCopy, py::arg("rate") = py::none(), py::arg("duration") = py::none(),
+    c.def(
+        "finished",
+        [](const Clip &clip, OptionalWholeArgument rate, OptionalWholeArgument duration,
+           bool keepOrder) {
+            return finishedCopy(clip, optionalWholeNumber(rate.value, "rate"),
+                                optionalWholeNumber(duration.value, "duration"), keepOrder);
+        },
+        py::arg("rate") = py::none(), py::arg("duration") = py::none(),
           py::arg("keep_order") = false,
           "The clip as the library receives it: curves split, length and rate settled.");
     c.def(

@@ -8,6 +8,7 @@
 #include "clip/library_clip.h"
 #include "errors.h"
 #include "numpy_arrays.h"
+#include "whole_numbers.h"
 #include "toolkit/output/csv_writer.h"
 #include "toolkit/output/output_files.h"
 #include "toolkit/output/wav_writer.h"
@@ -30,8 +31,9 @@ std::vector<float> samplesVector(const Render &r) {
 }
 
 Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle motorArg,
-                          std::optional<int32_t> rate, std::optional<int32_t> duration,
-                          bool keepOrder) {
+                          OptionalWholeArgument rateArg, OptionalWholeArgument durationArg, bool keepOrder) {
+    const std::optional<int32_t> rate = optionalWholeNumber(rateArg.value, "rate");
+    const std::optional<int32_t> duration = optionalWholeNumber(durationArg.value, "duration");
     // In the tool's order: profile, motor, then the clip.
     const Profile profile = profileArgument(profileArg);
     const Motor motor = motorArgument(motorArg);
@@ -72,18 +74,28 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     return r;
 }
 
+using Rows = py::array_t<int32_t, py::array::c_style>;
+
+bool isEmptySequence(py::handle obj) {
+    return (py::isinstance<py::sequence>(obj) || py::isinstance<py::array>(obj)) &&
+           !py::isinstance<py::str>(obj) && py::len(obj) == 0;
+}
+
+// int32 rows of `width` words; an empty list (which numpy would make a
+// one-dimensional array) is no row.
+Rows rowsOf(py::handle obj, const std::string &name, py::ssize_t width) {
+    if (isEmptySequence(obj)) return Rows(std::vector<py::ssize_t>{0, width});
+    return requireArray<int32_t>(obj, name, {kAnyLength, width});
+}
+
 // Curves as the record takes them: (times, values), each int32 (c, 64);
-// a (2, c, 64) array is such a pair.
-std::pair<py::array_t<int32_t, py::array::c_style>, py::array_t<int32_t, py::array::c_style>>
-curveSlots(py::handle curves, const std::string &name) {
-    using Slots = py::array_t<int32_t, py::array::c_style>;
-    const bool listLike = py::isinstance<py::sequence>(curves) || py::isinstance<py::array>(curves);
-    // None and an empty list both say: no curves.
-    if (curves.is_none() || (listLike && py::len(curves) == 0)) {
-        return {Slots(std::vector<py::ssize_t>{0, QVX_CURVE_SLOTS}),
-                Slots(std::vector<py::ssize_t>{0, QVX_CURVE_SLOTS})};
+// a (2, c, 64) array is such a pair; None, [] and ([], []) are no curve.
+std::pair<Rows, Rows> curveSlots(py::handle curves, const std::string &name) {
+    if (curves.is_none() || isEmptySequence(curves)) {
+        return {Rows(std::vector<py::ssize_t>{0, QVX_CURVE_SLOTS}),
+                Rows(std::vector<py::ssize_t>{0, QVX_CURVE_SLOTS})};
     }
-    if (!listLike) {
+    if (!py::isinstance<py::sequence>(curves) && !py::isinstance<py::array>(curves)) {
         throw py::value_error(name +
                               ": expected (times, values), two int32 arrays of shape (c, 64)");
     }
@@ -92,10 +104,8 @@ curveSlots(py::handle curves, const std::string &name) {
             name + ": expected (times, values), two int32 arrays of shape (c, 64), got " +
             std::to_string(py::len(curves)) + " items");
     }
-    auto times =
-        requireArray<int32_t>(curves[py::int_(0)], name + " times", {kAnyLength, QVX_CURVE_SLOTS});
-    auto values =
-        requireArray<int32_t>(curves[py::int_(1)], name + " values", {kAnyLength, QVX_CURVE_SLOTS});
+    auto times = rowsOf(curves[py::int_(0)], name + " times", QVX_CURVE_SLOTS);
+    auto values = rowsOf(curves[py::int_(1)], name + " values", QVX_CURVE_SLOTS);
     if (times.shape(0) != values.shape(0)) {
         throw py::value_error(name + ": " + std::to_string(times.shape(0)) +
                               " curves of times but " + std::to_string(values.shape(0)) +
@@ -114,8 +124,11 @@ std::vector<int32_t> words(const py::array_t<int32_t, py::array::c_style> &a) {
 }
 
 Render renderRaw(py::handle eventsArg, py::handle intensityCurves, py::handle sharpnessCurves,
-                 int32_t totalTimeMs, int32_t fs, const Profile &profile, const Motor &motor) {
-    auto events = requireArray<int32_t>(eventsArg, "events", {kAnyLength, 9});
+                 WholeArgument totalTimeArg, WholeArgument fsArg, const Profile &profile,
+                 const Motor &motor) {
+    const int32_t totalTimeMs = wholeNumber(totalTimeArg.value, "total_time_ms");
+    const int32_t fs = wholeNumber(fsArg.value, "fs");
+    auto events = rowsOf(eventsArg, "events", 9);
     auto intensity = curveSlots(intensityCurves, "intensity_curves");
     auto sharpness = curveSlots(sharpnessCurves, "sharpness_curves");
 
@@ -281,7 +294,7 @@ while the library renders.)");
 ``events``: int32 (n, 9), the record's nine words per event (start ms, type,
 duration ms, intensity %, sharpness %, four spare words). Each curve set is
 ``(times, values)``, two int32 arrays of shape (c, 64) (a (2, c, 64) array
-will do), or None for none. ``profile`` and ``motor`` are Profile and Motor
+will do), or None (or empty lists) for none. ``profile`` and ``motor`` are Profile and Motor
 objects, passed as they are. The buffers are read in place when they are
 C-contiguous int32; lists and other dtypes are converted when no value
 changes. Raises ValueError for arrays of the wrong shape or values that

@@ -10,6 +10,7 @@
 
 #include "library_lock.h"
 #include "numpy_arrays.h"
+#include "toolkit/output/simulation_json.h"
 #include "toolkit/session/clip_simulation.h"
 #include "rendering.h"
 #include "sim/simulation.h"
@@ -25,37 +26,15 @@ struct Simulation {
     double deviceMassG = 0;
     std::size_t driveSamples = 0;
     py::dict traces;  // name -> float32 array
-    py::dict summary;
-    py::list events;
+    py::dict summary;  // as the tool's JSON "summary"
+    py::list events;   // as the tool's JSON "events", without their type
 };
 
-// Each figure has the name it has in the tool's JSON, in snake case, and
-// the tool's units: times in ms, accelerations in g.
-py::dict envelopeDict(const qvx_sim::EnvelopeMetrics &e) {
-    py::dict d;
-    d["envelope_peak_g"] = e.peak;
-    d["rise_time_ms"] = e.riseTimeS * 1000.0;
-    d["effective_duration_ms"] = e.effectiveDurationS * 1000.0;
-    d["ring_down_ms"] = e.ringDownS * 1000.0;
-    d["ringing_ratio_db"] = e.ringingRatioDb;
-    d["still_ringing_at_window_end"] = e.truncated;
-    return d;
-}
-
-py::dict figuresDict(const qvx_sim::ResponseFigures &f) {
-    py::dict d;
-    d["peak_g"] = f.peakG;
-    d["envelope_peak_g"] = f.envelopePeakG;
-    d["dominant_frequency_hz"] = f.dominantFrequencyHz;
-    d["sensation_level_db"] = f.sensationLevelDb;
-    d["onset_ms"] = f.onsetS * 1000.0;
-    d["peak_duration_ms"] = f.peakDurationS * 1000.0;
-    d["primary_to_residual_db"] = f.primaryToResidualDb;
-    d["figure_of_merit_db_per_ms"] = f.figureOfMeritDbPerMs;
-    d["intended_end_ms"] = f.intendedEndS * 1000.0;
-    d["ring_down_ms"] = f.ringDownS * 1000.0;
-    d["still_ringing_at_end"] = f.truncated;
-    return d;
+// The figures as the tool's JSON gives them, key for key: one name per
+// figure across the tool, check() and simulate(), times in ms, None where
+// the figure has no finite value.
+py::object fromJson(const qvx_toolkit::json &j) {
+    return py::module_::import("json").attr("loads")(j.dump());
 }
 
 Simulation wrap(qvx_sim::Simulation &&s) {
@@ -72,31 +51,14 @@ Simulation wrap(qvx_sim::Simulation &&s) {
     out.traces["acceleration_m_per_s2"] = adoptVector(std::move(t.accelerationMPerS2));
     out.traces["device_acceleration_g"] = adoptVector(std::move(t.deviceAccelerationG));
     out.traces["power_w"] = adoptVector(std::move(t.powerW));
-    const qvx_sim::ClipSummary &c = s.summary;
-    out.summary["peak_device_acceleration_g"] = c.peakDeviceAccelerationG;
-    out.summary["peak_displacement_mm"] = c.peakDisplacementMm;
-    // None when no displacement limit was given.
-    const auto givenOrNone = [](double v) {
-        return std::isnan(v) ? py::object(py::none()) : py::float_(v);
-    };
-    out.summary["displacement_limit_mm"] = givenOrNone(c.displacementLimitMm);
-    out.summary["displacement_share_of_limit"] = givenOrNone(c.displacementShareOfLimit);
-    out.summary["peak_current_a"] = c.peakCurrentA;
-    out.summary["rms_current_a"] = c.rmsCurrentA;
-    out.summary["peak_electrical_power_w"] = c.peakPowerW;
-    out.summary["electrical_energy_j"] = c.electricalEnergyJ;
-    out.summary["force_factor_reversed"] = c.forceFactorReversed;
-    for (const auto &e : s.events) {
-        py::dict d;
-        d["start_ms"] = e.startS * 1000.0;
-        d["drive_end_ms"] = e.driveEndS * 1000.0;
-        d["window_end_ms"] = e.endS * 1000.0;
-        d["intended_end_ms"] = e.intendedEndS * 1000.0;
-        d["peak_device_acceleration_g"] = e.peakDeviceAccelerationG;
-        d["envelope"] = envelopeDict(e.envelope);
-        d["figures"] = figuresDict(e.figures);
-        out.events.append(d);
+    out.summary = fromJson(qvx_toolkit::clipSummaryJson(s.summary)).cast<py::dict>();
+    qvx_toolkit::json events = qvx_toolkit::json::array();
+    for (std::size_t i = 0; i < s.events.size(); ++i) {
+        qvx_toolkit::json e = {{"index", i}};
+        e.update(qvx_toolkit::eventFiguresJson(s.events[i]));
+        events.push_back(std::move(e));
     }
+    out.events = fromJson(events).cast<py::list>();
     return out;
 }
 
@@ -157,14 +119,14 @@ drive sample (past ``drive_samples`` the coil is held at 0 V while the
 motion rings down): ``displacement_mm``, ``velocity_m_per_s`` and
 ``acceleration_m_per_s2`` of the moving mass relative to the device,
 ``device_acceleration_g``, ``voltage_v``, ``current_a``, ``force_n`` and
-``power_w``. ``summary`` holds the whole-clip figures, ``events`` one dict
-of metrics per rendered event: its window (``start_ms``, ``drive_end_ms``,
-``window_end_ms``, ``intended_end_ms``), peak acceleration, the acceleration
-envelope's rise time, duration, ring-down and ringing ratio (``envelope``),
-and the felt figures (``figures``: sensation level ``sensation_level_db``,
-primary-to-residual ratio ``primary_to_residual_db``, figure of merit
-``figure_of_merit_db_per_ms``, peak duration, onset). Each figure has the
-name it has in the tool's JSON, in snake case, with times in ms.)");
+``power_w``. ``summary`` holds the whole-clip figures and ``events`` one
+dict per rendered event, each with the keys of the tool's
+``render --simulate --json`` (times in ms, None for a figure with no finite
+value): ``startMs``, ``windowEndMs``, ``peakDeviceAccelerationGs``,
+``riseTimeMs``, ``peakDurationMs``, ``ringDownMs``, ``ringingRatioDb``,
+``stillRingingAtWindowEnd``, ... and under ``figures`` the assessment's:
+``sensationLevelDb`` (SL), ``primaryToResidualDb`` (PRR),
+``figureOfMeritDbPerMs`` (FOMS), ``dominantFrequencyHz``, ...)");
     c.def_readonly("rate", &Simulation::rate, "Sample rate of the traces, Hz.");
     c.def_readonly("device_mass_g", &Simulation::deviceMassG, "Mass of the device, g.");
     c.def_readonly("drive_samples", &Simulation::driveSamples,
@@ -190,10 +152,14 @@ name it has in the tool's JSON, in snake case, with times in ms.)");
             t.name, [key](const Simulation &s) { return s.traces[key.c_str()]; }, t.doc);
     }
     c.def("__repr__", [](const Simulation &s) {
-        char text[160];
-        std::snprintf(text, sizeof text, "<quorvantelix.Simulation %zu samples at %d Hz (%zu of drive), %g g device, %zu events>",
-                      static_cast<std::size_t>(py::len(s.traces["voltage_v"])), static_cast<int>(s.rate),
-                      static_cast<std::size_t>(s.driveSamples), s.deviceMassG, static_cast<std::size_t>(py::len(s.events)));
+        const py::object peak = s.summary["peakDeviceAccelerationGs"];
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "<Simulation: %zu samples at %g Hz (%zu of drive), %g g device, %zu events, "
+                      "peak %.4g g>",
+                      static_cast<std::size_t>(py::len(s.traces["voltage_v"])), s.rate, s.driveSamples,
+                      s.deviceMassG, static_cast<std::size_t>(py::len(s.events)),
+                      peak.is_none() ? std::nan("") : peak.cast<double>());
         return std::string(text);
     });
     c.def_property_readonly(

@@ -35,6 +35,14 @@ def test_check_is_the_tools_json():
     assert got["worst"] == "weak" and [w["rule"] for w in got["warnings"]] == ["weak"]
 
 
+def test_check_on_a_spread_is_the_tools_json():
+    clip = CHECK_DATA / "weak_click.json"
+    rc, out, _ = run_cli("check", "--spread", "--json", "-", clip)
+    assert rc == 0
+    got = q.check(str(clip), device="built-in profile with built-in motor", spread=True)
+    assert got == json.loads(out) and got["spread"]["units"] == 27
+
+
 def test_check_refusals():
     with pytest.raises(OSError):
         q.check(str(CLI_DATA / "none.json"))
@@ -59,3 +67,29 @@ def test_check_many_on_dask_and_processes_equals_serial(made_device):
 def test_check_many_reports_a_pair_it_cannot_check():
     got = q.check_many([str(CLI_DATA / "fixed_wave.json")], {"builtin": (None, None)})
     assert got[0]["device"] == "builtin" and "fixed-wave path" in got[0]["error"]
+
+
+def test_conversion_warnings_reach_every_path():
+    """An AHAP audio event the clip cannot keep is said by check, as by render."""
+    clip = str(CLI_DATA / "looping.ahap")
+    rc, out, _ = run_cli("check", "--json", "-", clip)
+    assert rc == 0
+    tool = json.loads(out)
+    assert tool["conversionWarnings"]
+    got = q.check(clip, device="built-in profile with built-in motor")
+    assert got["conversionWarnings"] == tool["conversionWarnings"]
+    devices = {"builtin": (None, None)}
+    assert q.check_many([clip], devices, max_workers=1)[0]["conversionWarnings"] == tool["conversionWarnings"]
+    distributed = pytest.importorskip("distributed")
+    with distributed.LocalCluster(n_workers=1, threads_per_worker=1, processes=False,
+                                  dashboard_address=None) as cluster:
+        on_dask = q.check_many([clip], devices, scheduler=cluster.scheduler_address)
+    assert on_dask[0]["conversionWarnings"] == tool["conversionWarnings"]
+
+
+def test_a_wrong_scheduler_address_is_refused():
+    distributed = pytest.importorskip("distributed")
+    assert q.batch.SCHEDULER_TIMEOUT_S <= 5
+    with pytest.raises((OSError, TimeoutError)):
+        q.check_many([str(CHECK_DATA / "clean.json")], {"builtin": (None, None)},
+                     scheduler="tcp://127.0.0.1:9")

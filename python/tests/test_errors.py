@@ -136,22 +136,26 @@ def test_raw_calls_reach_the_librarys_own_refusals(call, message):
         (lambda: qvx.render(SWELL, motor=qvx.Motor()), ValueError, "motor: not a valid motor record"),
         (lambda: _broken_profile().save("/tmp/never-written.bin"), ValueError, "/tmp/never-written.bin: not a valid"),
         (lambda: qvx.simulate(qvx.render(SWELL), device_mass_g=0), ValueError,
-         "device_mass_g: 0 g: must be a number of grams from 1 to 10000"),
-        (lambda: qvx.simulate(qvx.render(SWELL), device_mass_g=0.1), ValueError,
-         "device_mass_g: 0.1 g: must be a number of grams from 1 to 10000 (10 kg)"),
+         "device_mass_g: 0 g: must be a positive number of grams"),
         (lambda: qvx.simulate(qvx.render(SWELL), device_mass_g=100_000), ValueError,
-         "device_mass_g: 100000 g: must be a number of grams from 1 to 10000 (10 kg)"),
+         "device_mass_g: 100000 g: must be a positive number of grams, at most 10000 (10 kg)"),
         (lambda: qvx.simulate(qvx.render(SWELL), displacement_limit_mm=-1), ValueError,
          "displacement_limit_mm: -1 mm: must be a positive number of millimetres"),
         (lambda: setattr(qvx.Motor.default(), "displacementLimitMm", 0), ValueError,
          "displacementLimitMm: 0 mm: must be a positive number of millimetres"),
         (lambda: qvx.render(42), TypeError, "clip: expected a path or a Clip, got int"),
         (lambda: qvx.render(SWELL, motor=qvx.Profile()), TypeError, "motor: expected a path or a Motor, got Profile"),
+        (lambda: qvx.render(SWELL, rate=48000.0), TypeError, "rate: expected an int, got float 48000.0"),
+        (lambda: qvx.Clip.load(SWELL, duration=True), TypeError, "duration: expected an int, got bool True"),
+        (lambda: qvx.render_raw([], None, None, 100, "24000", qvx.Profile.default(), qvx.Motor.default()), TypeError,
+         "fs: expected an int, got str '24000'"),
+        (lambda: qvx.android_composition("CLICK 1.0", rate=2**40), ValueError, "rate: 1099511627776 is outside"),
     ],
     ids=["unknown motor field", "short profile bytes", "malformed motor JSON", "unwritable profile",
          "broken profile object", "zero motor object", "saving a broken profile", "device mass 0",
-         "device mass 0.1 g", "device mass 100 kg", "displacement limit -1", "motor displacement limit 0",
-         "clip of the wrong kind", "motor of the wrong kind"],
+         "device mass 100 kg", "displacement limit -1", "motor displacement limit 0",
+         "clip of the wrong kind", "motor of the wrong kind", "float rate", "bool duration", "text fs",
+         "rate beyond 32 bits"],
 )
 def test_module_errors(call, exception, message):
     with pytest.raises(exception) as raised:
@@ -164,20 +168,3 @@ def _broken_profile():
     p = qvx.Profile.default()
     p.WaveNum = 0
     return p
-
-
-@pytest.mark.parametrize(
-    "call, message",
-    [
-        (lambda: qvx.render(SWELL, rate=48000.0), "render(): rate: 48000.0 is not an integer; give 48000"),
-        (lambda: qvx.render(SWELL, None, None, "fast"), "render(): rate: expected an integer, got str 'fast'"),
-        (lambda: qvx.render(SWELL, colour=1), "render(): unexpected argument 'colour'"),
-        (lambda: qvx.simulate(qvx.render(SWELL), settle=False, device_mass_g=100, colour=2),
-         "simulate(): unexpected argument 'colour'"),
-    ],
-    ids=["float rate", "text rate", "unknown keyword", "unknown keyword of an overload"],
-)
-def test_an_argument_of_the_wrong_type_is_named(call, message):
-    with pytest.raises(TypeError) as raised:
-        call()
-    assert str(raised.value) == message

@@ -85,6 +85,11 @@ def test_lossless_floats_fill_tables_and_drives():
     assert by_float32.displacement_mm.tobytes() == by_list.displacement_mm.tobytes()
 
 
+@pytest.mark.parametrize("empty", [[], ([], []), (np.zeros((0, 64), np.int32), [])], ids=["list", "pair of lists", "mixed"])
+def test_empty_curve_sets_are_no_curves(empty):
+    assert raw(intensity=empty, sharpness=empty).samples.tobytes() == raw().samples.tobytes()
+
+
 def test_strided_views_render_as_contiguous_arrays():
     wide = np.zeros((2, 18), dtype=np.int32)
     wide[:, ::2] = EVENTS  # every other column: a view that is not contiguous

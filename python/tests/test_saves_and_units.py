@@ -81,18 +81,18 @@ def test_simulate_measures_against_the_motors_limit_unless_given_one(tmp_path):
     motor.save(source)
     for r in (qvx.render(SWELL, motor=source), qvx.render(SWELL, motor=motor)):
         summary = qvx.simulate(r, settle=False).summary
-        assert summary["displacement_limit_mm"] == 0.4
-        assert summary["displacement_share_of_limit"] == summary["peak_displacement_mm"] / 0.4
-        assert qvx.simulate(r, settle=False, displacement_limit_mm=0.5).summary["displacement_limit_mm"] == 0.5
+        assert summary["displacementLimitMm"] == 0.4
+        assert summary["displacementShareOfLimit"] == summary["peakDisplacementMm"] / 0.4
+        assert qvx.simulate(r, settle=False, displacement_limit_mm=0.5).summary["displacementLimitMm"] == 0.5
     drive = qvx.render(SWELL, motor=motor)
-    assert qvx.simulate(drive.samples, drive.rate, motor, settle=False).summary["displacement_limit_mm"] == 0.4
+    assert qvx.simulate(drive.samples, drive.rate, motor, settle=False).summary["displacementLimitMm"] == 0.4
 
 
 def test_device_mass_is_in_grams():
     r = qvx.render(EXAMPLES / "clicks.json")
     assert qvx.simulate(r, settle=False).device_mass_g == 100  # the test jig
-    light = qvx.simulate(r, settle=False, device_mass_g=50).summary["peak_device_acceleration_g"]
-    heavy = qvx.simulate(r, settle=False, device_mass_g=200).summary["peak_device_acceleration_g"]
+    light = qvx.simulate(r, settle=False, device_mass_g=50).summary["peakDeviceAccelerationGs"]
+    heavy = qvx.simulate(r, settle=False, device_mass_g=200).summary["peakDeviceAccelerationGs"]
     assert light > heavy  # the same motor moves a lighter device more
 
 

@@ -25,6 +25,10 @@ namespace qvx_sim {
 
 constexpr double kStandardGravity = 9.80665;  // m/s^2 per g
 constexpr double kTestJigMassKg = 0.100;      // the standard 100 g test jig
+// A phone as its user holds it: phones weigh about 150 to 230 g (makers'
+// published figures), so a motor gives some 3 to 7 dB less acceleration in
+// one than on the jig. 180 g, near the middle, for verdicts on a phone.
+constexpr double kTypicalPhoneMassKg = 0.180;
 
 struct SimulationOptions {
     double deviceMassKg = kTestJigMassKg;

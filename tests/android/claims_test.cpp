@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "android_devices.h"
 #include "android/core/calls.h"
@@ -84,6 +86,25 @@ TEST_P(OnEveryDevice, CompositionScaleRunsFromClearlyFeltToStrongest) {
     }
 }
 
+// The same for the fastest attacks PWLE v2 takes, at the frequency where
+// the map's level is the library's full drive (the others have room).
+TEST_P(OnEveryDevice, PwleV2AmplitudeIsTheMapsAccelerationAfterAnyAttack) {
+    const Vibrator &v = vibrator();
+    const double f = v.strongestFrequencyHz;
+    for (int32_t attack : {v.limits.pwleV2PrimitiveDurationMinMs, 20, 40}) {
+        double reached[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const float amplitude = k == 0 ? 1.0f : 0.5f;
+            CompositePwleV2 c;
+            c.pwlePrimitives = {{amplitude, float(f), attack}, {amplitude, float(f), 700}};
+            reached[k] = steadyPeakG(play(composePwleV2(v, c)), 0.5, 0.7);
+        }
+        EXPECT_NEAR(reached[0], mapAccelerationG(v, f), 0.05 * mapAccelerationG(v, f))
+            << attack << " ms";
+        EXPECT_NEAR(reached[1] / reached[0], 0.5, 0.025) << attack << " ms";
+    }
+}
+
 TEST_P(OnEveryDevice, StrengthsOrderForEveryEffect) {
     for (int32_t i = 0; i < kEffectCount; ++i) {
         const auto e = static_cast<Effect>(i);
@@ -100,6 +121,35 @@ TEST_P(OnEveryDevice, StrengthsOrderForEveryEffect) {
         const double strong = peakOf(EffectStrength::STRONG);
         EXPECT_LT(light, medium) << effectName(e);
         EXPECT_LT(medium, strong) << effectName(e);
+    }
+}
+
+// CLICK, TICK (LIGHT_TICK at scale 1) and TEXTURE_TICK in that order, each
+// a noticeable step below the one before, or reported where the motor
+// cannot keep the weaker one felt so far down.
+TEST_P(OnEveryDevice, CrispEffectsStayApartOrAreReportedAsIndistinct) {
+    const Vibrator &v = vibrator();
+    auto effect = [&](Effect e) { return peakG(play(perform(v, e, EffectStrength::STRONG))); };
+    auto primitive = [&](CompositePrimitive p) { return peakG(play(compose(v, {{0, p, 1.0f}}))); };
+    const std::vector<std::pair<Sound, Sound>> reported = indistinctSounds(v);
+    const struct {
+        const char *name;
+        double stronger, weaker;
+        std::pair<Sound, Sound> sounds;
+    } pairs[] = {
+        {"TICK below CLICK", effect(Effect::CLICK), effect(Effect::TICK), {Sound::click, Sound::lightTick}},
+        {"LIGHT_TICK below CLICK", primitive(CompositePrimitive::CLICK),
+         primitive(CompositePrimitive::LIGHT_TICK), {Sound::click, Sound::lightTick}},
+        {"TEXTURE_TICK below TICK", effect(Effect::TICK), effect(Effect::TEXTURE_TICK),
+         {Sound::lightTick, Sound::textureTick}},
+    };
+    for (const auto &c : pairs) {
+        const double apartDb = 20.0 * std::log10(c.stronger / c.weaker);
+        const bool indistinct =
+            std::find(reported.begin(), reported.end(), c.sounds) != reported.end();
+        EXPECT_GE(apartDb, indistinct ? 0.0 : kDiscriminationDb) << c.name;
+        // What info says is what plays: reported exactly where the step is missing.
+        EXPECT_EQ(indistinct, apartDb < kDiscriminationDb) << c.name << ": " << apartDb << " dB";
     }
 }
 

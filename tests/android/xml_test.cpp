@@ -147,6 +147,20 @@ TEST(VibrationXml, MalformedFilesAreRefusedWithLineAndField) {
                                   "\n<advancedEnvelope initialFrequencyHz=\"100\"><controlPoint amplitude=\"1\" "
                                   "frequencyHz=\"150\" durationMillis=\"20\"/></advancedEnvelope></event>"
                                   "</hapticEffect></hapticPattern>", 2, "advancedEnvelope.initialFrequencyHz"},
+        {"text after the root", "<vibration-effect><predefined-effect name=\"click\"/></vibration-effect>"
+                                "\n after", 2, "document"},
+        {"attribute given twice", "<vibration-effect>\n<primitive-effect name=\"click\" scale=\"0.5\" "
+                                  "scale=\"0.7\"/></vibration-effect>", 2, "primitive-effect.scale"},
+        {"vendor data not base64", "<vibration-effect>\n<vendor-effect>bm90IGJhc2U2NA=!</vendor-effect>"
+                                   "</vibration-effect>", 2, "vendor-effect"},
+        {"vendor data cut short", "<vibration-effect><vendor-effect>bm90IGJhc2U2N</vendor-effect>"
+                                  "</vibration-effect>", 1, "vendor-effect"},
+        {"a DTD", "<!DOCTYPE vibration-effect>\n<vibration-effect><predefined-effect name=\"click\"/>"
+                  "</vibration-effect>", 1, "DOCTYPE"},
+        {"entity expansion", "<!DOCTYPE v [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;\">]>\n"
+                             "<vibration-effect>&lol2;</vibration-effect>", 1, "XML"},
+        {"external entity", "<!DOCTYPE v [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
+                            "<vibration-effect>&x;</vibration-effect>", 2, "XML"},
     };
     for (const BadFile &c : cases) {
         const XmlReading r = readVibrationXml(c.text);
@@ -154,6 +168,22 @@ TEST(VibrationXml, MalformedFilesAreRefusedWithLineAndField) {
         EXPECT_EQ(r.problem.line, c.line) << c.name << ": " << r.problem.message;
         EXPECT_EQ(r.problem.field, c.field) << c.name << ": " << r.problem.message;
     }
+}
+
+// A file at the element cap reads (in milliseconds: a reader that counts
+// lines from the start for every node takes minutes here), one more is refused.
+TEST(VibrationXml, AFileOfTheMostElementsReadsAndOneMoreIsRefused) {
+    auto file = [](int entries) {
+        std::string text = "<vibration-effect><waveform-effect>\n";
+        for (int i = 0; i < entries; ++i) text += "<waveform-entry durationMs=\"1\" amplitude=\"9\"/>\n";
+        return text + "</waveform-effect></vibration-effect>\n";
+    };
+    const XmlReading most = readVibrationXml(file(100000 - 2));
+    ASSERT_TRUE(most.document) << most.problem.message;
+    EXPECT_EQ(most.document->effects[0].part.waveform.back().line, 100000 - 1);
+    const XmlReading over = readVibrationXml(file(100000 - 1));
+    EXPECT_FALSE(over.document);
+    EXPECT_EQ(over.problem.field, "document");
 }
 
 TEST(VibrationXml, WhatThisDeviceCannotPlayIsRefusedWithItsLine) {
@@ -172,7 +202,8 @@ TEST(VibrationXml, WhatThisDeviceCannotPlayIsRefusedWithItsLine) {
          2, "event.startTimeMillis"},
         {"<vibration-select><vibration-effect><vendor-effect>AA==</vendor-effect></vibration-effect>"
          "</vibration-select>",
-         0, "vibration-select"},
+         1, "vibration-select"},
+        {"\n<vibration-select/>", 2, "vibration-select"},
     };
     for (const auto &c : cases) {
         const DocumentPlaying p = clipOfDocument(v, Read(c.text));

@@ -9,6 +9,11 @@ qvx_cli_case(android_info_json RC 0
 qvx_cli_case(android_info_made_device RC 0 STDOUT "resonant frequency [0-9.]+ Hz, Q [0-9.]+"
   ARGS android info -p ${EXAMPLES}/default_profile.json -m ${EXAMPLES}/default_motor.json)
 
+qvx_cli_case(android_record RC 0 STDOUT "vibrator record for built-in profile with built-in motor at 24000 Hz"
+  PRESENT ${OUT}/android_record/device.vibrator ARGS android record -o device.vibrator)
+qvx_cli_case(android_info_not_a_record RC 2 STDERR "clicks\\.json: record: not a vibrator record"
+  ARGS android info --vibrator ${EXAMPLES}/clicks.json)
+
 qvx_cli_case(android_composition RC 0 STDOUT "composition CLICK 1; delay 50; QUICK_RISE 0.5; LOW_TICK 1"
   PRESENT ${OUT}/android_composition/a.wav ARGS render --android "CLICK 1.0, delay 50, QUICK_RISE 0.5, LOW_TICK" -o a.wav --explain)
 qvx_cli_case(android_composition_unknown RC 2 STDERR "--android: item 2: 'BOOM': no such primitive"
@@ -35,12 +40,13 @@ qvx_cli_case(android_unplayable_frequency RC 2
   ABSENT a.json ARGS convert ${DATA}/low_frequency.xml -o a.json)
 
 # convert: a vibration file written back is the same document; a clip
-# becomes the version 2 file, saying what did not carry over.
+# becomes the version 2 file, warning of what did not carry over by event,
+# --explain or not.
 qvx_cli_case(android_convert_xml_to_xml RC 0 PRESENT ${OUT}/android_convert_xml_to_xml/b.xml
   ARGS convert ${DATA}/composition.xml -o b.xml)
 qvx_cli_case(android_convert_clip_to_xml RC 0
-  STDOUT "transients written as the preset nearest their sharpness"
-  PRESENT ${OUT}/android_convert_clip_to_xml/b.xml ARGS convert ${EXAMPLES}/clicks.json -o b.xml --explain)
+  STDERR "warning: b.xml: transients written as the preset nearest their sharpness \\(LOW_TICK, TICK, CLICK\\), scaled by intensity: transient at 0 ms, transient at 120 ms.*negative intensity written as its magnitude \\(the file has no polarity\\): transient at 760 ms"
+  PRESENT ${OUT}/android_convert_clip_to_xml/b.xml ARGS convert ${EXAMPLES}/clicks.json -o b.xml)
 qvx_cli_case(android_convert_composition RC 0 PRESENT ${OUT}/android_convert_composition/b.json
   ARGS convert --android "SLOW_RISE 0.8, delay 20, CLICK" -o b.json)
 

@@ -26,3 +26,12 @@ qvx_cli_case(assess_two_level RC 0
   ARGS assess)
 qvx_cli_case(render_simulate_figures RC 0 STDOUT "ringing dB +SL dB +PRR dB +FOMS dB/ms"
   ARGS render ${CHECK_DATA}/clean.json --simulate)
+
+# --report makes the folder and any missing above it, with or without a
+# trailing slash; a file in the way is named.
+qvx_cli_case(check_report_nested RC 0 STDOUT "no warnings"
+  ARGS check --report ${OUT}/check_nested/new/folder/ ${CHECK_DATA}/clean.json)
+qvx_cli_case(check_report_under_file RC 2 STDERR "not a directory"
+  ARGS check --report ${CHECK_DATA}/clean.json/report/ ${CHECK_DATA}/clean.json)
+qvx_cli_case(check_spread RC 1 STDOUT "on 27 units \\(resonance \\+-5 %, Q \\+-20 %, moving mass \\+-10 %.*\\[weak\\] on 27 of 27 units \\(100 %\\): event 0"
+  ARGS check --spread --strict ${CHECK_DATA}/weak_click.json)

@@ -1,5 +1,8 @@
 #include "toolkit/android/android_clips.h"
 
+#include "android/device/vibrator_record.h"
+#include "toolkit/android/built_in/embedded_vibrator.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +19,21 @@
 namespace qvx_toolkit {
 
 namespace {
+
+// Events named as a user finds them in the file: kind and start.
+std::string eventList(const std::vector<ClipEvent> &events) {
+    constexpr std::size_t kListed = 5;
+    std::string s;
+    for (std::size_t i = 0; i < events.size() && i < kListed; ++i) {
+        const ClipEvent &e = events[i];
+        s += (i > 0 ? ", " : "") + std::string(isContinuousType(e.type) ? "continuous event"
+                                               : e.type == kTypeFixedWave ? "fixed-wave event"
+                                                                          : "transient") +
+             " at " + std::to_string(e.start) + " ms";
+    }
+    if (events.size() > kListed) s += " and " + std::to_string(events.size() - kListed) + " more";
+    return s;
+}
 
 qvx_android::VibrationDocument readDocument(const std::string &path, const std::string &text) {
     const qvx_android::XmlReading r = qvx_android::readVibrationXml(text);
@@ -35,6 +53,11 @@ bool looksLikeAndroidVibrationText(const std::string &text) {
 }
 
 qvx_android::Vibrator vibratorFor(const DevPara &profile, const LmpPara &motor, int32_t rate) {
+    // The built-in device at the native rate was measured by the build.
+    const qvx_android::Outcome<qvx_android::Vibrator> built =
+        qvx_android::loadVibratorRecord(kEmbeddedVibrator, kEmbeddedVibratorBytes,
+                                        qvx_android::recordKeyOf(profile, motor, rate));
+    if (built.ok()) return *built.value;
     qvx_android::VibratorOptions options;
     options.rate = rate;
     // The measuring renders would otherwise pile their log lines into the
@@ -102,14 +125,19 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     std::vector<ClipEvent> events = clip.events;
     std::stable_sort(events.begin(), events.end(),
                      [](const ClipEvent &a, const ClipEvent &b) { return a.start < b.start; });
-    int64_t previousEnd = -1;
-    std::size_t dropped = 0, negative = 0, curved = 0;
+    // Where the file's reader takes the last event written to end: a preset
+    // plays for its duration on this device.
+    int64_t previousEnd = 0;
+    bool first = true;
+    std::vector<ClipEvent> dropped, negative, presets;
+    std::size_t curved = 0;
     for (const ClipEvent &e : events) {
-        if (e.start <= previousEnd || e.type == kTypeFixedWave) {
-            ++dropped;  // the format's events neither overlap nor share a start
+        if ((!first && e.start < previousEnd) || e.type == kTypeFixedWave) {
+            dropped.push_back(e);  // the format's events neither overlap nor share a start
             continue;
         }
-        if (e.intensity < 0) ++negative;
+        first = false;
+        if (e.intensity < 0) negative.push_back(e);
         HapticEvent h;
         h.startTimeMillis = e.start;
         const double intensity = std::min(1.0, std::abs(e.intensity) / 100.0);
@@ -168,24 +196,29 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                           : sharpness < 0.67 ? CompositePrimitive::LIGHT_TICK
                                              : CompositePrimitive::CLICK;
             p.scale = static_cast<float>(intensity);
+            presets.push_back(e);
             h.part.kind = PartKind::primitives;
             h.part.primitives.push_back(p);
-            previousEnd = e.start;
+            const Outcome<int32_t> lasts = getPrimitiveDuration(v, p.primitive);
+            previousEnd = int64_t{e.start} + std::max(1, lasts.ok() ? *lasts.value : 1);
         }
         d.events.push_back(h);
     }
     if (d.events.empty()) throw InputError("the clip has no event the haptic file can hold");
-    report.notes.push_back("transients written as the preset nearest their sharpness (LOW_TICK, "
-                           "TICK, CLICK), scaled by intensity");
-    if (dropped) {
-        report.notes.push_back(std::to_string(dropped) +
-                               " event(s) overlapping an earlier one not written: the file's "
-                               "events must not overlap");
+    if (!presets.empty()) {
+        report.warnings.push_back("transients written as the preset nearest their sharpness "
+                                  "(LOW_TICK, TICK, CLICK), scaled by intensity: " +
+                                  eventList(presets));
     }
-    if (negative) {
-        report.notes.push_back(std::to_string(negative) +
-                               " event(s) of negative intensity written with its magnitude: the "
-                               "file has no polarity");
+    if (!dropped.empty()) {
+        report.warnings.push_back(
+            "not written, overlapping an earlier event as it plays on this device (the file's "
+            "events must not overlap): " + eventList(dropped));
+    }
+    if (!negative.empty()) {
+        report.warnings.push_back(
+            "negative intensity written as its magnitude (the file has no polarity): " +
+            eventList(negative));
     }
     if (curved) {
         report.notes.push_back(std::to_string(curved) +
@@ -193,6 +226,14 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                                "the curves' points");
     }
     return writeVibrationXml(d);
+}
+
+const char *crispEffectName(qvx_android::Sound s) {
+    switch (s) {
+        case qvx_android::Sound::lightTick: return "TICK";
+        case qvx_android::Sound::textureTick: return "TEXTURE_TICK";
+        default: return qvx_android::soundName(s);
+    }
 }
 
 json androidInfoJson(const qvx_android::Vibrator &v) {
@@ -229,6 +270,17 @@ json androidInfoJson(const qvx_android::Vibrator &v) {
     j["pwleV2PrimitiveDurationMaxMillis"] = v.limits.pwleV2PrimitiveDurationMaxMs;
     j["pwleV2CompositionSizeMax"] = v.limits.pwleV2CompositionSizeMax;
     j["outputRateHz"] = v.rate;
+    // Not one of the interface's answers: where this motor cannot keep the
+    // documented order of the crisp effects a noticeable step apart.
+    json indistinct = json::array();
+    for (const auto &[stronger, weaker] : indistinctSounds(v)) {
+        const double upper = v.sounds[static_cast<int>(stronger)].fullPeakG;
+        const double lower = v.sounds[static_cast<int>(weaker)].fullPeakG;
+        indistinct.push_back({{"stronger", crispEffectName(stronger)},
+                              {"weaker", crispEffectName(weaker)},
+                              {"apartDb", upper > 0 && lower > 0 ? 20.0 * std::log10(upper / lower) : 0.0}});
+    }
+    j["indistinctEffects"] = indistinct;
     return j;
 }
 

@@ -48,6 +48,9 @@ std::string androidXmlRewritten(const std::string &path, const std::string &text
 std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                                ImportReport &report);
 
+// The effect a crisp sound plays (LIGHT_TICK's is TICK).
+const char *crispEffectName(qvx_android::Sound s);
+
 // What `android info --json` prints.
 json androidInfoJson(const qvx_android::Vibrator &v);
 

@@ -69,6 +69,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
     std::vector<std::once_flag> loaded(clipPaths.size());
     std::vector<std::optional<Clip>> clips(clipPaths.size());
     std::vector<std::string> loadErrors(clipPaths.size());
+    std::vector<std::vector<std::string>> conversionWarnings(clipPaths.size());
     std::vector<bool> perDevice(clipPaths.size());
     for (std::size_t c = 0; c < clipPaths.size(); ++c) perDevice[c] = playsPerDevice(clipPaths[c]);
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
@@ -98,6 +99,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
 #ifdef QVX_TOOLKIT_HAVE_ANDROID
             if (perDevice[cell.clip]) {
                 std::optional<Clip> own;  // read for this cell's device
+                std::vector<std::string> ownWarnings;
                 try {
                     if (!vibrators[cell.device]) throw InputError(vibratorErrors[cell.device]);
                     ImportReport report;
@@ -106,6 +108,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
                     const ClipDevice device{
                         [&](int32_t) { return *vibrators[cell.device]; }};
                     own = loadClip(clipPaths[cell.clip], clipOptions, report, device);
+                    ownWarnings = report.warnings;
                 } catch (const InputError &e) {
                     cell.error = e.what();
                 }
@@ -113,6 +116,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
                     try {
                         cell.check = checkClip(*own, clipPaths[cell.clip], devices[cell.device].device,
                                                devices[cell.device].name, options);
+                        cell.check.conversionWarnings = ownWarnings;
                         cell.checked = true;
                     } catch (const InputError &e) {
                         cell.error = e.what();
@@ -130,6 +134,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
                     ClipOptions clipOptions;
                     clipOptions.keepOrder = options.keepOrder;
                     clips[cell.clip] = loadClip(clipPaths[cell.clip], clipOptions, report);
+                    conversionWarnings[cell.clip] = report.warnings;
                 } catch (const InputError &e) {
                     loadErrors[cell.clip] = e.what();
                 }
@@ -141,6 +146,7 @@ BatchResult checkBatch(const std::vector<std::string> &clipPaths,
                     cell.check = checkClip(*clips[cell.clip], clipPaths[cell.clip],
                                            devices[cell.device].device, devices[cell.device].name,
                                            options);
+                    cell.check.conversionWarnings = conversionWarnings[cell.clip];
                     cell.checked = true;
                 } catch (const InputError &e) {
                     cell.error = e.what();

@@ -33,10 +33,35 @@ json clipCheckJson(const ClipCheck &c) {
         j.update(responseFiguresJson(e.figures));
         j["peakDisplacementMm"] = e.peakDisplacementMm;
         j["shapeCorrelation"] = finite(e.shapeCorrelation);
+        j["changesOthers"] = e.othersMs > 0 ? json{{"fromMs", e.othersFromMs},
+                                                   {"forMs", e.othersMs},
+                                                   {"byDb", e.othersChangeDb}}
+                                            : json(nullptr);
         events.push_back(j);
     }
     json warnings = json::array();
     for (const Warning &w : c.warnings) warnings.push_back(warningJson(w));
+    json spread = nullptr;
+    if (c.spread.units > 0) {
+        json warnings = json::array();
+        for (const SpreadWarning &w : c.spread.warnings) {
+            warnings.push_back({{"rule", ruleName(w.rule)},
+                                {"event", w.event},
+                                {"units", w.units},
+                                {"share", static_cast<double>(w.units) / c.spread.units},
+                                {"message", w.message}});
+        }
+        spread = {{"units", c.spread.units},
+                  {"resonanceTolerance", c.spread.tolerances.resonance},
+                  {"qTolerance", c.spread.tolerances.q},
+                  {"movingMassTolerance", c.spread.tolerances.movingMass},
+                  {"warnings", warnings}};
+    }
+    json counts = json::object();
+    for (const Warning &w : c.warnings) {
+        const char *rule = ruleName(w.rule);
+        counts[rule] = counts.value(rule, 0) + 1;
+    }
     Rule worst;
     return {{"clip", c.clip},
             {"device", c.device},
@@ -52,6 +77,9 @@ json clipCheckJson(const ClipCheck &c) {
             {"summary", clipSummaryJson(c.summary)},
             {"events", events},
             {"warnings", warnings},
+            {"counts", counts},
+            {"conversionWarnings", c.conversionWarnings},
+            {"spread", spread},
             {"worst", worstRule(c, worst) ? json(ruleName(worst)) : json(nullptr)}};
 }
 

@@ -9,6 +9,7 @@
 #include "toolkit/check/check_json.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/output/output_files.h"
+#include "toolkit/output/simulation_report.h"
 #include "sim/metrics/perception.h"
 
 namespace qvx_toolkit {
@@ -17,9 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPictureWidth = 480, kPictureHeight = 110, kPicturePoints = 240;
-// The plot area: below a line of text, above the baseline.
-constexpr int kPlotTop = 16, kPlotBottom = kPictureHeight - 4;
+// Wide enough to read a clip of a few seconds event by event; the plot area
+// lies below a line of text and event numbers, above a time axis.
+constexpr int kPictureWidth = 960, kPictureHeight = 240, kPicturePoints = 480;
+constexpr int kPlotTop = 30, kPlotBottom = kPictureHeight - 22;
+// Events are numbered on the picture while their numbers have room.
+constexpr std::size_t kMostNumberedEvents = 60;
 const char *kDeviceColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b"};
 
 std::string escape(const std::string &s) {
@@ -59,6 +63,75 @@ std::string polyline(const std::vector<float> &values, std::size_t span, double 
     return points;
 }
 
+// A step of 1, 2 or 5 times a power of ten giving at most about ten ticks.
+int tickStepMs(std::size_t spanMs) {
+    int step = 1;
+    for (int decade = 1;; decade *= 10) {
+        for (int m : {1, 2, 5}) {
+            step = m * decade;
+            if (spanMs / static_cast<std::size_t>(step) <= 10) return step;
+        }
+    }
+}
+
+std::string xOf(double ms, std::size_t span) { return number(ms * kPictureWidth / static_cast<double>(span)); }
+
+std::string timeAxis(std::size_t span) {
+    std::string svg = "<line x1=\"0\" x2=\"" + std::to_string(kPictureWidth) + "\" y1=\"" +
+                      std::to_string(kPlotBottom) + "\" y2=\"" + std::to_string(kPlotBottom) +
+                      "\" stroke=\"#999\"/>";
+    const int step = tickStepMs(span);
+    for (std::size_t t = 0; t <= span; t += static_cast<std::size_t>(step)) {
+        const std::string x = xOf(static_cast<double>(t), span);
+        svg += "<line x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" + std::to_string(kPlotBottom) +
+               "\" y2=\"" + std::to_string(kPlotBottom + 4) + "\" stroke=\"#999\"/>";
+        const char *anchor = t == 0 ? "start" : (t + static_cast<std::size_t>(step) > span ? "end" : "middle");
+        svg += "<text x=\"" + x + "\" y=\"" + std::to_string(kPictureHeight - 6) +
+               "\" font-size=\"11\" fill=\"#555\" text-anchor=\"" + anchor + "\">" +
+               std::to_string(t) + (t == 0 ? " ms" : "") + "</text>";
+    }
+    return svg;
+}
+
+// Each event's start as a faint line, numbered as its file numbers it.
+std::string eventMarks(const ClipCheck &check, std::size_t span) {
+    std::string svg;
+    const bool numbered = check.events.size() <= kMostNumberedEvents;
+    for (const EventCheck &e : check.events) {
+        const std::string x = xOf(e.startMs, span);
+        svg += "<line class=\"event\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" +
+               std::to_string(kPlotTop) + "\" y2=\"" + std::to_string(kPlotBottom) +
+               "\" stroke=\"#ddd\"><title>" + describeEvent(e.index, e.continuous, e.startMs) +
+               "</title></line>";
+        if (numbered) {
+            const double at = e.startMs * kPictureWidth / static_cast<double>(span);
+            const char *anchor = at < 6 ? "start" : (at > kPictureWidth - 6 ? "end" : "middle");
+            svg += "<text x=\"" + x + "\" y=\"" + std::to_string(kPlotTop - 3) +
+                   "\" font-size=\"10\" fill=\"#777\" text-anchor=\"" + anchor + "\">" +
+                   std::to_string(e.index) + "</text>";
+        }
+    }
+    return svg;
+}
+
+// A device's warnings as marks in its colour at the events they name, one
+// row per device below the event numbers; the message is the mark's title.
+std::string warningMarks(const ClipCheck &check, std::size_t row, const char *colour, std::size_t span) {
+    std::string svg;
+    const int y = kPlotTop + 8 + 10 * static_cast<int>(row);
+    for (const Warning &w : check.warnings) {
+        const auto e = std::find_if(check.events.begin(), check.events.end(),
+                                    [&](const EventCheck &x) { return x.index == w.event; });
+        if (e == check.events.end()) continue;  // not played: listed below the picture
+        const double x = std::clamp(e->startMs * kPictureWidth / static_cast<double>(span), 5.0,
+                                    kPictureWidth - 5.0);
+        svg += "<path class=\"warning\" d=\"M" + number(x - 5) + "," + std::to_string(y - 5) + " h10 l-5,9 z\" fill=\"" +
+               colour + "\"><title>" + escape(std::string("[") + ruleName(w.rule) + "] " + w.message) +
+               "</title></path>";
+    }
+    return svg;
+}
+
 std::string clipPicture(const BatchResult &batch, std::size_t clip) {
     const ClipCheck *any = nullptr;
     double peak = 0;
@@ -70,6 +143,7 @@ std::string clipPicture(const BatchResult &batch, std::size_t clip) {
         for (float v : cell.check.accelerationEnvelopePerMsG) peak = std::max(peak, double{v});
     }
     if (!any) return "<p>not checked on any device</p>";
+    span = std::max<std::size_t>(span, 1);
     // The scale reaches at least the level the weak rule asks for (at
     // 200 Hz), drawn dashed, so that a clip too weak to feel looks weak.
     const double felt =
@@ -78,12 +152,14 @@ std::string clipPicture(const BatchResult &batch, std::size_t clip) {
     char scale[64];
     std::snprintf(scale, sizeof scale, "%.3g g", peak);
     const double feltY = kPlotBottom - felt / peak * (kPlotBottom - kPlotTop);
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(kPictureWidth) + "\" height=\"" +
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
+                      std::to_string(kPictureWidth) + " " + std::to_string(kPictureHeight) +
+                      "\" width=\"" + std::to_string(kPictureWidth) + "\" height=\"" +
                       std::to_string(kPictureHeight) + "\" role=\"img\"><title>requested intensity " +
                       "(grey, 0 to 100 %) and simulated acceleration envelope (per device, 0 to " +
-                      scale + ") of " + escape(any->clip) + "</title>" +
+                      scale + ") of " + escape(any->clip) + ", events and warnings marked</title>" +
                       "<rect width=\"100%\" height=\"100%\" fill=\"#fff\" stroke=\"#ccc\"/>";
+    svg += eventMarks(*any, span);
     svg += "<polyline fill=\"none\" stroke=\"#999\" stroke-width=\"3\" points=\"" +
            polyline(any->requestedPerMs, span, 1.0) + "\"/>";
     for (const BatchCell &cell : batch.cells) {
@@ -93,15 +169,52 @@ std::string clipPicture(const BatchResult &batch, std::size_t clip) {
                polyline(cell.check.accelerationEnvelopePerMsG, span, peak) +
                "\"/>";
     }
+    for (const BatchCell &cell : batch.cells) {
+        if (cell.clip != clip || !cell.checked) continue;
+        svg += warningMarks(cell.check, cell.device, kDeviceColours[cell.device % 6], span);
+    }
     svg += "<line x1=\"0\" x2=\"" + std::to_string(kPictureWidth) + "\" y1=\"" + number(feltY) +
            "\" y2=\"" + number(feltY) + "\" stroke=\"#777\" stroke-dasharray=\"4 3\"><title>" +
            number(kMinSensationLevelDb) + " dB above the hand's detection threshold at 200 Hz</title></line>";
-    svg += "<line x1=\"0\" x2=\"" + std::to_string(kPictureWidth) + "\" y1=\"" +
-           std::to_string(kPlotTop) + "\" y2=\"" + std::to_string(kPlotTop) +
-           "\" stroke=\"#eee\"/><text x=\"4\" y=\"11\" font-size=\"10\" fill=\"#555\">top: "
-           "100 %, " + std::string(scale) + "; dashed: 10 dB above feeling at 200 Hz; " +
-           std::to_string(span) + " ms</text></svg>";
+    svg += "<text x=\"4\" y=\"12\" font-size=\"11\" fill=\"#555\">top: "
+           "100 %, " + std::string(scale) + "; dashed: 10 dB above feeling at 200 Hz; numbers: "
+           "events, as the file numbers them; triangles: warnings</text>";
+    svg += timeAxis(span) + "</svg>";
     return svg;
+}
+
+// Under each picture: what reading the clip could not keep, then every
+// warning on every device, where and why.
+std::string clipNotes(const BatchResult &batch, std::size_t clip) {
+    std::string html;
+    for (const BatchCell &cell : batch.cells) {
+        if (cell.clip != clip || !cell.checked) continue;
+        if (!cell.check.conversionWarnings.empty()) {
+            html += "<p>Conversion warnings (the verdict is on the clip as converted):</p><ul class=\"conversion\">";
+            for (const std::string &w : cell.check.conversionWarnings) html += "<li>" + escape(w) + "</li>";
+            html += "</ul>";
+        }
+        break;
+    }
+    for (const BatchCell &cell : batch.cells) {
+        if (cell.clip != clip) continue;
+        const std::string device = "<span style=\"color:" + std::string(kDeviceColours[cell.device % 6]) +
+                                   "\">&#9632;</span> " + escape(batch.devices[cell.device]);
+        if (!cell.checked) {
+            html += "<p>" + device + ": not checked: " + escape(cell.error) + "</p>";
+            continue;
+        }
+        if (cell.check.warnings.empty()) {
+            html += "<p>" + device + ": no warnings</p>";
+            continue;
+        }
+        html += "<details><summary>" + device + ": " + escape(ruleCounts(cell.check)) +
+                "</summary><ul class=\"warnings\">";
+        for (const Warning &w : cell.check.warnings)
+            html += "<li>[" + std::string(ruleName(w.rule)) + "] " + escape(w.message) + "</li>";
+        html += "</ul></details>";
+    }
+    return html;
 }
 
 const char *kPageHead = R"(<!DOCTYPE html>
@@ -166,8 +279,14 @@ std::string batchReportHtml(const BatchResult &batch) {
     page += "<p>" + std::to_string(batch.clips.size()) + " clips on " +
             std::to_string(batch.devices.size()) + " devices: " +
             std::to_string(batch.warnings()) + " warnings, " + std::to_string(batch.failures()) +
-            " not checked. Each cell gives the worst warning and the number of warnings; click a "
-            "column to sort.</p>\n<p class=\"legend\">";
+            " not checked. Each cell gives the worst warning, the number of warnings and their "
+            "count per rule; click a column to sort.</p>\n";
+    for (const BatchCell &cell : batch.cells) {
+        if (!cell.checked) continue;
+        page += "<p class=\"model\">" + escape(simulationAssumptions(cell.check.deviceMassKg)) + ".</p>\n";
+        break;
+    }
+    page += "<p class=\"legend\">";
     for (std::size_t d = 0; d < batch.devices.size(); ++d) {
         page += "<span style=\"color:" + std::string(kDeviceColours[d % 6]) + "\">&#9632; " +
                 escape(batch.devices[d]) + "</span>";
@@ -192,10 +311,10 @@ std::string batchReportHtml(const BatchResult &batch) {
                 std::string title;
                 for (const Warning &w : cell.check.warnings) title += w.message + "\n";
                 page += std::string("<td class=\"") +
-                        (worst <= Rule::Displacement ? "bad" : "warn") + "\" data-key=\"" +
+                        (std::string(ruleSeverity(worst)) == "fault" ? "bad" : "warn") + "\" data-key=\"" +
                         std::to_string(key) + "\" title=\"" + escape(title) + "\">" +
                         ruleName(worst) + " (" + std::to_string(cell.check.warnings.size()) +
-                        ")</td>";
+                        ")<br><small>" + escape(ruleCounts(cell.check)) + "</small></td>";
             } else {
                 page += "<td class=\"ok\" data-key=\"100000\">ok</td>";
             }
@@ -205,7 +324,7 @@ std::string batchReportHtml(const BatchResult &batch) {
     page += "</tbody></table>\n";
     for (std::size_t c = 0; c < batch.clips.size(); ++c) {
         page += "<section id=\"clip" + std::to_string(c) + "\"><h2>" + escape(batch.clips[c]) +
-                "</h2>" + clipPicture(batch, c) + "</section>\n";
+                "</h2>" + clipPicture(batch, c) + clipNotes(batch, c) + "</section>\n";
     }
     page += kPageScript;
     page += "</body></html>\n";
@@ -219,10 +338,13 @@ void checkReportTarget(const std::string &directory, const std::vector<std::stri
     }
     const fs::path dir(directory);
     if (!fs::exists(dir, ec)) {
-        // Made once the checks are done; no input can be inside it yet.
-        const fs::path parent = fs::absolute(dir, ec).parent_path();
-        if (!fs::is_directory(parent, ec)) {
-            throw FileError(outputError(directory, "No such file or directory"), ENOENT);
+        // Made, with any folders missing above it, once the checks are done:
+        // no input can be inside it yet. What exists above it must be a folder.
+        fs::path above = fs::absolute(dir, ec).lexically_normal();
+        while (!above.empty() && !fs::exists(above, ec) && above != above.parent_path())
+            above = above.parent_path();
+        if (!fs::is_directory(above, ec)) {
+            throw FileError(outputError(directory, "not a directory: " + above.string()), ENOTDIR);
         }
         return;
     }

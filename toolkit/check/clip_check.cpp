@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "toolkit/session/event_isolation.h"
+#include "common/constants.h"
 #include "toolkit/clip/input_error.h"
+#include "toolkit/session/event_isolation.h"
 #include "toolkit/session/clip_simulation.h"
 #include "sim/simulation.h"
 
@@ -13,7 +14,6 @@ namespace qvx_toolkit {
 
 namespace {
 
-constexpr double kTransientSpanS = qvx_clip::kTransientSpanMs / 1000.0;
 
 std::string format(const char *pattern, double a, double b = 0, double c = 0) {
     char text[256];
@@ -21,9 +21,10 @@ std::string format(const char *pattern, double a, double b = 0, double c = 0) {
     return text;
 }
 
-// The intensity the clip asks of event `e` at clip time `t` ms, 0..1: an
-// intensity curve's factor applies to continuous events, the last curve in
-// order that holds `t` strictly inside deciding, as in the library.
+// The output the clip asks of event `e` at clip time `t` ms, 0..1 of full:
+// the square of its intensity, as the project clip means it (an intensity
+// curve's factor applies to continuous events, the last curve in order that
+// holds `t` strictly inside deciding, as in the library).
 double requestedAt(const Clip &clip, const ClipEvent &e, double t) {
     double level = e.intensity / 100.0;
     if (isContinuousType(e.type)) {
@@ -37,7 +38,7 @@ double requestedAt(const Clip &clip, const ClipEvent &e, double t) {
             level = e.intensity / 100.0 * v / 100.0;
         }
     }
-    return std::min(1.0, std::fabs(level));
+    return std::min(1.0, level * level);
 }
 
 double requestedLevel(const Clip &clip, const ClipEvent &e) {
@@ -63,24 +64,39 @@ double correlation(const std::vector<double> &x, const std::vector<double> &y) {
     return sxy / std::sqrt(sxx * syy);
 }
 
+// How long from an edge of a continuous event before its envelope is the
+// clip's to judge, ms: the library's own fade (2 % of a second, 8 % in bank
+// mode) and three of the motor's envelope time constants Q / (pi F0), after
+// which a step has settled within 5 %. The mechanical Q bounds the loaded one.
+double settleMs(const DevPara &profile, const LmpPara &motor) {
+    const double fadeMs = (profile.flags & 1u) != 0 ? 80.0 : 20.0;
+    const double q = motor.dampF > 0.0f ? 27.28753 * motor.F0 / motor.dampF : 0.0;
+    const double tauMs = motor.F0 > 0.0f ? 1000.0 * q / (qvx_common::kPi * motor.F0) : 0.0;
+    return fadeMs + 3.0 * tauMs;
+}
+
 // The requested envelope against the event's own simulated envelope, one
-// point per millisecond over the event's duration. A request that does not
-// vary there has no shape to lose (not a number): its only edges are the
-// library's own fades, which the rule is not about.
+// point per millisecond over the event's interior (settleMs from either
+// edge: the fade-out and the lag of the envelope end it the same way). A request that varies there
+// by less than the hand tells apart has no shape to lose (not a number):
+// the library's fades and the motor's rise are not the clip's shape.
 double shapeCorrelation(const Clip &clip, const ClipEvent &e, const OwnResponse &own,
-                        const std::vector<double> &envelope, double rate) {
+                        const std::vector<double> &envelope, double rate, double settle) {
     std::vector<double> requested, simulated;
+    const double fromMs = e.start + settle, toMs = e.start + e.duration - settle;
     for (int32_t k = 0; k < e.duration; ++k) {
         const double t = e.start + k + 0.5;
+        if (t < fromMs || t > toMs) continue;
         requested.push_back(requestedAt(clip, e, t));
         const double sample = std::floor(t / 1000.0 * rate) - static_cast<double>(own.from);
         simulated.push_back(sample >= 0 && sample < static_cast<double>(envelope.size())
                                 ? envelope[static_cast<std::size_t>(sample)]
                                 : 0.0);
     }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (requested.size() < 2) return nan;
     const auto [low, high] = std::minmax_element(requested.begin(), requested.end());
-    // Percent steps are 0.0001 at the finest (1 % of 1 %): anything less is rounding.
-    if (requested.empty() || *high - *low < 1e-6) return std::numeric_limits<double>::quiet_NaN();
+    if (!(*high > 0.0) || 20.0 * std::log10(*high / *low) < kDiscriminationDb) return nan;
     return correlation(requested, simulated);
 }
 
@@ -117,11 +133,83 @@ void warn(ClipCheck &c, Rule rule, int event, int other, double figure, double t
     c.warnings.push_back({rule, event, other, figure, threshold, message});
 }
 
+// An accent is judged on the device's level over its first 20 ms (a click's
+// peak duration at most); a dip against the level from 30 to 10 ms before
+// it, clear of the 5 ms either side over which the level is taken.
+constexpr int32_t kAccentBeforeFromMs = 30, kAccentBeforeToMs = 10, kAccentDuringMs = 20;
+constexpr int32_t kClickSpanMs = qvx_clip::kTransientSpanMs;  // the longest wave a transient plays
+
+
 void applyRules(ClipCheck &c, const Clip &clip) {
-    const auto name = [&](int i) { return describeCheckedEvent(clip, i); };
+    const auto name = [&](int number) {
+        for (const EventCheck &e : c.events)
+            if (e.index == number) return describeEvent(number, e.continuous, e.startMs);
+        return "event " + std::to_string(number);
+    };
+    // The buzz a click lies on, if any: the strongest continuous event
+    // playing at its start.
+    const auto backgroundOf = [&](const EventCheck &e) -> const EventCheck * {
+        const EventCheck *under = nullptr;
+        if (e.continuous) return under;
+        for (const EventCheck &o : c.events) {
+            if (!o.continuous || e.startMs < o.startMs || e.startMs >= o.startMs + o.durationMs) continue;
+            if (!under || o.figures.envelopePeakG > under->figures.envelopePeakG) under = &o;
+        }
+        return under;
+    };
     for (const EventCheck &e : c.events) {
         const qvx_sim::ResponseFigures &f = e.figures;
-        if (!(f.sensationLevelDb >= kMinSensationLevelDb)) {
+        const EventCheck *under = backgroundOf(e);
+        // An accent on a buzz is felt as the step it adds to the buzz: its own
+        // peak against the device's level over its first 20 ms less that.
+        const std::vector<float> &level = c.accelerationEnvelopePerMsG;
+        const bool inPicture = static_cast<std::size_t>(e.startMs + kAccentDuringMs) <= level.size();
+        double during = 0;
+        if (under && inPicture) {
+            for (int32_t t = e.startMs; t < e.startMs + kAccentDuringMs; ++t)
+                during = std::max(during, double{level[static_cast<std::size_t>(t)]});
+        }
+        const double rest = during - f.peakG;
+        const double adds = rest > 0.0 ? 20.0 * std::log10(during / rest)
+                                       : std::numeric_limits<double>::infinity();
+        // A dip is told against the level just before, where that is the
+        // buzz's own (no other click there) and the buzz is not asked to
+        // change: a buzz asked to fall is the design's own step.
+        bool dipJudged = under && inPicture && e.startMs - kAccentBeforeFromMs >= under->startMs &&
+                         std::none_of(c.events.begin(), c.events.end(), [&](const EventCheck &o) {
+                             return !o.continuous && o.index != e.index && o.startMs < e.startMs &&
+                                    o.startMs + kClickSpanMs > e.startMs - kAccentBeforeFromMs;
+                         });
+        double before = 0;
+        if (dipJudged) {
+            const ClipEvent &buzz = clip.events[static_cast<std::size_t>(under->stored)];
+            double askedBefore = 0, askedDuring = 0;
+            for (int32_t t = e.startMs - kAccentBeforeFromMs; t < e.startMs - kAccentBeforeToMs; ++t) {
+                askedBefore = std::max(askedBefore, requestedAt(clip, buzz, t + 0.5));
+                before = std::max(before, double{level[static_cast<std::size_t>(t)]});
+            }
+            for (int32_t t = e.startMs; t < e.startMs + kAccentDuringMs; ++t)
+                askedDuring = std::max(askedDuring, requestedAt(clip, buzz, t + 0.5));
+            dipJudged = before > 0.0 && during > 0.0 && askedBefore > 0.0 && askedDuring > 0.0 &&
+                        std::fabs(20.0 * std::log10(askedDuring / askedBefore)) < kDiscriminationDb / 2.0;
+        }
+        const double step = dipJudged ? 20.0 * std::log10(during / before) : 0.0;
+        if (dipJudged && step <= -kDiscriminationDb) {
+            // Felt, but as the buzz falling: what the click does to the buzz.
+            warn(c, Rule::ChangesOther, e.index, under->index, step, kDiscriminationDb,
+                 name(e.index) + ": lowers " + name(under->index) +
+                     format(" by %.1f dB over the click's first %.0f ms", -step, kAccentDuringMs) +
+                     format(" (%.3f g to %.3f g): felt as a dip in it, not an accent", before, during));
+        } else if (under && during > 0.0 && adds < kDiscriminationDb) {
+            warn(c, Rule::Weak, e.index, under->index, adds, kDiscriminationDb,
+                 name(e.index) + format(" adds %.3f g to the device's %.3f g on ", f.peakG, during) +
+                     name(under->index) +
+                     format(", a step of %.1f dB, under the %.1f dB a hand notices: the accent may "
+                            "not be felt",
+                            adds, kDiscriminationDb));
+        } else if (!under && !(f.sensationLevelDb >= kMinSensationLevelDb)) {
+            // A click on a buzz is judged as an accent: its own level alone
+            // says nothing there.
             warn(c, Rule::Weak, e.index, -1, f.sensationLevelDb, kMinSensationLevelDb,
                  name(e.index) + format(": sensation level %.1f dB, under %.0f dB above the "
                                         "detection threshold: may not be felt",
@@ -129,8 +217,8 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         }
         if (e.peakDisplacementMm > c.displacementLimitMm) {
             warn(c, Rule::Displacement, e.index, -1, e.peakDisplacementMm, c.displacementLimitMm,
-                 name(e.index) + format(": peak displacement %.3f mm, beyond the motor's %.3g mm "
-                                        "limit",
+                 name(e.index) + format(": moves the mass %.3f mm on its own, beyond the motor's "
+                                        "%.3g mm limit",
                                         e.peakDisplacementMm, c.displacementLimitMm));
         }
         if (e.shapeCorrelation < kMinShapeCorrelation) {
@@ -140,19 +228,45 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                                         e.shapeCorrelation, kMinShapeCorrelation));
         }
         if (!e.continuous && f.peakDurationS > kMaxClickPeakDurationS) {
-            // Longer than a transient's whole span: what lasts is the level of
-            // the events it overlaps, which the library normalises with it.
-            const bool rescales = f.peakDurationS > kTransientSpanS;
             warn(c, Rule::LongClick, e.index, -1, f.peakDurationS * 1000.0,
                  kMaxClickPeakDurationS * 1000.0,
                  name(e.index) +
                      format(": click with a peak duration of %.1f ms, over %.0f ms: reads as a buzz",
-                            f.peakDurationS * 1000.0, kMaxClickPeakDurationS * 1000.0) +
-                     (rescales ? " (beyond its " + std::to_string(qvx_clip::kTransientSpanMs) +
-                                     " ms span: it changes the level of the events it overlaps "
-                                     "for that long)"
-                               : std::string()));
+                            f.peakDurationS * 1000.0, kMaxClickPeakDurationS * 1000.0));
         }
+    }
+    // What an event does to the ones it overlaps, named on the one changed.
+    for (const EventCheck &e : c.events) {
+        if (e.othersMs <= 0 || std::fabs(e.othersChangeDb) < kDiscriminationDb) continue;
+        const EventCheck *changed = nullptr;
+        int32_t most = 0;
+        for (const EventCheck &o : c.events) {
+            if (o.index == e.index) continue;
+            const int32_t end = o.startMs + (o.continuous ? o.durationMs : kClickSpanMs);
+            const int32_t overlap = std::min(end, e.othersFromMs + e.othersMs) - std::max(o.startMs, e.othersFromMs);
+            if (overlap > most) most = overlap, changed = &o;
+        }
+        if (changed == nullptr) continue;
+        warn(c, Rule::ChangesOther, e.index, changed->index, e.othersChangeDb, kDiscriminationDb,
+             name(e.index) + (e.othersChangeDb < 0 ? ": lowers " : ": raises ") + name(changed->index) +
+                 format(" by %.1f dB over %.0f ms from %.0f ms (the library scales overlapping events "
+                        "together): ",
+                        std::fabs(e.othersChangeDb), e.othersMs, e.othersFromMs) +
+                 (e.othersChangeDb < 0 ? "felt as a dip in it" : "felt as a swell in it"));
+    }
+    // Together beyond the limit, no event alone: the one adding most is named.
+    const bool charged = std::any_of(c.warnings.begin(), c.warnings.end(),
+                                     [](const Warning &w) { return w.rule == Rule::Displacement; });
+    if (!charged && c.summary.peakDisplacementMm > c.displacementLimitMm && !c.events.empty()) {
+        const EventCheck &most = *std::max_element(
+            c.events.begin(), c.events.end(), [](const EventCheck &a, const EventCheck &b) {
+                return a.peakDisplacementMm < b.peakDisplacementMm;
+            });
+        warn(c, Rule::Displacement, most.index, -1, c.summary.peakDisplacementMm, c.displacementLimitMm,
+             name(most.index) + format(": with the events it overlaps, moves the mass %.3f mm, beyond "
+                                       "the motor's %.3g mm limit (%.3f mm of it its own)",
+                                       c.summary.peakDisplacementMm, c.displacementLimitMm,
+                                       most.peakDisplacementMm));
     }
     // Onsets of events the design starts apart, in the order they start (the
     // library may store them in another, for mixing).
@@ -161,38 +275,86 @@ void applyRules(ClipCheck &c, const Clip &clip) {
     std::stable_sort(byStart.begin(), byStart.end(), [&](std::size_t x, std::size_t y) {
         return c.events[x].startMs < c.events[y].startMs;
     });
+    // A click during a buzz is an accent on it, not a second onset. A run of
+    // fused clicks at one spacing is a train, felt as one buzz: one warning.
+    struct Fusion {
+        std::size_t at;  // in byStart, of the later event
+        double gapS;
+    };
+    std::vector<Fusion> fused;
     for (std::size_t j = 1; j < byStart.size(); ++j) {
         const EventCheck &a = c.events[byStart[j - 1]], &b = c.events[byStart[j]];
         if (a.startMs == b.startMs) continue;  // one onset by design
+        if (a.continuous && b.startMs < a.startMs + a.durationMs) continue;
         if (!(a.figures.envelopePeakG > 0.0) || !(b.figures.envelopePeakG > 0.0)) continue;
         const double gap = std::fabs((b.startMs / 1000.0 + b.figures.onsetS) -
                                      (a.startMs / 1000.0 + a.figures.onsetS));
-        if (gap < kFusionS) {
-            warn(c, Rule::Fused, b.index, a.index, gap * 1000.0, kFusionS * 1000.0,
-                 name(b.index) + format(": onset %.1f ms from that of ", gap * 1000.0) +
-                     name(a.index) + format(", under %.0f ms: the two fuse into one",
-                                            kFusionS * 1000.0));
-        }
+        // Onsets are whole milliseconds plus a measured rise: a gap is judged
+        // to a tenth of a millisecond, so that 30.0 ms is not under 30 ms.
+        if (std::round(gap * 1e4) < std::round(kFusionS * 1e4)) fused.push_back({j, gap});
     }
-    // Levels asked apart that land together, among events of one kind.
-    for (std::size_t j = 0; j < c.events.size(); ++j) {
-        const EventCheck &b = c.events[j];
-        for (std::size_t i = 0; i < j; ++i) {
-            const EventCheck &a = c.events[i];
+    constexpr double kTrainSpacingS = 0.001;  // onsets a whole millisecond apart in the file
+    for (std::size_t f = 0; f < fused.size();) {
+        std::size_t last = f;
+        const auto clickAt = [&](std::size_t j) { return !c.events[byStart[j]].continuous; };
+        while (last + 1 < fused.size() && fused[last + 1].at == fused[last].at + 1 &&
+               clickAt(fused[last + 1].at) && clickAt(fused[f].at - 1) &&
+               std::fabs(fused[last + 1].gapS - fused[f].gapS) <= kTrainSpacingS) {
+            ++last;
+        }
+        const EventCheck &first = c.events[byStart[fused[f].at - 1]];
+        const EventCheck &end = c.events[byStart[fused[last].at]];
+        if (last > f) {
+            const double spacing = (end.startMs - first.startMs) / static_cast<double>(last - f + 1);
+            warn(c, Rule::Fused, first.index, end.index, spacing, kFusionS * 1000.0,
+                 name(first.index) + format(" to %.0f: a train of %.0f clicks every %.1f ms", end.index,
+                                            static_cast<double>(last - f + 2), spacing) +
+                     format(", under %.0f ms: felt as one buzz, not as clicks", kFusionS * 1000.0));
+        } else {
+            const EventCheck &b = c.events[byStart[fused[f].at]];
+            warn(c, Rule::Fused, b.index, first.index, fused[f].gapS * 1000.0, kFusionS * 1000.0,
+                 name(b.index) + format(": onset %.1f ms from that of ", fused[f].gapS * 1000.0) +
+                     name(first.index) +
+                     format(", under %.0f ms: the two fuse into one", kFusionS * 1000.0));
+        }
+        f = last + 1;
+    }
+    // Levels of one kind, in the order they are felt. An order reversed on
+    // the hand is looked for against every earlier event; levels that cannot
+    // be told apart only against the one just before, the contrast the hand
+    // feels. Asked less than half the difference the hand tells apart, two
+    // levels are taken as meant alike (a sound's hits, a rounding).
+    for (std::size_t j = 1; j < byStart.size(); ++j) {
+        const EventCheck &b = c.events[byStart[j]];
+        bool adjacent = true;
+        for (std::size_t i = j; i-- > 0;) {
+            const EventCheck &a = c.events[byStart[i]];
             if (a.continuous != b.continuous || !(a.requestedLevel > 0.0) ||
                 !(b.requestedLevel > 0.0)) {
                 continue;
             }
-            const double asked = std::fabs(20.0 * std::log10(b.requestedLevel / a.requestedLevel));
-            const double landed = std::fabs(b.figures.sensationLevelDb - a.figures.sensationLevelDb);
-            if (asked >= kDiscriminationDb && landed < kDiscriminationDb) {
-                warn(c, Rule::Indistinct, b.index, a.index, landed, kDiscriminationDb,
-                     name(b.index) + format(": asked %.1f dB apart from ", asked) + name(a.index) +
-                         format(", lands %.1f dB from it, under %.1f dB: the two levels cannot be "
-                                "told apart",
-                                landed, kDiscriminationDb));
-                break;
+            const bool previous = adjacent;
+            adjacent = false;
+            const double asked = 20.0 * std::log10(b.requestedLevel / a.requestedLevel);
+            const double landed = b.figures.sensationLevelDb - a.figures.sensationLevelDb;
+            if (!std::isfinite(landed) || std::fabs(asked) < kDiscriminationDb / 2.0) continue;
+            const std::string levels = name(b.index) + format(" asked at %.0f %%, ", b.requestedLevel * 100.0) +
+                                       name(a.index) + format(" at %.0f %%", a.requestedLevel * 100.0);
+            const std::string order = asked > 0.0 ? "above" : "below";
+            std::string verdict;
+            if ((asked > 0.0) != (landed > 0.0) && std::fabs(landed) >= kDiscriminationDb) {
+                verdict = format(": asked %.1f dB ", std::fabs(asked)) + order +
+                          format(", felt %.1f dB ", std::fabs(landed)) + (landed > 0.0 ? "above" : "below") +
+                          ": the order is reversed on the hand";
+            } else if (previous && std::fabs(landed) < kDiscriminationDb) {
+                verdict = format(": asked %.1f dB ", std::fabs(asked)) + order +
+                          format(", felt %.1f dB apart, under %.1f dB", std::fabs(landed), kDiscriminationDb) +
+                          (std::fabs(asked) < kDiscriminationDb ? ", and asked closer than that" : "") +
+                          ": the two levels cannot be told apart";
             }
+            if (verdict.empty()) continue;
+            warn(c, Rule::Indistinct, b.index, a.index, landed, kDiscriminationDb, levels + verdict);
+            break;
         }
     }
     std::stable_sort(c.warnings.begin(), c.warnings.end(), [](const Warning &a, const Warning &b) {
@@ -202,11 +364,15 @@ void applyRules(ClipCheck &c, const Clip &clip) {
 
 }  // namespace
 
+std::string describeEvent(int number, bool continuous, int32_t startMs) {
+    return "event " + std::to_string(number) + " (" + (continuous ? "continuous" : "transient") +
+           " at " + std::to_string(startMs) + " ms)";
+}
+
 std::string describeCheckedEvent(const Clip &clip, int index) {
     const ClipEvent &e = clip.events.at(static_cast<std::size_t>(index));
-    return "event " + std::to_string(index) + " (" +
-           (isContinuousType(e.type) ? "continuous" : "transient") + " at " +
-           std::to_string(e.start) + " ms)";
+    return describeEvent(eventFileNumbers(clip)[static_cast<std::size_t>(index)], isContinuousType(e.type),
+                         e.start);
 }
 
 ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device &device,
@@ -235,6 +401,8 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     qvx_sim::SimulationOptions sim;
     sim.deviceMassKg = options.deviceMassKg;
     sim.displacementLimitMm = c.displacementLimitMm;
+    const double settle = settleMs(*device.profile, device.motor);
+    const std::vector<int> number = eventFileNumbers(clip);
     simulatorCall(device.motorName, [&] {
         const qvx_sim::Trace trace = qvx_sim::simulateDrive(full.samples, clip.fs, device.motor, sim);
         c.summary = qvx_sim::summarise(trace, device.motor, c.displacementLimitMm);
@@ -243,23 +411,21 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
         for (std::size_t at = 0; at < own.size(); ++at) {
             const ClipEvent &e = clip.events[at];
             EventCheck ec;
-            ec.index = static_cast<int>(at);
+            ec.index = number[at];
+            ec.stored = static_cast<int>(at);
             ec.continuous = isContinuousType(e.type);
             ec.startMs = e.start;
             ec.durationMs = ec.continuous ? e.duration : 0;
             ec.requestedLevel = requestedLevel(clip, e);
             ec.figures = own[at].metrics.figures;
-            // The motion from the event's start to the next start after it.
-            const std::size_t start = own[at].startSample;
-            std::size_t windowEnd = trace.size();
-            for (const OwnEvent &other : own)
-                if (other.startSample > start) windowEnd = std::min(windowEnd, other.startSample);
-            for (std::size_t n = start; n < std::min(windowEnd, trace.size()); ++n)
-                ec.peakDisplacementMm =
-                    std::max(ec.peakDisplacementMm, std::fabs(double{trace.displacementMm[n]}));
+            ec.peakDisplacementMm = own[at].response.peakDisplacementMm;
+            const OwnResponse &r = own[at].response;
+            ec.othersFromMs = static_cast<int32_t>(std::llround(r.othersFrom * 1000.0 / clip.fs));
+            ec.othersMs = static_cast<int32_t>(std::llround((r.othersTo - r.othersFrom) * 1000.0 / clip.fs));
+            ec.othersChangeDb = r.othersChangeDb;
             if (ec.continuous) {
-                ec.shapeCorrelation =
-                    shapeCorrelation(clip, e, own[at].response, own[at].envelope, clip.fs);
+                ec.shapeCorrelation = shapeCorrelation(clip, e, own[at].response, own[at].envelope,
+                                                       clip.fs, settle);
             }
             c.events.push_back(ec);
         }
@@ -267,13 +433,33 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
         return 0;
     });
     for (int i = c.eventsRendered; i < c.eventsInClip; ++i) {
-        warn(c, Rule::NotPlayed, i, -1, 0, 0,
-             describeCheckedEvent(clip, i) + ": not played: the library's walk ended " +
+        const ClipEvent &e = clip.events[static_cast<std::size_t>(i)];
+        warn(c, Rule::NotPlayed, number[static_cast<std::size_t>(i)], -1, 0, 0,
+             describeEvent(number[static_cast<std::size_t>(i)], isContinuousType(e.type), e.start) +
+                 ": not played: the library's walk ended " +
                  (full.walk.endedAtEvent == i ? "here" : "before it") +
                  (c.walkEndReason.empty() ? "" : ": " + c.walkEndReason));
     }
+    std::sort(c.events.begin(), c.events.end(),
+              [](const EventCheck &a, const EventCheck &b) { return a.index < b.index; });
     applyRules(c, clip);
+    if (options.spread) {
+        CheckOptions once = options;
+        once.spread = false;
+        c.spread = checkUnitSpread(clip, clipName, device, deviceName, once, c);
+    }
     return c;
+}
+
+std::string ruleCounts(const ClipCheck &check) {
+    int counts[kRuleCount] = {};
+    for (const Warning &w : check.warnings) ++counts[static_cast<int>(w.rule)];
+    std::string text;
+    for (int r = 0; r < kRuleCount; ++r) {
+        if (counts[r] == 0) continue;
+        text += (text.empty() ? "" : ", ") + std::to_string(counts[r]) + " " + ruleName(static_cast<Rule>(r));
+    }
+    return text;
 }
 
 bool worstRule(const ClipCheck &check, Rule &worst) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/check/check_rules.h"
+#include "toolkit/check/unit_spread.h"
 #include "toolkit/clip/clip.h"
 #include "toolkit/device/device_files.h"
 #include "sim/metrics/clip_summary.h"
@@ -18,26 +19,32 @@
 namespace qvx_toolkit {
 
 struct CheckOptions {
-    double deviceMassKg = qvx_sim::kTestJigMassKg;
+    double deviceMassKg = qvx_sim::kTypicalPhoneMassKg;
     // The excursion limit, mm; not a number: the motor file's, if it has one.
     double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();
     // Clips read by a batch keep their events in the file's order (as
     // --keep-order), not the order for mixing.
     bool keepOrder = false;
+    // Also check on a population of units (unit_spread.h), 27 times the work.
+    bool spread = false;
 };
 
 struct EventCheck {
-    int index = 0;
+    int index = 0;   // the event's number in its file (eventFileNumbers)
+    int stored = 0;  // its place in the clip's events (the library's order)
     bool continuous = false;
     int32_t startMs = 0, durationMs = 0;
     // The level the clip asks for, 0..1: |intensity|, for a continuous event
     // its largest value under the intensity curves.
     double requestedLevel = 0;
     qvx_sim::ResponseFigures figures;  // of the event's own contribution
-    double peakDisplacementMm = 0;     // of the whole motion, from its start to the next event's
+    double peakDisplacementMm = 0;     // of the event's own contribution
     // Requested against simulated envelope (continuous events); not a number
     // for transients and for envelopes without variation.
     double shapeCorrelation = std::numeric_limits<double>::quiet_NaN();
+    // What the event does to the events it overlaps (event_isolation.h).
+    int32_t othersFromMs = 0, othersMs = 0;
+    double othersChangeDb = 0;
 };
 
 struct ClipCheck {
@@ -48,13 +55,18 @@ struct ClipCheck {
     int32_t rate = 0, totalTimeMs = 0;
     int eventsInClip = 0, eventsRendered = 0;
     std::string walkEndReason;  // the library's line when its walk ended early
+    // What reading the file could not keep (an AHAP audio event, a
+    // waveform path, ...), as the import reported it: the verdict is on
+    // the clip as converted.
+    std::vector<std::string> conversionWarnings;
     qvx_sim::ClipSummary summary;
-    std::vector<EventCheck> events;  // the rendered events, in the clip's order
+    std::vector<EventCheck> events;  // the rendered events, in their file's order
     std::vector<Warning> warnings;   // by event, then by rule
     // One value per millisecond of the clip, for pictures: the requested
     // intensity (0..1) and the simulated device acceleration's envelope (g,
     // the largest |acceleration| within 5 ms either side, through the ring-down).
     std::vector<float> requestedPerMs, accelerationEnvelopePerMsG;
+    UnitSpread spread;  // when asked for (CheckOptions::spread)
 };
 
 // Checks a loaded clip on a device. InputError, naming the clip or the
@@ -66,7 +78,13 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
 // The worst rule broken (the first in Rule's order), or none: false.
 bool worstRule(const ClipCheck &check, Rule &worst);
 
+// Warnings per rule, in Rule's order, none left out: "3 weak, 1 fused".
+std::string ruleCounts(const ClipCheck &check);
+
 // "event 3 (transient at 400 ms)"
+std::string describeEvent(int number, bool continuous, int32_t startMs);
+
+// "event 3 (transient at 400 ms)", of clip.events[index], by its file number.
 std::string describeCheckedEvent(const Clip &clip, int index);
 
 }  // namespace qvx_toolkit

@@ -12,6 +12,7 @@
 #include "clip/clip_record.h"
 #include "clip/clip_samples.h"
 #include "clip/curve_value.h"
+#include "clip/event_numbers.h"
 
 namespace qvx_toolkit {
 
@@ -19,6 +20,7 @@ using qvx_clip::Clip;
 using qvx_clip::ClipEvent;
 using qvx_clip::Curve;
 using qvx_clip::CurvePoint;
+using qvx_clip::eventFileNumbers;
 using qvx_clip::kCurveSlots;
 using qvx_clip::kTypeContinuous;
 using qvx_clip::kTypeFixedWave;

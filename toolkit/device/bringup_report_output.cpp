@@ -19,7 +19,7 @@ json envelopeToJson(const qvx_sim::EnvelopeMetrics &e) {
     json j = json::object();
     // Times in ms and accelerations in g, with the same keys as the simulator's own reports.
     j["riseTimeMs"] = e.riseTimeS * 1000.0;
-    j["effectiveDurationMs"] = e.effectiveDurationS * 1000.0;
+    j["peakDurationMs"] = e.effectiveDurationS * 1000.0;
     j["ringDownMs"] = e.ringDownS * 1000.0;
     // JSON has no infinity: an effect with nothing after its drive rings not at all.
     j["ringingRatioDb"] = std::isfinite(e.ringingRatioDb) ? json(e.ringingRatioDb) : json(nullptr);
@@ -41,11 +41,14 @@ std::string bringUpReportText(const qvx_bringup::BringUpReport &r) {
     s += "assessment effects at 50 % sharpness:\n";
     for (const auto &e : r.effects) {
         s += "  " + e.name + " (" + e.description + "): ";
-        const bool twoLevels = e.twoLevel.secondLevelG > 0;
-        s += format(twoLevels ? "peak %.3f g, rise %.1f ms (the first level's), duration %.1f ms, ring-down %.1f ms"
-                              : "peak %.3f g, rise %.1f ms, duration %.1f ms, ring-down %.1f ms",
-                    e.peakDeviceAccelerationG, (twoLevels ? e.twoLevel.firstLevelRiseS : e.envelope.riseTimeS) * 1e3,
-                    e.envelope.effectiveDurationS * 1e3, e.envelope.ringDownS * 1e3);
+        // As assess gives it: the waveform's envelope reaches 90 % of its
+        // peak only after the step, so its rise is the first level's.
+        const bool twoLevels = e.name == "waveform";
+        s += format("peak %.3f g, rise %.1f ms", e.peakDeviceAccelerationG,
+                    (twoLevels ? e.twoLevel.firstLevelRiseS : e.envelope.riseTimeS) * 1e3);
+        if (twoLevels) s += " (the first level's)";
+        s += format(", duration %.1f ms, ring-down %.1f ms", e.envelope.effectiveDurationS * 1e3,
+                    e.envelope.ringDownS * 1e3);
         s += std::isfinite(e.envelope.ringingRatioDb)
                  ? format(", ringing %.1f dB\n", e.envelope.ringingRatioDb)
                  : std::string(", no ringing\n");
@@ -100,16 +103,6 @@ json bringUpReportToJson(const qvx_bringup::BringUpReport &r) {
         effect["description"] = e.description;
         effect["peakDeviceAccelerationGs"] = e.peakDeviceAccelerationG;
         effect["envelope"] = envelopeToJson(e.envelope);
-        if (e.twoLevel.secondLevelG > 0) {
-            // With assess --json's keys: one name per figure in every report.
-            const qvx_sim::TwoLevelFigures &t = e.twoLevel;
-            effect["twoLevel"] = {{"firstLevelGs", t.firstLevelG},
-                                  {"secondLevelGs", t.secondLevelG},
-                                  {"secondToFirst", t.secondToFirst},
-                                  {"askedSecondToFirst", t.askedSecondToFirst},
-                                  {"firstLevelRiseMs", t.firstLevelRiseS * 1000.0},
-                                  {"stepTimeMs", t.stepTimeS * 1000.0}};
-        }
         effects.push_back(effect);
     }
     j["effects"] = effects;

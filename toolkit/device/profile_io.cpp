@@ -8,6 +8,15 @@
 
 namespace qvx_toolkit {
 
+// A profile and a motor given the wrong way round are named as such, not
+// as a record missing every field of the other.
+static const char *const kMotorNotProfile =
+    "a motor record, not a device profile (were the profile and the motor given the wrong way "
+    "round?)";
+static const char *const kProfileNotMotor =
+    "a device profile, not a motor record (were the profile and the motor given the wrong way "
+    "round?)";
+
 ProfilePtr makeZeroProfile() {
     ProfilePtr p(new DevPara);
     std::memset(p.get(), 0, sizeof(DevPara));
@@ -45,15 +54,8 @@ std::vector<unsigned char> profileToBytes(const DevPara &p) {
     return out;
 }
 
-// A profile and a motor given each in the other's place is a slip worth
-// naming as such, rather than as the first field the reader misses.
-static std::string wrongWayRound(const std::string &path, const char *is, const char *isNot) {
-    return path + ": this is " + is + ", not " + isNot +
-           " (are the profile and the motor given the wrong way round?)";
-}
-
 ProfilePtr profileFromBytes(const std::string &bytes, const std::string &path) {
-    if (bytes.size() == kMotorBytes) throw InputError(wrongWayRound(path, "a motor record", "a device profile"));
+    if (bytes.size() == kMotorBytes) throw InputError(path + ": " + kMotorNotProfile);
     if (bytes.size() != kProfileBytes) {
         throw InputError(path + ": " + std::to_string(bytes.size()) +
                          " bytes; a device profile is " + std::to_string(kProfileBytes) +
@@ -72,7 +74,7 @@ std::vector<unsigned char> motorToBytes(const LmpPara &m) {
 }
 
 LmpPara motorFromBytes(const std::string &bytes, const std::string &path) {
-    if (bytes.size() == kProfileBytes) throw InputError(wrongWayRound(path, "a device profile", "a motor record"));
+    if (bytes.size() == kProfileBytes) throw InputError(path + ": " + kProfileNotMotor);
     if (bytes.size() != kMotorBytes) {
         throw InputError(path + ": " + std::to_string(bytes.size()) + " bytes; a motor record is " +
                          std::to_string(kMotorBytes) + " bytes (11 little-endian floats)");
@@ -149,8 +151,8 @@ json profileToJson(const DevPara &p) {
 ProfilePtr profileFromJson(const json &doc, const std::string &path) {
     const std::string where = path + ": ";
     requireObject(doc, path);
-    if (!doc.contains("transFreqLo") && doc.contains("mass") && doc.contains("F0"))
-        throw InputError(wrongWayRound(path, "a motor record", "a device profile"));
+    if (!doc.contains("transFreqLo") && doc.contains(kMotorFields[0]))
+        throw InputError(where + kMotorNotProfile);
     ProfilePtr p = makeZeroProfile();
     auto member = [&](const char *key) -> const json & { return requireMember(doc, key, where); };
     auto field = [&](const char *key) { return where + key; };
@@ -234,8 +236,8 @@ json motorToJson(const LmpPara &m) {
 LmpPara motorFromJson(const json &doc, const std::string &path) {
     const std::string where = path + ": ";
     requireObject(doc, path);
-    if (!doc.contains("mass") && doc.contains("transFreqLo") && doc.contains("bankMode"))
-        throw InputError(wrongWayRound(path, "a device profile", "a motor record"));
+    if (!doc.contains(kMotorFields[0]) && doc.contains("transFreqLo"))
+        throw InputError(where + kProfileNotMotor);
     LmpPara m{};
     float *v = &m.mass;
     for (int i = 0; i < 11; ++i) {

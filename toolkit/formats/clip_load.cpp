@@ -39,6 +39,8 @@ static void splitAll(std::vector<Curve> &curves, const char *kind, ImportReport 
 
 void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
                 ImportReport &report) {
+    for (std::size_t i = 0; i < clip.events.size(); ++i)
+        if (clip.events[i].fileIndex < 0) clip.events[i].fileIndex = static_cast<int32_t>(i);
     splitAll(clip.intensityCurves, "intensity", report);
     splitAll(clip.sharpnessCurves, "sharpness", report);
     requireSomethingToRender(clip, path, report);

@@ -32,7 +32,7 @@ json eventMetricsJson(const qvx_sim::EventMetrics &m) {
             {"peakDeviceAccelerationGs", m.peakDeviceAccelerationG},
             {"envelopePeakGs", e.peak},
             {"riseTimeMs", e.riseTimeS * 1000.0},
-            {"effectiveDurationMs", e.effectiveDurationS * 1000.0},
+            {"peakDurationMs", e.effectiveDurationS * 1000.0},
             {"ringDownMs", e.ringDownS * 1000.0},
             {"ringingRatioDb", finite(e.ringingRatioDb)},
             {"stillRingingAtWindowEnd", e.truncated},
@@ -50,7 +50,7 @@ json responseFiguresJson(const qvx_sim::ResponseFigures &f) {
             {"figureOfMeritDbPerMs", finite(f.figureOfMeritDbPerMs)},
             {"intendedEndMs", f.intendedEndS * 1000.0},
             {"ringDownMs", f.ringDownS * 1000.0},
-            {"stillRingingAtEnd", f.truncated}};
+            {"stillRingingAtWindowEnd", f.truncated}};
 }
 
 json eventFiguresJson(const qvx_sim::EventMetrics &m) {

@@ -1,5 +1,7 @@
 #include "toolkit/output/simulation_report.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -82,8 +84,13 @@ void printClipSimulation(std::FILE *out, const Clip &clip, const qvx_sim::Simula
     if (s.events.empty()) return;
     std::fprintf(out, kEventHeader, "event", "type", "start ms", "peak g", "rise ms", "duration ms",
                  "ring-down ms", "ringing dB", "SL dB", "PRR dB", "FOMS dB/ms");
-    for (std::size_t i = 0; i < s.events.size(); ++i) {
-        printEventRow(out, std::to_string(i),
+    // In the file's order, numbered as the file numbers them.
+    const std::vector<int> number = eventFileNumbers(clip);
+    std::vector<std::size_t> rows(s.events.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return number.at(a) < number.at(b); });
+    for (std::size_t i : rows) {
+        printEventRow(out, std::to_string(number.at(i)),
                       isContinuousType(clip.events[i].type) ? "continuous" : "transient",
                       s.events[i]);
     }

@@ -50,10 +50,11 @@ std::size_t drawEventStrip(PlotScene &s, const Frame &f, double perSecond, const
             ++unlabelled;
         }
     };
+    const std::vector<int> number = eventFileNumbers(clip);
     for (std::size_t i = 0; i < clip.events.size(); ++i) {
         const ClipEvent &e = clip.events[i];
         const bool rendered = static_cast<int>(i) < eventsRendered;
-        draw(e, std::to_string(i),
+        draw(e, std::to_string(number[i]),
              !rendered                  ? kNotRenderedFill
              : isContinuousType(e.type) ? kContinuous
                                         : kTransient,

@@ -39,10 +39,19 @@ double displacementLimitFor(double optionMm, double fileMm) {
 }
 
 double deviceMassFromGrams(double grams, const std::string &option) {
-    if (!(grams >= kMinDeviceMassG) || !(grams <= kMaxDeviceMassG)) {
+    if (!(grams > 0.0) || !(grams <= kMaxDeviceMassG)) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      ": %g g: must be a positive number of grams, at most %g (10 kg)", grams,
+                      kMaxDeviceMassG);
+        throw InputError(option + text);
+    }
+    if (grams < kMinDeviceMassG) {
         char text[160];
-        std::snprintf(text, sizeof text, ": %g g: must be a number of grams from %g to %g (10 kg)", grams,
-                      kMinDeviceMassG, kMaxDeviceMassG);
+        std::snprintf(text, sizeof text,
+                      ": %g g is lighter than any device with a vibration motor; valid range %g "
+                      "to %g g (%g kg would be %g g)",
+                      grams, kMinDeviceMassG, kMaxDeviceMassG, grams, grams * 1000.0);
         throw InputError(option + text);
     }
     return grams / 1000.0;

@@ -56,14 +56,14 @@ auto quietSimulatorCall(const std::string &subject, Call &&call) -> decltype(cal
     return result;
 }
 
-// The lightest and heaviest device a mass may name. The lightest things
-// that carry a resonant actuator (an earbud, a ring) weigh a few grams, so a
-// mass under a gram is a unit mistake (0.1 meaning 0.1 kg), and the device
-// would no longer outweigh the motor's own moving mass as the model assumes;
-// a tablet is under 1 kg, so anything above the maximum is kilograms given
-// as grams.
-constexpr double kMinDeviceMassG = 1;
+// The heaviest device a mass may name: a tablet is under 1 kg, so anything
+// above this is a unit mistake (kilograms given as grams), not a device.
 constexpr double kMaxDeviceMassG = 10000;
+
+// The lightest device a mass may name: the lightest that carries a vibration
+// motor, an earbud, weighs about 4 g, and every device up to 1 kg given in
+// kilograms by mistake (0.1 for a 100 g phone) falls below this.
+constexpr double kMinDeviceMassG = 2;
 
 // A device mass in grams, checked (kMinDeviceMassG to kMaxDeviceMassG), in
 // kilograms; InputError naming `option` otherwise.

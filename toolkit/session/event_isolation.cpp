@@ -17,9 +17,22 @@ std::mutex &renderMutex() {
     return m;
 }
 
+// The samples of an event's own span: from its start, a continuous event's
+// duration, a transient's span.
+std::pair<std::size_t, std::size_t> ownSpan(const ClipEvent &e, std::size_t start, int32_t rate) {
+    return {start, isContinuousType(e.type) ? qvx_clip::continuousEndSample(e, rate)
+                                            : qvx_clip::transientSpanEndSample(start, rate)};
+}
+
+double energyOver(const std::vector<float> &d, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t n = from; n < to; ++n) sum += double{d[n]} * d[n];
+    return sum;
+}
+
 OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
                     const LmpPara &motor, const RenderResult &full, const qvx_sim::Trace &trace,
-                    qvx_sim::SimulationOptions options) {
+                    qvx_sim::SimulationOptions options, std::pair<std::size_t, std::size_t> span) {
     Clip without = clip;  // same length and rate: the library's processing rate stays
     without.events.erase(without.events.begin() + static_cast<std::ptrdiff_t>(index));
     std::vector<float> other(full.samples.size(), 0.0f);
@@ -34,6 +47,39 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
     if (first == drive.size()) return own;  // the event adds nothing
     std::size_t last = drive.size() - 1;
     while (drive[last] == other[last]) --last;
+    // Changes outside the event's own span are what it does to the others:
+    // measured as the drive's energy ratio there, then left out of its own
+    // response.
+    const std::size_t spanFrom = std::min(span.first, drive.size());
+    const std::size_t spanTo = std::min(span.second, drive.size());
+    std::vector<float> mixed;
+    if (first < spanFrom || last >= spanTo) {
+        own.othersFrom = first < spanFrom ? first : spanTo;
+        own.othersTo = last >= spanTo ? last + 1 : spanFrom;
+        double with = 0, without = 0;
+        for (auto [a, b] : {std::pair{first, std::min(spanFrom, last + 1)},
+                            std::pair{std::max(spanTo, first), last + 1}}) {
+            if (a >= b) continue;
+            with += energyOver(drive, a, b);
+            without += energyOver(other, a, b);
+        }
+        own.othersChangeDb = with > 0.0 && without > 0.0 ? 10.0 * std::log10(with / without) : 0.0;
+        // Inside the span the others are scaled alike: the event's own drive
+        // there is the full drive less the others at that scale.
+        const double scale = with > 0.0 && without > 0.0 ? std::sqrt(with / without) : 1.0;
+        mixed = other;
+        for (std::size_t n = spanFrom; n < spanTo; ++n)
+            mixed[n] = static_cast<float>(drive[n] + (1.0 - scale) * other[n]);
+        first = spanFrom;
+        while (first < spanTo && mixed[first] == other[first]) ++first;
+        if (first == spanTo) {
+            own.from = spanFrom;
+            return own;  // nothing of its own: only what it does to others
+        }
+        last = spanTo - 1;
+        while (mixed[last] == other[last]) --last;
+    }
+    const std::vector<float> &ownDrive = mixed.empty() ? drive : mixed;
     own.driveLast = last;
     // The state at a sample already leans toward the next drive sample (the
     // drive is interpolated between samples): the runs start one sample
@@ -48,23 +94,33 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
     options.settle = true;
     options.initialDisplacementMm = trace.displacementMm[first];
     options.initialVelocityMPerS = trace.velocityMPerS[first];
-    const auto span = [&](const std::vector<float> &d) {
+    const auto cut = [&](const std::vector<float> &d) {
         return std::vector<float>(d.begin() + static_cast<std::ptrdiff_t>(first),
                                   d.begin() + static_cast<std::ptrdiff_t>(last + 1));
     };
-    const qvx_sim::Trace with = qvx_sim::simulateDrive(span(drive), trace.rate, motor, options);
+    const qvx_sim::Trace with = qvx_sim::simulateDrive(cut(ownDrive), trace.rate, motor, options);
     own.accelerationG = with.deviceAccelerationG;
+    const auto peakOf = [&](const qvx_sim::Trace *rest) {
+        double peak = 0;
+        for (std::size_t n = 0; n < with.size(); ++n) {
+            const double x = double{with.displacementMm[n]} - (rest ? double{rest->displacementMm[n]} : 0.0);
+            peak = std::max(peak, std::fabs(x));
+        }
+        return peak;
+    };
     // A mass at rest under no drive stays exactly at rest: without the event
     // the span would be silence, and the second run is not needed.
     const bool otherSilent = std::all_of(other.begin() + static_cast<std::ptrdiff_t>(first),
                                          other.begin() + static_cast<std::ptrdiff_t>(last + 1),
                                          [](float v) { return v == 0.0f; });
     if (otherSilent && options.initialDisplacementMm == 0.0 && options.initialVelocityMPerS == 0.0) {
+        own.peakDisplacementMm = peakOf(nullptr);
         return own;
     }
-    const qvx_sim::Trace rest = qvx_sim::simulateDrive(span(other), trace.rate, motor, options);
+    const qvx_sim::Trace rest = qvx_sim::simulateDrive(cut(other), trace.rate, motor, options);
     for (std::size_t n = 0; n < with.size(); ++n)
         own.accelerationG[n] -= rest.deviceAccelerationG[n];
+    own.peakDisplacementMm = peakOf(&rest);
     return own;
 }
 
@@ -79,10 +135,13 @@ std::vector<OwnResponse> isolateEvents(const Clip &clip, const DevPara &profile,
                                        const LmpPara &motor, const RenderResult &full,
                                        const qvx_sim::Trace &trace,
                                        const qvx_sim::SimulationOptions &options, int count) {
+    const std::vector<std::size_t> startSamples =
+        qvx_clip::eventStartSamples(clip, static_cast<std::size_t>(std::max(count, 0)));
     std::vector<OwnResponse> result;
     for (int i = 0; i < count; ++i) {
-        result.push_back(
-            isolate(clip, static_cast<std::size_t>(i), profile, motor, full, trace, options));
+        const std::size_t at = static_cast<std::size_t>(i);
+        result.push_back(isolate(clip, at, profile, motor, full, trace, options,
+                                 ownSpan(clip.events[at], startSamples[at], clip.fs)));
     }
     return result;
 }
@@ -105,8 +164,8 @@ std::vector<OwnEvent> measureOwnEvents(const Clip &clip, const DevPara &profile,
         if (isContinuousType(e.type)) {
             intended = qvx_clip::continuousEndSample(e, clip.fs);
         } else if (!o.accelerationG.empty()) {
-            // A later event that the removal rescales changes samples past
-            // the transient's own span: its drive ends within the span.
+            // Its own drive ends within its span (isolate keeps apart what
+            // it does to the events it overlaps).
             intended = std::min(o.driveLast + 1, qvx_clip::transientSpanEndSample(start, clip.fs));
         }
         const std::size_t origin = std::max(start, o.from);

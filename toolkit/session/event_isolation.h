@@ -22,10 +22,20 @@ struct OwnResponse {
     std::size_t from = 0;              // trace sample of accelerationG[0]
     std::size_t driveLast = 0;         // last drive sample the event changes
     std::vector<float> accelerationG;  // what the event adds to the device's acceleration
+    double peakDisplacementMm = 0;     // the largest |displacement| the event adds
+    // Where removing the event changes the drive outside its own span (a
+    // transient's 40 ms, a continuous event's duration): the library
+    // normalises overlapping events together, so an event may lower the
+    // ones it lies on. Empty when othersTo == othersFrom; the change is the
+    // ratio of the drive's energy there with the event to that without, dB.
+    std::size_t othersFrom = 0, othersTo = 0;
+    double othersChangeDb = 0;
 };
 
 // The own response of each of the first `count` events of `clip` (as the
-// library renders them), given the full render and its simulated trace.
+// library renders them), given the full render and its simulated trace:
+// within the event's own span its drive, past it only its ringing, so that
+// what it does to others is kept apart (othersFrom..othersTo).
 std::vector<OwnResponse> isolateEvents(const Clip &clip, const DevPara &profile,
                                        const LmpPara &motor, const RenderResult &full,
                                        const qvx_sim::Trace &trace,

@@ -9,6 +9,8 @@
 #include "toolkit/android/android_clips.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/device/default_actuator.h"
+#include "android/device/vibrator_make.h"
+#include "android/device/vibrator_record.h"
 
 namespace qvx_toolkit {
 namespace {
@@ -23,6 +25,19 @@ Clip PlayBack(const std::string &xml, const std::string &name) {
     std::ofstream(path, std::ios::binary) << xml;
     ImportReport report;
     return loadAndroidClip(path, Device(), {}, report);
+}
+
+// The record the build made for the built-in device is what measuring it
+// now gives, so loading it instead changes no answer.
+TEST(BuiltInVibrator, TheBuildsRecordIsTheMeasurement) {
+    const LmpPara motor = defaultMotor();
+    const ProfilePtr profile = defaultProfile();
+    const qvx_android::Vibrator loaded = vibratorFor(*profile, motor, 24000);
+    const auto measured = qvx_android::makeVibrator(*profile, motor, {});
+    ASSERT_TRUE(measured.ok());
+    const qvx_android::RecordKey key = qvx_android::recordKeyOf(*profile, motor, 24000);
+    EXPECT_EQ(qvx_android::saveVibratorRecord(loaded, key),
+              qvx_android::saveVibratorRecord(*measured.value, key));
 }
 
 TEST(HapticFileV2, ContinuousEventsAndTransientsComeBackAsTheyWere) {
@@ -60,15 +75,27 @@ TEST(HapticFileV2, ContinuousEventsAndTransientsComeBackAsTheyWere) {
     EXPECT_LT(back.events[3].sharpness, back.events[1].sharpness);
 }
 
-TEST(HapticFileV2, WhatTheFileCannotHoldIsNoted) {
+// What the file cannot hold is a warning naming the events, and what is
+// written reads back: two presets closer than the first one plays are not.
+TEST(HapticFileV2, WhatTheFileCannotHoldIsWarnedOfByEvent) {
     Clip clip;
-    clip.events = {{0, kTypeContinuous, 300, -80, 40}, {100, kTypeTransient, 0, 100, 90}};
+    clip.events = {{0, kTypeContinuous, 300, -80, 40},
+                   {100, kTypeTransient, 0, 100, 90},
+                   {500, kTypeTransient, 0, 100, 10},
+                   {513, kTypeTransient, 0, 100, 10}};
     ImportReport written;
-    clipAsHapticFileV2(clip, Device(), written);
-    std::string notes;
-    for (const auto &n : written.notes) notes += n + "\n";
-    EXPECT_NE(notes.find("overlapping an earlier one"), std::string::npos) << notes;
-    EXPECT_NE(notes.find("negative intensity"), std::string::npos) << notes;
+    const std::string xml = clipAsHapticFileV2(clip, Device(), written);
+    std::string warnings;
+    for (const auto &w : written.warnings) warnings += w + "\n";
+    EXPECT_NE(warnings.find("overlapping an earlier event as it plays on this device (the file's "
+                            "events must not overlap): transient at 100 ms, transient at 513 ms"),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("negative intensity written as its magnitude (the file has no "
+                            "polarity): continuous event at 0 ms"),
+              std::string::npos)
+        << warnings;
+    EXPECT_EQ(PlayBack(xml, "overlaps.xml").events.size(), 2u);
 }
 
 }  // namespace

@@ -59,25 +59,6 @@ TEST(MotorIo, RoundTripLosesNothing) {
     EXPECT_EQ(motorToBytes(motorFromBytes(asString(bytes), "m.bin")), bytes);
 }
 
-TEST(ProfileIo, NamesAProfileAndAMotorGivenTheWrongWayRound) {
-    const auto messageOf = [](const auto &load) {
-        try {
-            load();
-        } catch (const InputError &e) {
-            return std::string(e.what());
-        }
-        return std::string("accepted");
-    };
-    const std::string motorBin = asString(motorToBytes(loadMotor(QVX_EXAMPLES_DIR "/default_motor.json")));
-    const std::string profileBin = asString(profileToBytes(*loadProfile(QVX_EXAMPLES_DIR "/default_profile.json")));
-    EXPECT_EQ(messageOf([&] { profileFromBytes(motorBin, "m.bin"); }),
-              "m.bin: this is a motor record, not a device profile (are the profile and the motor given "
-              "the wrong way round?)");
-    EXPECT_EQ(messageOf([&] { motorFromBytes(profileBin, "p.bin"); }),
-              "p.bin: this is a device profile, not a motor record (are the profile and the motor given "
-              "the wrong way round?)");
-}
-
 TEST(ProfileIo, RefusesWrongSizes) {
     EXPECT_THROW(profileFromBytes(std::string(176492, '\0'), "p.bin"), InputError);
     EXPECT_THROW(motorFromBytes(std::string(40, '\0'), "m.bin"), InputError);

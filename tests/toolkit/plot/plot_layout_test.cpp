@@ -206,8 +206,9 @@ TEST(PlotLayout, SimulationPlotHasTheEventStripAndFrequencyMapMarksF0AndItsPeak)
     const Rendered swell = render(kExamples + "/swell.json");
     const ClipSimulation sim = simulateRender(swell.clip, swell.result, defaultMotor(), "m", 0.1, NAN);
     const PlotScene s = simulationPlot("swell.json", swell.clip, swell.result, sim.simulation);
-    // Labelled by their index in the stored order: the click is stored first.
-    for (const char* t : {"T0", "C1", "C2", "C", "T"}) EXPECT_NE(textItem(s, t), nullptr) << t;
+    // Labelled as the file numbers them, though the click is stored first.
+    for (const char* t : {"C0", "T1", "C2", "C", "T"}) EXPECT_NE(textItem(s, t), nullptr) << t;
+    EXPECT_EQ(textItem(s, "T0"), nullptr);
 
     const std::vector<qvx_sim::FrequencyMapPoint> map = {{0, 128, 0.1, 0.12}, {50, 171, 0.37, 0.6}, {100, 255, 0.15, 0.16}};
     const PlotScene m = frequencyMapPlot("map", map, 0.1, 170);

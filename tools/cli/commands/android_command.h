@@ -1,6 +1,9 @@
 // `quorvantelix android info`: what a vibrator service on this device
-// answers the platform, derived from the profile and motor.
+// answers the platform, derived from the profile and motor (or read from a
+// saved record); `android record`: those answers measured once and saved.
 #pragma once
+
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -8,6 +11,6 @@
 
 namespace qvx_toolkit::cli {
 
-Command addAndroidCommand(CLI::App &app);
+std::vector<Command> addAndroidCommands(CLI::App &app);
 
 }  // namespace qvx_toolkit::cli

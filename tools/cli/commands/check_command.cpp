@@ -1,5 +1,6 @@
 #include "tools/cli/commands/check_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -26,7 +27,7 @@ struct CheckArgs {
     DeviceArgs device;
     SimulationArgs simulation;
     std::string json, report;
-    bool strict = false, keepOrder = false;
+    bool strict = false, keepOrder = false, spread = false;
     unsigned jobs = 0;
 };
 
@@ -56,13 +57,29 @@ void printCheck(std::FILE *out, const ClipCheck &c) {
                      (std::string(f.truncated ? ">" : "") + figure(f.ringDownS * 1000.0, "%.2f")).c_str(),
                      figure(e.shapeCorrelation, "%.2f").c_str());
     }
+    for (const std::string &w : c.conversionWarnings)
+        std::fprintf(out, "conversion warning: %s\n", w.c_str());
     if (c.warnings.empty()) {
         std::fprintf(out, "no warnings\n");
         return;
     }
-    std::fprintf(out, "%zu warning%s:\n", c.warnings.size(), c.warnings.size() == 1 ? "" : "s");
+    std::fprintf(out, "%zu warning%s (%s):\n", c.warnings.size(), c.warnings.size() == 1 ? "" : "s",
+                 ruleCounts(c).c_str());
     for (const Warning &w : c.warnings) {
         std::fprintf(out, "  [%s] %s\n", ruleName(w.rule), w.message.c_str());
+    }
+}
+
+void printSpread(std::FILE *out, const ClipCheck &c) {
+    const UnitSpread &s = c.spread;
+    if (s.units == 0) return;
+    std::fprintf(out, "on %d units (resonance +-%.0f %%, Q +-%.0f %%, moving mass +-%.0f %%; the profile "
+                      "as tuned for the nominal motor): %s\n",
+                 s.units, s.tolerances.resonance * 100.0, s.tolerances.q * 100.0,
+                 s.tolerances.movingMass * 100.0, s.warnings.empty() ? "no warnings" : "");
+    for (const SpreadWarning &w : s.warnings) {
+        std::fprintf(out, "  [%s] on %d of %d units (%.0f %%): %s\n", ruleName(w.rule), w.units, s.units,
+                     100.0 * w.units / s.units, w.message.c_str());
     }
 }
 
@@ -71,14 +88,19 @@ void printBatch(std::FILE *out, const BatchResult &b) {
                  b.clips.size(), b.clips.size() == 1 ? "" : "s", b.devices.size(),
                  b.devices.size() == 1 ? "" : "s", b.warnings(), b.failures());
     for (const BatchCell &cell : b.cells) {
+        if (!cell.checked) continue;
+        std::fprintf(out, "%s\n", simulationAssumptions(cell.check.deviceMassKg).c_str());
+        break;
+    }
+    for (const BatchCell &cell : b.cells) {
         const std::string &clip = b.clips[cell.clip], &device = b.devices[cell.device];
         Rule worst;
         if (!cell.checked) {
             std::fprintf(out, "%s\t%s\tnot checked: %s\n", clip.c_str(), device.c_str(),
                          cell.error.c_str());
         } else if (worstRule(cell.check, worst)) {
-            std::fprintf(out, "%s\t%s\t%zu warnings, worst %s\n", clip.c_str(), device.c_str(),
-                         cell.check.warnings.size(), ruleName(worst));
+            std::fprintf(out, "%s\t%s\t%zu warnings, worst %s: %s\n", clip.c_str(), device.c_str(),
+                         cell.check.warnings.size(), ruleName(worst), ruleCounts(cell.check).c_str());
         } else {
             std::fprintf(out, "%s\t%s\tok\n", clip.c_str(), device.c_str());
         }
@@ -91,6 +113,7 @@ int runCheck(const CheckArgs &a) {
     }
     CheckOptions options;
     options.keepOrder = a.keepOrder;
+    options.spread = a.spread;
     options.deviceMassKg = deviceMassFromGrams(a.simulation.deviceMassG);
     if (!std::isnan(a.simulation.displacementLimitMm)) {
         options.displacementLimitMm = checkedDisplacementLimit(a.simulation.displacementLimitMm);
@@ -132,6 +155,7 @@ int runCheck(const CheckArgs &a) {
     std::FILE *text = textStreamFor({a.json});
     if (single) {
         printCheck(text, batch.cells[0].check);
+        printSpread(text, batch.cells[0].check);
     } else {
         printBatch(text, batch);
     }
@@ -143,7 +167,11 @@ int runCheck(const CheckArgs &a) {
                              " checks could not be made; the first: " + cell.error);
         }
     }
-    return a.strict && batch.warnings() > 0 ? 1 : 0;
+    // A maker ships every unit: under --strict a warning on any unit counts.
+    const bool anyUnitWarns = std::any_of(batch.cells.begin(), batch.cells.end(), [](const BatchCell &c) {
+        return c.checked && !c.check.spread.warnings.empty();
+    });
+    return a.strict && (batch.warnings() > 0 || anyUnitWarns) ? 1 : 0;
 }
 
 }  // namespace
@@ -166,13 +194,20 @@ Command addCheckCommand(CLI::App &app) {
                   "every figure and warning (of every clip on every device, for several)");
     check->add_flag("--keep-order", a->keepOrder,
                     "events reach the library in the file's order, as render --keep-order");
-    check->add_flag("--strict", a->strict, "exit with status 1 when any warning was found (for CI)");
+    check->add_flag("--strict", a->strict,
+                    "exit with status 1 when any warning was found (for CI), with --spread on any unit");
+    check->add_flag("--spread", a->spread,
+                    "also check on 27 units whose resonance (+-5 %), Q (+-20 %) and moving mass "
+                    "(+-10 %) vary, with the profile tuned for the nominal motor, and give each "
+                    "warning's share of units (27 times the work)");
     check->add_option("--report", a->report,
                       "directory for summary.json and index.html (a table clip x device and a "
                       "picture per clip); made if missing");
     addRangedOption(*check, "-j,--jobs", a->jobs, "threads", 1, 1024, "",
                     "one per core")
         ->check(inRange(1, 1024));
+    // A verdict is on a phone as held, not on the datasheet's jig.
+    a->simulation.deviceMassG = qvx_sim::kTypicalPhoneMassKg * 1000.0;
     addSimulationOptions(*check, a->simulation);
     return {check, [a] { return runCheck(*a); }};
 }

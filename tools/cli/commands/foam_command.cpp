@@ -89,7 +89,7 @@ Command addFoamCommand(CLI::App &profile) {
         "full-intensity continuous event across the continuous range, and the motor's at Umax");
     addDeviceOptions(*foam, a->device);
     // The profile as a word of its own, as earlier versions took it.
-    foam->add_option("PROFILE", a->device.profile, "the profile, given without -p");
+    foam->add_option("PROFILE", a->device.profile)->group("");
     addRangedOption(*foam, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz", "24000")
         ->check(inRange(kMinRate, kMaxRate));
     addRangedOption(*foam, "--step", a->step, "sharpness step", 1, 100, "%", "1")

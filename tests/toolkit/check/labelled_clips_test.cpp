@@ -1,0 +1,242 @@
+// A labelled set: clips a designer would call clean, which must draw no
+// warning, and clips with one fault, which must draw its rule, on the
+// built-in device and on motors brought up from datasheets (each with its
+// own made profile and excursion limit). A rule that warns on a clean clip
+// or misses a fault on any of them is wrong for the users, whatever its
+// threshold says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bringup/profile_make.h"
+#include "tests/bringup/bringup_motors.h"
+#include "toolkit/check/check_rules.h"
+#include "toolkit/check/clip_check.h"
+#include "toolkit/check/unit_spread.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/formats/clip_load.h"
+
+namespace qvx_toolkit {
+namespace {
+
+Clip clipOf(std::vector<ClipEvent> events, std::vector<Curve> intensityCurves = {}) {
+    Clip clip;
+    clip.events = std::move(events);
+    clip.intensityCurves = std::move(intensityCurves);
+    ImportReport report;
+    finishClip(clip, "fixture", ClipOptions{}, report);
+    return clip;
+}
+
+ClipEvent click(int32_t start, int32_t intensity = 100, int32_t sharpness = 50) {
+    return {start, kTypeTransient, 0, intensity, sharpness};
+}
+
+ClipEvent buzz(int32_t start, int32_t duration, int32_t intensity = 100, int32_t sharpness = 50) {
+    return {start, kTypeContinuous, duration, intensity, sharpness};
+}
+
+std::vector<ClipEvent> train(int32_t every, int count) {
+    std::vector<ClipEvent> events;
+    for (int k = 0; k < count; ++k) events.push_back(click(k * every));
+    return events;
+}
+
+// Values alternating between two levels every `period` ms over [from, to].
+Curve wobble(int32_t from, int32_t to, int32_t period, int32_t low, int32_t high) {
+    Curve c;
+    for (int32_t t = from, k = 0; t <= to; t += period, ++k) c.push_back({t, k % 2 == 0 ? high : low});
+    return c;
+}
+
+std::vector<Device> devices() {
+    std::vector<Device> all;
+    all.push_back({defaultProfile(), defaultMotor(), defaultMotorDisplacementLimitMm(),
+                   "built-in profile", "built-in motor"});
+    for (const auto &m : qvxbringuptest::BringUpMotors()) {
+        all.push_back({qvx_bringup::makeProfile(m.record), m.record,
+                       static_cast<double>(m.record.X_limit), m.name, m.name});
+    }
+    return all;
+}
+
+std::set<std::string> rulesOf(const ClipCheck &c) {
+    std::set<std::string> rules;
+    for (const Warning &w : c.warnings) rules.insert(ruleName(w.rule));
+    return rules;
+}
+
+struct Labelled {
+    const char *name;
+    Clip clip;
+    std::set<std::string> expected;  // empty: clean
+    // Where one device's verdict differs and is true of that device.
+    std::map<std::string, std::set<std::string>> onMotor = {};
+    double limitMm = std::nan("");  // not a number: the motor's own
+    int32_t faultAtMs = -1;         // where the fault's warnings point, when one event is at fault
+};
+
+std::vector<Labelled> labelledSet() {
+    std::vector<Labelled> set;
+    set.push_back({"ramp 50 to 100 %", clipOf({buzz(0, 500)}, {{{0, 50}, {500, 100}}}), {}});
+    set.push_back({"ramp 90 to 100 %", clipOf({buzz(0, 500)}, {{{0, 90}, {500, 100}}}), {}});
+    set.push_back({"wobble 99 to 100 %", clipOf({buzz(0, 500)}, {wobble(0, 500, 50, 99, 100)}), {}});
+    set.push_back({"swell", clipOf({buzz(0, 800)}, {{{0, 40}, {400, 100}, {800, 40}}}), {}});
+    set.push_back({"pulse train 60 ms apart", clipOf(train(60, 8)), {}});
+    set.push_back({"clicks 30.0 ms apart", clipOf(train(30, 2)), {}});
+    // Intensity is felt as the square of output: 71 % asks for half of full,
+    // 6 dB down. The 170 Hz motor's full click in a phone, and the built-in
+    // device's, are some 12 to 16 dB above the threshold: 6 dB less is under
+    // 10 dB, which the check must say.
+    set.push_back({"clicks 6 dB apart", clipOf({click(0, 100), click(300, 71)}), {},
+                   {{"default_170", {"weak"}}, {"built-in motor", {"weak"}}}});
+    set.push_back({"buzzes 6 dB apart", clipOf({buzz(0, 200, 100), buzz(400, 200, 71)}), {}});
+    set.push_back({"click far from a buzz", clipOf({buzz(0, 300), click(600)}), {}});
+    set.push_back({"too weak", clipOf({click(0, 1)}), {"weak"}});
+    set.push_back({"fused", clipOf({click(0), click(20)}), {"fused"}});
+    // 89 % asks for 0.79 of full output: 2 dB down.
+    set.push_back({"levels too close", clipOf({click(0, 100), click(300, 89)}), {"indistinct"}});
+    // A buzz 100 % asked far from resonance against one asked at 70 % near it:
+    // reversed on a profile that drives every frequency fully; the built-in
+    // profile's equal-sensation law keeps the asked order.
+    set.push_back({"levels reversed", clipOf({buzz(0, 200, 100, 15), buzz(400, 200, 70, 40)}),
+                   {"indistinct"}, {{"built-in motor", {}}}});
+    set.push_back({"beyond the excursion", clipOf({buzz(0, 400, 100, 40)}), {"displacement"}, {}, 0.1});
+    Clip cut = clipOf({click(0), click(300)});
+    cut.totalTime = 200;  // the second click's span does not fit
+    set.push_back({"not played", cut, {"not-played"}});
+    return set;
+}
+
+// The soft 150 Hz motor gives 0.6 g on the datasheet's 100 g jig, about
+// 8 dB above the threshold for a full click in a phone: too weak for any
+// clip to be clean on it (as the next test shows), it is left out here.
+constexpr const char *kTooWeakForAPhone = "z_axis_150";
+
+TEST(LabelledClips, CleanClipsDrawNoWarningAndFaultsDrawTheirRule) {
+    const std::vector<Device> all = devices();
+    for (const Labelled &l : labelledSet()) {
+        for (const Device &d : all) {
+            if (d.motorName == kTooWeakForAPhone) continue;
+            SCOPED_TRACE(std::string(l.name) + " on " + d.motorName);
+            CheckOptions options;
+            options.displacementLimitMm = l.limitMm;
+            const ClipCheck check = checkClip(l.clip, l.name, d, d.motorName, options);
+            std::string messages;
+            for (const Warning &w : check.warnings) {
+                messages += w.message + "\n";
+                if (l.faultAtMs >= 0) EXPECT_EQ(check.events.at(w.event).startMs, l.faultAtMs);
+            }
+            const auto own = l.onMotor.find(d.motorName);
+            EXPECT_EQ(rulesOf(check), own == l.onMotor.end() ? l.expected : own->second) << messages;
+        }
+    }
+}
+
+// The device's mass is part of the verdict: the motor that passes on the
+// jig is weak in a phone.
+TEST(LabelledClips, AMotorStrongOnTheJigIsWeakInAPhone) {
+    const std::vector<Device> all = devices();
+    const Device *soft = nullptr;
+    for (const Device &d : all)
+        if (d.motorName == kTooWeakForAPhone) soft = &d;
+    ASSERT_NE(soft, nullptr);
+    CheckOptions jig;
+    jig.deviceMassKg = qvx_sim::kTestJigMassKg;
+    const Clip clip = clipOf({click(0)});
+    EXPECT_TRUE(rulesOf(checkClip(clip, "click", *soft, "jig", jig)).empty());
+    EXPECT_EQ(rulesOf(checkClip(clip, "click", *soft, "phone")), std::set<std::string>{"weak"});
+}
+
+// The buzz moves the mass beyond the limit, the click inside it does not:
+// the excess is the buzz's, however the library scales the two together.
+TEST(LabelledClips, TheExcessIsChargedToTheEventThatMovesTheMass) {
+    const Device d = std::move(devices().front());
+    CheckOptions options;
+    options.displacementLimitMm = 0.1;
+    const ClipCheck check =
+        checkClip(clipOf({buzz(0, 400, 100, 40), click(200)}), "buzz and click", d, "d", options);
+    int charged = 0;
+    for (const Warning &w : check.warnings) {
+        if (w.rule != Rule::Displacement) continue;
+        ++charged;
+        EXPECT_TRUE(check.events.at(static_cast<std::size_t>(w.event)).continuous) << w.message;
+    }
+    EXPECT_EQ(charged, 1);
+}
+
+// A full click on a full buzz on the 240 Hz motor: the library scales the
+// whole buzz down with it (by under 1 dB, not felt). That change is the
+// click's effect on the buzz, measured apart; the click's own figures, from
+// its 40 ms span, read as a click that neither buzzes nor fuses.
+TEST(LabelledClips, WhatAClickDoesToItsBuzzIsMeasuredApart) {
+    const Device d = std::move(devices().back());
+    const ClipCheck check = checkClip(clipOf({buzz(0, 400, 100, 40), click(200)}), "dip", d, "d");
+    ASSERT_EQ(check.events.size(), 2u);
+    const EventCheck &theClick = check.events[0].continuous ? check.events[1] : check.events[0];
+    EXPECT_GT(theClick.othersMs, 300);
+    EXPECT_LT(theClick.othersChangeDb, 0.0);
+    EXPECT_LT(theClick.figures.peakDurationS, kMaxClickPeakDurationS);
+    // All that is left to say: on a full buzz the click is a small step.
+    EXPECT_EQ(rulesOf(check), std::set<std::string>{"weak"});
+}
+
+// The library stores transients first; the user reads the file's order.
+TEST(LabelledClips, EventsAreNumberedAsTheFileListsThem) {
+    const Clip clip = clipOf({buzz(0, 300), click(500, 1)});
+    ASSERT_EQ(clip.events.front().type, kTypeTransient);  // stored first
+    const ClipCheck check = checkClip(clip, "order", std::move(devices().front()), "d");
+    ASSERT_EQ(check.warnings.size(), 1u);
+    EXPECT_EQ(check.warnings[0].event, 1);
+    EXPECT_EQ(check.warnings[0].message.rfind("event 1 (transient at 500 ms)", 0), 0u)
+        << check.warnings[0].message;
+    ASSERT_EQ(check.events.size(), 2u);
+    EXPECT_TRUE(check.events[0].continuous);
+}
+
+// Just above the weak edge on the nominal motor, a click is weak on some of
+// the units a maker ships: the spread says on how many.
+TEST(LabelledClips, ASpreadOfUnitsGivesEachWarningsShare) {
+    const Device d = std::move(devices().front());
+    int32_t level = 1;
+    while (level < 100 && !checkClip(clipOf({click(0, level)}), "edge", d, "d").warnings.empty()) ++level;
+    CheckOptions options;
+    options.spread = true;
+    const ClipCheck check = checkClip(clipOf({click(0, level)}), "edge", d, "d", options);
+    EXPECT_TRUE(check.warnings.empty());
+    ASSERT_EQ(check.spread.units, 27);
+    ASSERT_EQ(check.spread.warnings.size(), 1u) << "at " << level << " %";
+    EXPECT_EQ(check.spread.warnings[0].rule, Rule::Weak);
+    EXPECT_GT(check.spread.warnings[0].units, 0);
+    EXPECT_LT(check.spread.warnings[0].units, 27);
+}
+
+TEST(UnitSpread, ThePopulationHoldsTheNominalUnitAndEveryCorner) {
+    const LmpPara nominal = defaultMotor();
+    const std::vector<LmpPara> units = unitPopulation(nominal, {});
+    ASSERT_EQ(units.size(), 27u);
+    const auto q = [](const LmpPara &m) { return 27.28753 * m.F0 / m.dampF; };
+    double lowF = 1e9, highF = 0, lowQ = 1e9, highQ = 0, lowM = 1e9, highM = 0;
+    bool hasNominal = false;
+    for (const LmpPara &u : units) {
+        lowF = std::min(lowF, double{u.F0}), highF = std::max(highF, double{u.F0});
+        lowQ = std::min(lowQ, q(u)), highQ = std::max(highQ, q(u));
+        lowM = std::min(lowM, double{u.mass}), highM = std::max(highM, double{u.mass});
+        hasNominal |= u.F0 == nominal.F0 && u.dampF == nominal.dampF && u.mass == nominal.mass;
+    }
+    EXPECT_TRUE(hasNominal);
+    EXPECT_NEAR(lowF / nominal.F0, 0.95, 1e-6);
+    EXPECT_NEAR(highF / nominal.F0, 1.05, 1e-6);
+    EXPECT_NEAR(lowQ / q(nominal), 0.80, 1e-5);
+    EXPECT_NEAR(highQ / q(nominal), 1.20, 1e-5);
+    EXPECT_NEAR(lowM / nominal.mass, 0.90, 1e-6);
+    EXPECT_NEAR(highM / nominal.mass, 1.10, 1e-6);
+}
+
+}  // namespace
+}  // namespace qvx_toolkit
