@@ -118,11 +118,12 @@ struct Analysis {
     SharpnessScale scale;
 };
 
-// Percent of intensity for a linear level against its reference: the
-// square root, as the project clip's intensity is read (a .haptic
-// amplitude is its square, linear in actuator output).
-int32_t intensityPercent(double level, double reference) {
-    return static_cast<int32_t>(std::clamp(std::lround(100.0 * std::sqrt(level / reference)), 1L, 100L));
+// Percent of intensity for a hit's linear level against the loudest hit's:
+// the output (a .haptic amplitude, the intensity squared) follows the
+// hit's loudness, the level to kHitLoudnessExponent.
+int32_t hitIntensityPercent(double level, double reference) {
+    const double output = std::pow(level / reference, kHitLoudnessExponent);
+    return static_cast<int32_t>(std::clamp(std::lround(100.0 * std::sqrt(output)), 1L, 100L));
 }
 
 double intensityValue(double level, double reference) {
@@ -155,7 +156,7 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spect
         e.start = static_cast<int32_t>(std::llround(static_cast<double>(h.sample) * 1000.0 / a.rate));
         e.type = kTypeTransient;
         e.duration = 0;
-        e.intensity = intensityPercent(h.level, loudest);
+        e.intensity = hitIntensityPercent(h.level, loudest);
         // The spectrum about the peak.
         const float c = spectrum.centroidFrom(
             a.samples, static_cast<std::ptrdiff_t>(h.sample) -
@@ -169,8 +170,8 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spect
         " ms rising " + formatNumber(std::round(rules.minRiseDb * 10.0) / 10.0) +
         " dB or more above the level around them and within " + formatNumber(kSustainRangeDb) +
         " dB of the loudest " + formatNumber(kHitLevelMs) +
-        " ms; transients at the peaks, intensity the square root of the peak's RMS (100 % the "
-        "loudest), sharpness from the spectrum's centroid about the peak");
+        " ms; transients at the peaks, intensity the square root of the peak's RMS to the " +
+        formatNumber(kHitLoudnessExponent) + " (its loudness; 100 % the loudest), sharpness from the spectrum's centroid about the peak");
     return events;
 }
 

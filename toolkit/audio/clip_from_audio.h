@@ -34,6 +34,12 @@ constexpr double kMinSustainMs = 30.0;
 // the rise asked falls linearly to 0 dB at 100 %.
 constexpr double kMaxHitRiseDb = 18.0;
 
+// A hit's strength grows as its loudness does: loudness grows as sound
+// pressure to the 0.6, so a hit 20 dB under the loudest is felt at a
+// quarter of its strength (linear in actuator output), not a tenth, as
+// designers set secondary hits.
+constexpr double kHitLoudnessExponent = 0.6;
+
 // Sharpness spans this range of spectral centroids, on a logarithmic scale
 // (an octave is an octave at any pitch); a band narrows it to the band.
 constexpr double kSharpnessLowHz = 60.0;

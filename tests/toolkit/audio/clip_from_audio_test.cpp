@@ -197,6 +197,12 @@ TEST(ClipFromAudio, LouderOnsetGivesStrongerTransient) {
     EXPECT_LT(t[0].intensity, t[2].intensity);
     EXPECT_LT(t[2].intensity, t[1].intensity);
     EXPECT_EQ(t[1].intensity, 100) << "the loudest onset is the sound's peak";
+    // Output (the intensity squared) follows loudness, pressure to the 0.6:
+    // 0.46 for a click 11 dB under the loudest, where its level ratio is 0.28.
+    for (std::size_t i : {0u, 2u}) {
+        const double ratio = (i == 0 ? 0.25 : 0.5) / 0.9;
+        EXPECT_NEAR(t[i].intensity, 100.0 * std::pow(ratio, 0.3), 1.5) << "click " << i;
+    }
 }
 
 // The level a file holds follows the sound's linear RMS: a .haptic
