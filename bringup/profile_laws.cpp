@@ -25,10 +25,38 @@ constexpr int kLawPoints = 100 / kLawStepPercent + 1;
 // left of the grid's interpolation.
 constexpr int kLawRounds = 3;
 
-double dbError(double intensity, double k) {
-    const double shape = 1.0 - std::cos(kPi / 2.0 * std::pow(intensity, k));
-    return std::fabs(20.0 * std::log10(shape / intensity));
+double quarterCosine(double x) { return 1.0 - std::cos(kPi / 2.0 * x); }
+
+// The largest error in dB of the continuous amplitude under gain and
+// exponent complement k against intensity^power, from 10 % to 100 %.
+double worstDbError(double power, double gain, double k) {
+    double worst = 0.0;
+    for (int percent = 10; percent <= 100; ++percent) {
+        const double i = percent / 100.0;
+        const double shape = quarterCosine(gain * std::pow(i, k)) / quarterCosine(gain);
+        worst = std::max(worst, std::fabs(20.0 * std::log10(shape / std::pow(i, power))));
+    }
+    return worst;
 }
+
+float bestExponent(double power, double gain) {
+    double bestK = 1.0, bestError = INFINITY;
+    for (int step = 300; step <= 2000; ++step) {
+        const double k = step / 1000.0;
+        const double error = worstDbError(power, gain, k);
+        if (error < bestError) {
+            bestError = error;
+            bestK = k;
+        }
+    }
+    return static_cast<float>(1.0 - bestK);
+}
+
+// The square law's continuous gain: the quarter cosine is nearly a square
+// near its foot, so at half its argument the law's own error falls from
+// 0.68 dB (gain 1) to 0.16 dB; the gain tables take up the factor
+// 1 / (1 - cos(pi/4)), about 3.4, at no cost in output.
+constexpr float kSquareContinuousGain = 0.5f;
 
 // One table the equal law turns down: which events read it and where.
 struct LawTable {
@@ -132,20 +160,20 @@ void equaliseTable(DevPara &p, const LmpPara &motor, const LawTable &t) {
 
 }  // namespace
 
-float linearContinuousExponent() {
-    double bestK = 1.0, bestError = INFINITY;
-    for (int step = 300; step <= 1000; ++step) {
-        const double k = step / 1000.0;
-        double worst = 0.0;
-        for (int percent = 10; percent <= 100; ++percent) {
-            worst = std::max(worst, dbError(percent / 100.0, k));
-        }
-        if (worst < bestError) {
-            bestError = worst;
-            bestK = k;
-        }
+IntensityMapping transientIntensityMapping(IntensityLaw law) {
+    return {1.0f, law == IntensityLaw::squareAcceleration ? -1.0f : 0.0f};
+}
+
+IntensityMapping continuousIntensityMapping(IntensityLaw law) {
+    switch (law) {
+    case IntensityLaw::squareAcceleration:
+        return {kSquareContinuousGain, bestExponent(2.0, kSquareContinuousGain)};
+    case IntensityLaw::linearAcceleration:
+        return {1.0f, bestExponent(1.0, 1.0)};
+    case IntensityLaw::quarterCosine:
+        break;
     }
-    return static_cast<float>(1.0 - bestK);
+    return {1.0f, 0.0f};
 }
 
 void equaliseSensation(DevPara &p, const LmpPara &motor) {
@@ -157,6 +185,18 @@ void equaliseSensation(DevPara &p, const LmpPara &motor) {
         }
     }
     equaliseTable(p, motor, {p.contGainTable, true, 0, false});
+}
+
+void holdTarget(DevPara &p, const LmpPara &motor) {
+    const std::vector<float> full(p.contGainTable, p.contGainTable + QVX_BANK_SIZE);
+    equaliseTable(p, motor, {p.contGainTable, true, 0, false});
+    // Linear interpolation keeps the raised gains above the full ones
+    // between the nodes too, so every sharpness reaches its ceiling.
+    float raise = 1.0f;
+    for (std::size_t j = 0; j < QVX_BANK_SIZE; ++j) {
+        raise = std::max(raise, full[j] / p.contGainTable[j]);
+    }
+    for (float &g : p.contGainTable) g *= raise;
 }
 
 }  // namespace qvx_bringup

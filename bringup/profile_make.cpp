@@ -231,13 +231,12 @@ std::unique_ptr<DevPara> makeProfile(const LmpPara &motor, const ProfileOptions 
     p->transSharpHi = 1.0f;
     p->contSharpLo = 0.0f;
     p->contSharpHi = 1.0f;
-    p->transIntsyGain = 1.0f;
-    p->transIntsyExp = 0.0f;
-    p->contIntsyGain = 1.0f;
-    // Transients come out linear in intensity as they are; continuous events
-    // pass through the amplitude law, which the exponent straightens.
-    p->contIntsyExp =
-        options.intensityLaw == IntensityLaw::linearAcceleration ? linearContinuousExponent() : 0.0f;
+    const IntensityMapping transient = transientIntensityMapping(options.intensityLaw);
+    const IntensityMapping continuous = continuousIntensityMapping(options.intensityLaw);
+    p->transIntsyGain = transient.gain;
+    p->transIntsyExp = transient.exponent;
+    p->contIntsyGain = continuous.gain;
+    p->contIntsyExp = continuous.exponent;
 
     fillBank(*p, motor, bankFrequencies(options.bankEntries, span.fromHz, span.toHz), bankMode);
     requireWavesFit(*p, bankMode);
@@ -250,6 +249,7 @@ std::unique_ptr<DevPara> makeProfile(const LmpPara &motor, const ProfileOptions 
     }
     tuneGridTable(*p, motor, p->contGainTable, 0, true);
     if (options.sharpnessLaw == SharpnessLaw::equalSensation) equaliseSensation(*p, motor);
+    if (options.sharpnessLaw == SharpnessLaw::heldTarget) holdTarget(*p, motor);
     return p;
 }
 

@@ -35,10 +35,12 @@ struct ProfileOptions {
     double bankFromHz = kNotGiven;
     double bankToHz = kNotGiven;
     // Chosen by measurement on the motors of the tests and the built-in one
-    // (docs/bringup.md): intensity proportional to felt acceleration costs
-    // nothing at full intensity; equal sensation across sharpness costs the
-    // peak near resonance, so it is asked for, not given.
-    IntensityLaw intensityLaw = IntensityLaw::linearAcceleration;
+    // (docs/bringup.md): acceleration as the square of intensity costs
+    // nothing at full intensity and plays the formats' own levels; equal
+    // sensation across sharpness costs the peak near resonance, so a
+    // made profile gives the motor's all unless asked (the built-in
+    // actuator asks: defaultProfileOptions).
+    IntensityLaw intensityLaw = IntensityLaw::squareAcceleration;
     SharpnessLaw sharpnessLaw = SharpnessLaw::fullDrive;
 };
 

@@ -2,31 +2,37 @@
 """How closely what the hand gets follows what the clip's author wrote.
 
 For every clip given (files, or folders searched for .json, .ahap and
-.haptic clips), the intensity envelope the file describes is read from the
+.haptic clips), the acceleration envelope the file asks for is read from the
 file itself, by its own format's rules, and compared with the envelope of the
 device acceleration that the simulator computes for the rendered drive, both
 in 5 ms frames. The figure per clip is their correlation; the summary gives
-the median and the number of clips below 0.7.
+the median, the number of clips below 0.7 and the worst clips by mechanism:
+a click on a buzz that does not stand out of it, sharpness deciding the
+strength (the clip correlates much better played at one sharpness), or the
+motor's own rise and fall.
 
     scripts/measure-intent.py [--build build/release] [--keep-order]
-                              [--haptic-emphasis max|sum] [CLIP|FOLDER ...]
+                              [--haptic-emphasis max|sum] [--profile P --motor M]
+                              [CLIP|FOLDER ...]
 
 Without paths it measures tests/cli/samples and examples. It runs with
 Debian's /usr/bin/python3 and the package built in BUILD/python.
 
-The intent read from each format:
-- AHAP: a continuous event plays its intensity times the intensity control
-  (curves and dynamic parameters; the latest one started decides, a curve
-  holds its last value after its last point) over its span; a transient
-  plays its intensity times the control at its time for 10 ms (a crisp
-  click lasts 10-20 ms). Overlapping events add, up to full intensity.
-- .haptic: the square root of the amplitude envelope (how the envelope's
-  values relate to felt intensity), and at each emphasis the larger of that
-  and the square root of the emphasis amplitude for 10 ms (the emphasis is
-  the level at that point; --haptic-emphasis sum adds it instead, as the
-  emphasis becomes a transient over the continuous event).
+The intent read from each format, as acceleration relative to full output
+(docs/clip-formats.md):
+- AHAP: intensity is quadratic. A continuous event asks for the square of
+  its intensity times the intensity control (curves and dynamic parameters;
+  the latest one started decides, a curve holds its last value after its
+  last point) over its span; a transient for the square of its intensity
+  times the control at its time, for 10 ms (a crisp click lasts 10-20 ms).
+  Overlapping events add, up to full output.
+- .haptic: amplitude is linear. The amplitude envelope itself, and at each
+  emphasis the larger of that and the emphasis amplitude for 10 ms (the
+  emphasis is the level at that point; --haptic-emphasis sum adds it
+  instead, as the emphasis becomes a transient over the continuous event).
 - project clips: the library's own rules (curves act on continuous events
-  strictly inside their span); events add, up to full intensity.
+  strictly inside their span); intensity is quadratic from version 2 on and
+  linear in the files before it; events add, up to full output.
 """
 
 import argparse
@@ -44,8 +50,12 @@ FRAME_S = 0.005
 CLICK_S = 0.010
 TAIL_S = 0.020  # silence after the last event, so a steady clip still has contrast
 THRESHOLD = 0.7
+WORST_LISTED = 5
+LOSS_POINTS = 20  # a click losing this much of the buzz's level under it is lost
+SHARPNESS_GAIN = 0.05  # a clip this much closer at one sharpness is held down by it
 CLIP_SUFFIXES = (".json", ".ahap", ".haptic")
 MAX_CLIP_S = 40.1
+DEVICE = {}  # profile and motor files to render with; the built-in actuator's without
 
 
 def frame_times(end_s):
@@ -128,7 +138,7 @@ def ahap_intent(doc):
     control = control_at(ahap_controls(pattern, end)["HapticIntensityControl"], times, 1.0)
     level = np.zeros_like(times)
     for t, d, i in events:
-        add_span(level, times, t, t + d, i * np.clip(control, 0, 1))
+        add_span(level, times, t, t + d, (i * np.clip(control, 0, 1)) ** 2)
     return times, np.minimum(level, 1.0)
 
 
@@ -137,13 +147,13 @@ def ahap_intent(doc):
 def haptic_intent(doc, emphasis="max"):
     amp = doc["signals"]["continuous"]["envelopes"]["amplitude"]
     xs = np.array([float(b["time"]) for b in amp])
-    ys = np.sqrt(np.clip([float(b["amplitude"]) for b in amp], 0, 1))
+    ys = np.clip([float(b["amplitude"]) for b in amp], 0, 1)
     times = frame_times(xs[-1] + CLICK_S)
     level = np.where((times >= xs[0]) & (times <= xs[-1]), np.interp(times, xs, ys), 0.0)
     for b in amp:
         if "emphasis" in b:
             t = float(b["time"])
-            e = math.sqrt(min(max(float(b["emphasis"]["amplitude"]), 0), 1))
+            e = min(max(float(b["emphasis"]["amplitude"]), 0), 1)
             inside = (times >= t) & (times < t + CLICK_S)
             if emphasis == "max":
                 level[inside] = np.maximum(level[inside], e)
@@ -171,6 +181,7 @@ def curve_factor(curves, t, neutral, combine):
 
 def project_intent(doc):
     events = doc["events"]
+    power = 2 if doc.get("version", 1) >= 2 else 1
 
     def continuous(e):
         t = e["type"]
@@ -185,9 +196,10 @@ def project_intent(doc):
         t = e["start"] / 1000.0
         i = abs(e["intensity"]) / 100.0
         if continuous(e):
-            add_span(level, times, t, t + e["duration"] / 1000.0, np.clip(i * factor, 0, 1))
+            add_span(level, times, t, t + e["duration"] / 1000.0,
+                     np.clip(i * factor, 0, 1) ** power)
         else:
-            add_span(level, times, t, t + CLICK_S, i)
+            add_span(level, times, t, t + CLICK_S, min(i, 1.0) ** power)
     return times, np.minimum(level, 1.0)
 
 
@@ -235,6 +247,13 @@ def window_mean(sim, start_s, length_s):
     return env[(t >= start_s) & (t < start_s + length_s)].mean(), env.max()
 
 
+def within(clip, curves):
+    """Curves cut to the clip's length: a clip cut to the longest length keeps
+    curves past it, which a clip built anew refuses."""
+    cut = [c[c[:, 0] <= clip.total_time] for c in curves]
+    return [c for c in cut if len(c) >= 2]
+
+
 def mixing_losses(qvx, clip, sim, options):
     """Per transient lying on a continuous event: how far the felt level in
     its first 10 ms falls below that of the same clip without its
@@ -245,13 +264,9 @@ def mixing_losses(qvx, clip, sim, options):
         ev[j, 0] <= ev[i, 0] < ev[j, 0] + ev[j, 2] for j in np.flatnonzero(continuous))]
     if not on:
         return []
-    def within(curves):  # a clip cut to the longest length keeps curves past it
-        cut = [c[c[:, 0] <= clip.total_time] for c in curves]
-        return [c for c in cut if len(c) >= 2]
-
-    bare = qvx.Clip(ev[continuous], within(clip.intensity_curves), within(clip.sharpness_curves),
-                    clip.total_time, clip.fs)
-    without = qvx.simulate(qvx.render(bare, **options))
+    bare = qvx.Clip(ev[continuous], within(clip, clip.intensity_curves),
+                    within(clip, clip.sharpness_curves), clip.total_time, clip.fs)
+    without = qvx.simulate(qvx.render(bare, **options, **DEVICE))
     losses = []
     for i in on:
         t0 = ev[i, 0] / 1000.0
@@ -261,8 +276,24 @@ def mixing_losses(qvx, clip, sim, options):
     return losses
 
 
+def at_one_sharpness(qvx, clip):
+    """The same clip with every event at sharpness 50 and no sharpness curve."""
+    ev = clip.events.copy()
+    ev[:, 4] = 50
+    return qvx.Clip(ev, within(clip, clip.intensity_curves), [], clip.total_time, clip.fs)
+
+
+def mechanism(r, flat_r, lost):
+    """What most likely holds a clip's figure down."""
+    if lost and max(lost) > LOSS_POINTS:
+        return "click on a buzz"
+    if not math.isnan(flat_r) and flat_r - r > SHARPNESS_GAIN:
+        return "sharpness sets strength"
+    return "rise and fall"
+
+
 def measure(qvx, path, haptic_emphasis, keep_order):
-    """(correlation, mixing losses) of one clip."""
+    """(correlation, mixing losses, mechanism) of one clip."""
     options = {"keep_order": True} if keep_order else {}
     times, wanted = intent(path, haptic_emphasis)
     if times[-1] > MAX_CLIP_S:
@@ -273,8 +304,12 @@ def measure(qvx, path, haptic_emphasis, keep_order):
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")  # the importers' warnings are the tool's business
         clip = qvx.Clip.load(path, **options)
-    sim = qvx.simulate(qvx.render(clip, **{k: v for k, v in options.items() if k == "keep_order"}))
-    return correlation(wanted, frame_means(sim, times)), mixing_losses(qvx, clip, sim, options)
+    render_options = {k: v for k, v in options.items() if k == "keep_order"}
+    sim = qvx.simulate(qvx.render(clip, **render_options, **DEVICE))
+    r = correlation(wanted, frame_means(sim, times))
+    lost = mixing_losses(qvx, clip, sim, options)
+    flat = qvx.simulate(qvx.render(at_one_sharpness(qvx, clip), **render_options, **DEVICE))
+    return r, lost, mechanism(r, correlation(wanted, frame_means(flat, times)), lost)
 
 
 def correlation(a, b):
@@ -303,24 +338,31 @@ def main():
     ap.add_argument("--build", default=os.path.join(here, "build/release"),
                     help="build directory holding the Python package (python/)")
     ap.add_argument("--keep-order", action="store_true", help="render in the stored order")
+    ap.add_argument("--profile", help="device profile file (default: the built-in actuator's)")
+    ap.add_argument("--motor", help="motor record file (default: the built-in actuator's)")
     ap.add_argument("--haptic-emphasis", choices=("max", "sum"), default="max",
                     help="how a .haptic emphasis combines with the envelope in the intent")
     a = ap.parse_args()
     sys.path.insert(0, os.path.join(a.build, "python"))
     import quorvantelix as qvx
+    DEVICE.update({k: v for k, v in (("profile", a.profile), ("motor", a.motor)) if v})
 
     figures = []
     losses = []
+    by_mechanism = {}
     for path in clips(a.paths):
         try:
-            r, lost = measure(qvx, path, a.haptic_emphasis, a.keep_order)
+            r, lost, why = measure(qvx, path, a.haptic_emphasis, a.keep_order)
         except (ValueError, KeyError) as e:
             print(f"{path}: skipped: {e}", file=sys.stderr)
             continue
         figures.append(r)
         losses += lost
+        name = os.path.relpath(path, here)
+        if not math.isnan(r):
+            by_mechanism.setdefault(why, []).append((r, name))
         worst = f"{max(lost):6.1f}" if lost else "     -"
-        print(f"{r:7.3f} {worst}  {os.path.relpath(path, here)}")
+        print(f"{r:7.3f} {worst}  {name}")
     measured = [r for r in figures if not math.isnan(r)]
     if not measured:
         print("no clip measured", file=sys.stderr)
@@ -328,7 +370,14 @@ def main():
     print(f"clips: {len(measured)}, median correlation {statistics.median(measured):.3f}, "
           f"below {THRESHOLD}: {sum(r < THRESHOLD for r in measured)}")
     print(f"transients on a continuous event: {len(losses)}, losing more than 20 points of felt "
-          f"level: {sum(x > 20 for x in losses)}, median loss {statistics.median(losses) if losses else 0:.1f}")
+          f"level: {sum(x > LOSS_POINTS for x in losses)}, "
+          f"median loss {statistics.median(losses) if losses else 0:.1f}")
+    for why, found in sorted(by_mechanism.items()):
+        found.sort()
+        below = sum(r < THRESHOLD for r, _ in found)
+        print(f"worst by mechanism, {why} ({len(found)} clips, {below} below {THRESHOLD}):")
+        for r, name in found[:WORST_LISTED]:
+            print(f"  {r:7.3f}  {name}")
     return 0
 
 

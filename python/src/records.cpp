@@ -508,6 +508,7 @@ Clip buildClip(py::handle events, py::handle intensityCurves, py::handle sharpne
                                {"sharpness", a.at(i, 4)}});
         }
     }
+    doc["version"] = qvx_toolkit::kProjectClipVersion;  // the record's own values
     doc["events"] = jevents;
     doc["intensityCurves"] = curvesJson(intensityCurves, "intensity_curves");
     doc["sharpnessCurves"] = curvesJson(sharpnessCurves, "sharpness_curves");

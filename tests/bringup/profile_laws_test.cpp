@@ -100,6 +100,30 @@ TEST_P(MotorLaws, EqualLawHoldsOneSensationLevelAcrossSharpness) {
     }
 }
 
+// Under the held law a continuous event at full intensity gets the full
+// drive's output at every sharpness, while a low intensity is felt alike
+// across sharpness (within the equal law's 1.5 dB band), where full drive
+// spreads it by the motor's resonance.
+TEST_P(MotorLaws, HeldLawKeepsFullOutputAndHoldsLowerLevelsAlike) {
+    const LmpPara m = motor();
+    const auto full = Made(m, IntensityLaw::squareAcceleration, SharpnessLaw::fullDrive);
+    const auto held = Made(m, IntensityLaw::squareAcceleration, SharpnessLaw::heldTarget);
+    double lo = INFINITY, hi = -INFINITY, fullLo = INFINITY, fullHi = -INFINITY;
+    for (int sharpness = 0; sharpness <= 100; sharpness += 10) {
+        const double top = qvx_bringup::feltStrength(*held, m, true, 100, sharpness).sensationLevelDb;
+        EXPECT_NEAR(top, qvx_bringup::feltStrength(*full, m, true, 100, sharpness).sensationLevelDb, 0.5)
+            << sharpness << " % sharpness";
+        const double low = qvx_bringup::feltStrength(*held, m, true, 20, sharpness).sensationLevelDb;
+        const double fullLow = qvx_bringup::feltStrength(*full, m, true, 20, sharpness).sensationLevelDb;
+        lo = std::min(lo, low);
+        hi = std::max(hi, low);
+        fullLo = std::min(fullLo, fullLow);
+        fullHi = std::max(fullHi, fullLow);
+    }
+    EXPECT_LT(hi - lo, 1.5) << lo << " to " << hi << " dB";
+    EXPECT_GT(fullHi - fullLo, 3.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(ThreeMotors, MotorLaws, testing::Values(0, 1, 2),
                          [](const testing::TestParamInfo<int> &info) {
                              return BringUpMotors().at(static_cast<size_t>(info.param)).name;

@@ -25,6 +25,13 @@ qvx_cli_command(profile_make_laws 0 "intensity law quarter-cosine, sharpness law
   "${OUT}/profile_make_laws/p.json|${OUT}/profile_make_laws/felt.svg|${OUT}/profile_make_laws/r.json"
   profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_laws/p.json --intensity-law quarter-cosine
   --sharpness-law equal-sensation --plot ${OUT}/profile_make_laws/felt.svg --json ${OUT}/profile_make_laws/r.json)
+qvx_cli_command(profile_make_default_laws 0 "intensity law square-acceleration, sharpness law full-drive|intensity gain 1 exp -1|intensity gain 0.5 exp" "" ""
+  "${OUT}/profile_make_default_laws/p.json"
+  profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_default_laws/p.json)
+qvx_cli_command(profile_make_held_law 0 "intensity law linear-acceleration, sharpness law held-target" "" ""
+  "${OUT}/profile_make_held_law/p.json"
+  profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_held_law/p.json --intensity-law linear-acceleration
+  --sharpness-law held-target)
 qvx_cli_command(profile_make_bad_law 2 "" "--sharpness-law: equal not in" "${OUT}/profile_make_bad_law/p.json" ""
   profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_bad_law/p.json --sharpness-law equal)
 qvx_cli_command(profile_make_plot_format 2 "" "unknown plot format" "${OUT}/profile_make_plot_format/p.json" ""

@@ -40,12 +40,13 @@ qvx_cli_case(android_unplayable_frequency RC 2
   ABSENT a.json ARGS convert ${DATA}/low_frequency.xml -o a.json)
 
 # convert: a vibration file written back is the same document; a clip
-# becomes the version 2 file, saying what did not carry over.
+# becomes the version 2 file, warning of what did not carry over by event,
+# --explain or not.
 qvx_cli_case(android_convert_xml_to_xml RC 0 PRESENT ${OUT}/android_convert_xml_to_xml/b.xml
   ARGS convert ${DATA}/composition.xml -o b.xml)
 qvx_cli_case(android_convert_clip_to_xml RC 0
-  STDOUT "transients written as the preset nearest their sharpness"
-  PRESENT ${OUT}/android_convert_clip_to_xml/b.xml ARGS convert ${EXAMPLES}/clicks.json -o b.xml --explain)
+  STDERR "warning: b.xml: transients written as the preset nearest their sharpness \\(LOW_TICK, TICK, CLICK\\), scaled by intensity: transient at 0 ms, transient at 120 ms.*negative intensity written as its magnitude \\(the file has no polarity\\): transient at 760 ms"
+  PRESENT ${OUT}/android_convert_clip_to_xml/b.xml ARGS convert ${EXAMPLES}/clicks.json -o b.xml)
 qvx_cli_case(android_convert_composition RC 0 PRESENT ${OUT}/android_convert_composition/b.json
   ARGS convert --android "SLOW_RISE 0.8, delay 20, CLICK" -o b.json)
 

@@ -4,7 +4,7 @@ qvx_cli_case(keep_order_render RC 0
   STDOUT "events rendered: 4 of 4|events kept in the order given \\(--keep-order\\)"
   ARGS render ${DATA}/out_of_order.json --keep-order --explain)
 qvx_cli_case(keep_order_convert RC 0
-  STDOUT "start.:300,.*start.:0,.type.:.continuous.*start.:100,.type.:.transient.,.duration.:0,.intensity.:50"
+  STDOUT "start.:300,.*start.:0,.type.:.continuous.*start.:100,.type.:.transient.,.duration.:0,.intensity.:71"
   ARGS convert ${DATA}/out_of_order.json --keep-order -o -)
 qvx_cli_case(mixing_order_convert RC 0
   STDOUT "start.:100,.*start.:100,.*start.:300,.*start.:0,.type.:.continuous"

@@ -20,6 +20,21 @@ namespace qvx_toolkit {
 
 namespace {
 
+// Events named as a user finds them in the file: kind and start.
+std::string eventList(const std::vector<ClipEvent> &events) {
+    constexpr std::size_t kListed = 5;
+    std::string s;
+    for (std::size_t i = 0; i < events.size() && i < kListed; ++i) {
+        const ClipEvent &e = events[i];
+        s += (i > 0 ? ", " : "") + std::string(isContinuousType(e.type) ? "continuous event"
+                                               : e.type == kTypeFixedWave ? "fixed-wave event"
+                                                                          : "transient") +
+             " at " + std::to_string(e.start) + " ms";
+    }
+    if (events.size() > kListed) s += " and " + std::to_string(events.size() - kListed) + " more";
+    return s;
+}
+
 qvx_android::VibrationDocument readDocument(const std::string &path, const std::string &text) {
     const qvx_android::XmlReading r = qvx_android::readVibrationXml(text);
     if (!r.document) {
@@ -110,14 +125,19 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     std::vector<ClipEvent> events = clip.events;
     std::stable_sort(events.begin(), events.end(),
                      [](const ClipEvent &a, const ClipEvent &b) { return a.start < b.start; });
-    int64_t previousEnd = -1;
-    std::size_t dropped = 0, negative = 0, curved = 0;
+    // Where the file's reader takes the last event written to end: a preset
+    // plays for its duration on this device.
+    int64_t previousEnd = 0;
+    bool first = true;
+    std::vector<ClipEvent> dropped, negative, presets;
+    std::size_t curved = 0;
     for (const ClipEvent &e : events) {
-        if (e.start <= previousEnd || e.type == kTypeFixedWave) {
-            ++dropped;  // the format's events neither overlap nor share a start
+        if ((!first && e.start < previousEnd) || e.type == kTypeFixedWave) {
+            dropped.push_back(e);  // the format's events neither overlap nor share a start
             continue;
         }
-        if (e.intensity < 0) ++negative;
+        first = false;
+        if (e.intensity < 0) negative.push_back(e);
         HapticEvent h;
         h.startTimeMillis = e.start;
         const double intensity = std::min(1.0, std::abs(e.intensity) / 100.0);
@@ -176,24 +196,29 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                           : sharpness < 0.67 ? CompositePrimitive::LIGHT_TICK
                                              : CompositePrimitive::CLICK;
             p.scale = static_cast<float>(intensity);
+            presets.push_back(e);
             h.part.kind = PartKind::primitives;
             h.part.primitives.push_back(p);
-            previousEnd = e.start;
+            const Outcome<int32_t> lasts = getPrimitiveDuration(v, p.primitive);
+            previousEnd = int64_t{e.start} + std::max(1, lasts.ok() ? *lasts.value : 1);
         }
         d.events.push_back(h);
     }
     if (d.events.empty()) throw InputError("the clip has no event the haptic file can hold");
-    report.notes.push_back("transients written as the preset nearest their sharpness (LOW_TICK, "
-                           "TICK, CLICK), scaled by intensity");
-    if (dropped) {
-        report.notes.push_back(std::to_string(dropped) +
-                               " event(s) overlapping an earlier one not written: the file's "
-                               "events must not overlap");
+    if (!presets.empty()) {
+        report.warnings.push_back("transients written as the preset nearest their sharpness "
+                                  "(LOW_TICK, TICK, CLICK), scaled by intensity: " +
+                                  eventList(presets));
     }
-    if (negative) {
-        report.notes.push_back(std::to_string(negative) +
-                               " event(s) of negative intensity written with its magnitude: the "
-                               "file has no polarity");
+    if (!dropped.empty()) {
+        report.warnings.push_back(
+            "not written, overlapping an earlier event as it plays on this device (the file's "
+            "events must not overlap): " + eventList(dropped));
+    }
+    if (!negative.empty()) {
+        report.warnings.push_back(
+            "negative intensity written as its magnitude (the file has no polarity): " +
+            eventList(negative));
     }
     if (curved) {
         report.notes.push_back(std::to_string(curved) +

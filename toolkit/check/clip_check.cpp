@@ -21,9 +21,10 @@ std::string format(const char *pattern, double a, double b = 0, double c = 0) {
     return text;
 }
 
-// The intensity the clip asks of event `e` at clip time `t` ms, 0..1: an
-// intensity curve's factor applies to continuous events, the last curve in
-// order that holds `t` strictly inside deciding, as in the library.
+// The output the clip asks of event `e` at clip time `t` ms, 0..1 of full:
+// the square of its intensity, as the project clip means it (an intensity
+// curve's factor applies to continuous events, the last curve in order that
+// holds `t` strictly inside deciding, as in the library).
 double requestedAt(const Clip &clip, const ClipEvent &e, double t) {
     double level = e.intensity / 100.0;
     if (isContinuousType(e.type)) {
@@ -37,7 +38,7 @@ double requestedAt(const Clip &clip, const ClipEvent &e, double t) {
             level = e.intensity / 100.0 * v / 100.0;
         }
     }
-    return std::min(1.0, std::fabs(level));
+    return std::min(1.0, level * level);
 }
 
 double requestedLevel(const Clip &clip, const ClipEvent &e) {

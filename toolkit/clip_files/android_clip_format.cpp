@@ -47,7 +47,8 @@ ClipFormatInfo androidVibrationFormat() {
     f.write = [](const Clip &clip, const ClipDevice &device, std::vector<std::string> &notes) {
         ImportReport written;
         std::string xml = clipAsHapticFileV2(clip, vibratorOf(device, clip.fs > 0 ? clip.fs : kDefaultRate), written);
-        notes.insert(notes.end(), written.notes.begin(), written.notes.end());
+        // What the file could not keep; how it was written is the notes'.
+        notes.insert(notes.end(), written.warnings.begin(), written.warnings.end());
         return xml;
     };
     f.rewrite = [](const ClipText &c) { return androidXmlRewritten(c.path, c.text); };

@@ -17,6 +17,56 @@ namespace qvx_toolkit {
 namespace {
 
 double seconds(double ms) { return ms / 1000.0; }
+
+// Events named as a user finds them in the file: kind and start.
+std::string eventList(const std::vector<ClipEvent> &events) {
+    constexpr std::size_t kListed = 5;
+    std::string s;
+    for (std::size_t i = 0; i < events.size() && i < kListed; ++i) {
+        s += (i > 0 ? ", " : "") +
+             std::string(isContinuousType(events[i].type) ? "continuous event" : "transient") +
+             " at " + std::to_string(events[i].start) + " ms";
+    }
+    if (events.size() > kListed) s += " and " + std::to_string(events.size() - kListed) + " more";
+    return s;
+}
+
+struct Breakpoint {
+    double time;                  // ms
+    double intensity, sharpness;  // percent, curves applied
+};
+
+// A .haptic amplitude is linear in output and the clip's intensity plays as
+// its square: between two breakpoints whose intensities differ by d (in
+// fractions) the amplitude's chord strays from the square by up to d^2 / 4
+// of full output, so a segment gets a breakpoint wherever its intensity
+// crosses a multiple of 10 % (0.25 % at most), at least 1 ms apart.
+std::vector<Breakpoint> withBends(const std::vector<Breakpoint> &envelope) {
+    constexpr double kStepPercent = 10.0;
+    std::vector<Breakpoint> out;
+    for (std::size_t k = 0; k < envelope.size(); ++k) {
+        if (k > 0) {
+            const Breakpoint &a = envelope[k - 1], &b = envelope[k];
+            const double lo = std::min(a.intensity, b.intensity);
+            const double hi = std::max(a.intensity, b.intensity);
+            std::vector<double> levels;
+            for (double v = std::floor(lo / kStepPercent + 1) * kStepPercent; v < hi;
+                 v += kStepPercent) {
+                levels.push_back(v);
+            }
+            if (b.intensity < a.intensity) std::reverse(levels.begin(), levels.end());
+            if (static_cast<double>(levels.size()) + 1 <= b.time - a.time) {
+                for (double v : levels) {
+                    const double u = (v - a.intensity) / (b.intensity - a.intensity);
+                    out.push_back({a.time + u * (b.time - a.time), v,
+                                   a.sharpness + u * (b.sharpness - a.sharpness)});
+                }
+            }
+        }
+        out.push_back(envelope[k]);
+    }
+    return out;
+}
 double unit(double percent, double lo) { return std::clamp(percent / 100.0, lo, 1.0); }
 
 json ahapCurve(const char *id, const Curve &c, std::size_t from, std::size_t to) {
@@ -63,7 +113,7 @@ json exportAhap(const Clip &clip, std::vector<std::string> &notes) {
     const std::vector<Curve> sharpness = qvx_clip::joinCurvePieces(clip.sharpnessCurves);
     const std::vector<AhapControl> intensityControls = exportedControls(intensity, 100.0);
     const std::vector<AhapControl> sharpnessControls = exportedControls(sharpness, 0.0);
-    std::size_t unreachable = 0;
+    std::vector<ClipEvent> unreachable;
     json pattern = json::array();
     for (const ClipEvent &e : clip.events) {
         const bool continuous = isContinuousType(e.type);
@@ -74,7 +124,7 @@ json exportAhap(const Clip &clip, std::vector<std::string> &notes) {
             const double offset = controlValueAt(sharpnessControls, e.start, 0.0) / 100.0;
             const double wantedI = factor > 0 ? i / factor : (i > 0 ? 2.0 : 0.0);
             const double wantedS = s - offset;
-            if (wantedI > 1 || wantedS < 0 || wantedS > 1) ++unreachable;
+            if (wantedI > 1 || wantedS < 0 || wantedS > 1) unreachable.push_back(e);
             i = std::clamp(wantedI, 0.0, 1.0);
             s = std::clamp(wantedS, 0.0, 1.0);
         }
@@ -100,10 +150,10 @@ json exportAhap(const Clip &clip, std::vector<std::string> &notes) {
                                               {"ParameterValue", neutral}}}});
         }
     }
-    if (unreachable > 0) {
-        notes.push_back(counted(static_cast<long long>(unreachable), "transient") +
-                        " under a curve cannot keep its own level in AHAP, whose controls act "
-                        "on transients too: written as near as the control allows");
+    if (!unreachable.empty()) {
+        notes.push_back("transients under a curve whose own level AHAP cannot keep (its controls "
+                        "act on transients too), written as near as the control allows: " +
+                        eventList(unreachable));
     }
     return {{"Version", 1}, {"Pattern", pattern}};
 }
@@ -114,10 +164,6 @@ json exportAhap(const Clip &clip) {
 }
 
 json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
-    struct Breakpoint {
-        double time;  // ms
-        double intensity, sharpness;  // percent, curves applied
-    };
     std::vector<const ClipEvent *> continuous, transients;
     for (const ClipEvent &e : clip.events) {
         if (isContinuousType(e.type) && e.duration > 0) continuous.push_back(&e);
@@ -137,11 +183,11 @@ json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
         return Breakpoint{t, std::clamp(i, 0.0, 100.0), std::clamp(s, 0.0, 100.0)};
     };
     std::vector<Breakpoint> envelope;
-    std::size_t overlapping = 0;
+    std::vector<ClipEvent> overlapping;
     for (const ClipEvent *e : continuous) {
         const double start = e->start, end = e->start + e->duration;
         if (!envelope.empty() && envelope.back().time >= start) {
-            ++overlapping;
+            overlapping.push_back(*e);
             while (!envelope.empty() && envelope.back().time >= start) envelope.pop_back();
         } else if (!envelope.empty()) {
             // Silence between events, sharpness held, 1 ms after the one before.
@@ -161,10 +207,25 @@ json exportHaptic(const Clip &clip, std::vector<std::string> &notes) {
         times.erase(std::unique(times.begin(), times.end()), times.end());
         for (double t : times) envelope.push_back(playing(*e, t));
     }
-    if (overlapping > 0) {
-        notes.push_back(std::to_string(overlapping) +
-                        " continuous event(s) overlap the one before: a .haptic file holds one "
-                        "signal, so each plays from its start on");
+    if (!overlapping.empty()) {
+        notes.push_back("continuous events overlapping the one before play from their start on, "
+                        "the earlier one cut there (a .haptic file holds one signal): " +
+                        eventList(overlapping));
+    }
+    envelope = withBends(envelope);
+    // An emphasis before the first event or after the last lies on a
+    // breakpoint of its own; silence at the event's edge keeps the envelope
+    // from ramping across the gap to it.
+    if (!envelope.empty() && !transients.empty()) {
+        const auto [earliest, latest] = std::minmax_element(
+            transients.begin(), transients.end(),
+            [](const ClipEvent *a, const ClipEvent *b) { return a->start < b->start; });
+        const Breakpoint first = envelope.front(), last = envelope.back();
+        // A step on the edge itself: the reader starts the event there.
+        if ((*earliest)->start < first.time) {
+            envelope.insert(envelope.begin(), {first.time, 0, first.sharpness});
+        }
+        if ((*latest)->start > last.time) envelope.push_back({last.time, 0, last.sharpness});
     }
 
     // Every transient an emphasis on a breakpoint at its time, on the

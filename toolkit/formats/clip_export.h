@@ -16,16 +16,18 @@ namespace qvx_toolkit {
 // end in pieces of at most kAhapCurvePoints, as players expect, each followed
 // by a dynamic parameter back to neutral (AHAP holds a curve's last value); a
 // transient under a curve written so that AHAP's control, which acts on it,
-// brings it back to its own level. `notes` says where that cannot be.
+// brings it back to its own level. `notes` are warnings, for stderr whether
+// asked or not: where that cannot be, naming the events.
 constexpr std::size_t kAhapCurvePoints = 16;
 json exportAhap(const Clip &clip, std::vector<std::string> &notes);
 json exportAhap(const Clip &clip);
 
-// .haptic: one amplitude envelope of the squared intensity (curves applied)
-// over the continuous events, zero between them; a frequency envelope of the
-// squared sharpness; each transient an emphasis on its own breakpoint.
-// `notes` says what the format could not carry (overlapping continuous
-// events: the later one holds from its start).
+// .haptic: one amplitude envelope of the squared intensity (curves applied,
+// breakpoints added where the square bends) over the continuous events, zero
+// between them and at their edges; a frequency envelope of the squared
+// sharpness; each transient an emphasis on its own breakpoint. `notes` are
+// warnings naming the events the format could not carry (overlapping
+// continuous events: the later one holds from its start).
 json exportHaptic(const Clip &clip, std::vector<std::string> &notes);
 
 }  // namespace qvx_toolkit

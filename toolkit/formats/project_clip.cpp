@@ -1,9 +1,13 @@
 // The project's own clip file: the clip record in its own units.
 #include "toolkit/formats/project_clip.h"
 
+#include <cmath>
 #include <string>
 
+#include "toolkit/clip/counted.h"
 #include "toolkit/clip/input_error.h"
+#include "toolkit/formats/curve_split.h"
+#include "toolkit/formats/linear_levels.h"
 
 namespace qvx_toolkit {
 
@@ -50,10 +54,38 @@ static std::vector<Curve> readCurves(const json &doc, const std::string &key,
     return curves;
 }
 
+static int32_t readVersion(const json &doc, const std::string &where) {
+    auto it = doc.find("version");
+    if (it == doc.end()) return 1;
+    return requireInteger(*it, where + "version", 1, kProjectClipVersion);
+}
+
+// An intensity written linear in output, as the record's intensity.
+static int32_t fromLinear(int32_t percent) {
+    const auto magnitude =
+        static_cast<int32_t>(std::lround(intensityForLinearPercent(std::abs(percent))));
+    return percent < 0 ? -magnitude : magnitude;
+}
+
+static void readLinearLevels(Clip &clip, ImportReport &report) {
+    for (ClipEvent &e : clip.events) e.intensity = fromLinear(e.intensity);
+    CurveConversion conversion;
+    for (Curve &c : clip.intensityCurves) {
+        SourceCurve linear;
+        for (const CurvePoint &p : c) linear.push_back({double(p.time), double(p.value)});
+        c = convertCurve(intensityCurveForLinear(linear), conversion);
+    }
+    report.notes.push_back(
+        "no version: written before version 2, with intensity linear in output; event "
+        "intensities and intensity curve values read as their square roots (points added where "
+        "a curve's square root bends), which play as written");
+}
+
 Clip importProjectClip(const json &doc, const std::string &path, ImportReport &report) {
     report.format = "project clip";
     const std::string where = path + ": ";
     requireObject(doc, path);
+    const int32_t version = readVersion(doc, where);
     Clip clip;
     if (auto it = doc.find("totalTime"); it != doc.end()) {
         clip.totalTime = requireInteger(*it, where + "totalTime", 1, kMaxClipMs);
@@ -83,11 +115,13 @@ Clip importProjectClip(const json &doc, const std::string &path, ImportReport &r
     }
     clip.intensityCurves = readCurves(doc, "intensityCurves", where, 0, 100);
     clip.sharpnessCurves = readCurves(doc, "sharpnessCurves", where, -100, 100);
+    if (version < 2) readLinearLevels(clip, report);
     return clip;
 }
 
 json exportProjectClip(const Clip &clip) {
     json doc = json::object();
+    doc["version"] = kProjectClipVersion;
     doc["totalTime"] = clip.totalTime;
     doc["fs"] = clip.fs;
     json events = json::array();

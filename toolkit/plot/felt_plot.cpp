@@ -38,13 +38,18 @@ void drawCurve(PlotScene &s, const Frame &f, const Curve &c, int qvx_bringup::Fe
     s.items.push_back(line(xy, color, 1.5));
 }
 
-// Felt acceleration proportional to intensity, through the full-intensity
-// point: where each curve lies under a linear law.
-void drawProportional(PlotScene &s, const Frame &f, const Curve &c) {
+// Felt acceleration as intensity^power, through the full-intensity point:
+// where each curve lies under the profile's law.
+void drawLaw(PlotScene &s, const Frame &f, const Curve &c, double power) {
     if (c.empty()) return;
     const auto &full = c.back();
-    s.items.push_back(line({f.px(0), f.py(0), f.px(full.intensityPercent), f.py(full.peakG)},
-                           kReference, 1.0, true));
+    std::vector<double> xy;
+    for (int percent = 0; percent <= full.intensityPercent; percent += 2) {
+        const double share = std::pow(percent / double(full.intensityPercent), power);
+        xy.push_back(f.px(percent));
+        xy.push_back(f.py(full.peakG * share));
+    }
+    s.items.push_back(line(xy, kReference, 1.0, true));
 }
 
 // The acceleration at which each point would be felt at the curve's lowest
@@ -65,7 +70,8 @@ void drawEqualSensation(PlotScene &s, const Frame &f, const Curve &c, Rgba color
 }  // namespace
 
 PlotScene feltStrengthPlot(const std::string &title, const std::string &subtitle,
-                           const qvx_bringup::FeltCurves &felt, const PlotView &view) {
+                           const qvx_bringup::FeltCurves &felt, const PlotView &view,
+                           double intensityPower) {
     PlotScene s;
     s.width = view.width > 0 ? view.width : s.width;
     s.height = view.height > 0 ? view.height : s.height;
@@ -85,7 +91,9 @@ PlotScene feltStrengthPlot(const std::string &title, const std::string &subtitle
     };
     const Key keys[] = {{"click (0 ms transient)", kClick, false},
                         {"continuous event, 200 ms", kContinuous, false},
-                        {std::string(stacked ? "upper" : "left") + ": proportional to intensity",
+                        {std::string(stacked ? "upper" : "left") +
+                             (intensityPower == 1.0 ? ": proportional to intensity"
+                                                    : ": proportional to intensity squared"),
                          kReference, true},
                         {std::string(stacked ? "lower" : "right") +
                              ": level of the weakest sharpness",
@@ -115,8 +123,8 @@ PlotScene feltStrengthPlot(const std::string &title, const std::string &subtitle
     axes(s, left, "intensity (%), at 50 % sharpness", "peak device acceleration (g)", yStep);
     axes(s, right, "sharpness (%), at full intensity", "peak device acceleration (g)", yStep);
 
-    drawProportional(s, left, felt.clickVsIntensity);
-    drawProportional(s, left, felt.continuousVsIntensity);
+    drawLaw(s, left, felt.clickVsIntensity, intensityPower);
+    drawLaw(s, left, felt.continuousVsIntensity, intensityPower);
     drawCurve(s, left, felt.clickVsIntensity, &qvx_bringup::FeltPoint::intensityPercent, kClick, true);
     drawCurve(s, left, felt.continuousVsIntensity, &qvx_bringup::FeltPoint::intensityPercent,
               kContinuous, true);

@@ -75,15 +75,27 @@ TEST(HapticFileV2, ContinuousEventsAndTransientsComeBackAsTheyWere) {
     EXPECT_LT(back.events[3].sharpness, back.events[1].sharpness);
 }
 
-TEST(HapticFileV2, WhatTheFileCannotHoldIsNoted) {
+// What the file cannot hold is a warning naming the events, and what is
+// written reads back: two presets closer than the first one plays are not.
+TEST(HapticFileV2, WhatTheFileCannotHoldIsWarnedOfByEvent) {
     Clip clip;
-    clip.events = {{0, kTypeContinuous, 300, -80, 40}, {100, kTypeTransient, 0, 100, 90}};
+    clip.events = {{0, kTypeContinuous, 300, -80, 40},
+                   {100, kTypeTransient, 0, 100, 90},
+                   {500, kTypeTransient, 0, 100, 10},
+                   {513, kTypeTransient, 0, 100, 10}};
     ImportReport written;
-    clipAsHapticFileV2(clip, Device(), written);
-    std::string notes;
-    for (const auto &n : written.notes) notes += n + "\n";
-    EXPECT_NE(notes.find("overlapping an earlier one"), std::string::npos) << notes;
-    EXPECT_NE(notes.find("negative intensity"), std::string::npos) << notes;
+    const std::string xml = clipAsHapticFileV2(clip, Device(), written);
+    std::string warnings;
+    for (const auto &w : written.warnings) warnings += w + "\n";
+    EXPECT_NE(warnings.find("overlapping an earlier event as it plays on this device (the file's "
+                            "events must not overlap): transient at 100 ms, transient at 513 ms"),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("negative intensity written as its magnitude (the file has no "
+                            "polarity): continuous event at 0 ms"),
+              std::string::npos)
+        << warnings;
+    EXPECT_EQ(PlayBack(xml, "overlaps.xml").events.size(), 2u);
 }
 
 }  // namespace

@@ -89,18 +89,23 @@ std::vector<Labelled> labelledSet() {
     set.push_back({"swell", clipOf({buzz(0, 800)}, {{{0, 40}, {400, 100}, {800, 40}}}), {}});
     set.push_back({"pulse train 60 ms apart", clipOf(train(60, 8)), {}});
     set.push_back({"clicks 30.0 ms apart", clipOf(train(30, 2)), {}});
-    // The 170 Hz motor's full click in a phone is some 12 dB above the
-    // threshold: at half level it is under 10 dB, which the check must say.
-    set.push_back({"clicks 6 dB apart", clipOf({click(0, 100), click(300, 50)}), {},
-                   {{"default_170", {"weak"}}}});
-    set.push_back({"buzzes 6 dB apart", clipOf({buzz(0, 200, 100), buzz(400, 200, 50)}), {}});
+    // Intensity is felt as the square of output: 71 % asks for half of full,
+    // 6 dB down. The 170 Hz motor's full click in a phone, and the built-in
+    // device's, are some 12 to 16 dB above the threshold: 6 dB less is under
+    // 10 dB, which the check must say.
+    set.push_back({"clicks 6 dB apart", clipOf({click(0, 100), click(300, 71)}), {},
+                   {{"default_170", {"weak"}}, {"built-in motor", {"weak"}}}});
+    set.push_back({"buzzes 6 dB apart", clipOf({buzz(0, 200, 100), buzz(400, 200, 71)}), {}});
     set.push_back({"click far from a buzz", clipOf({buzz(0, 300), click(600)}), {}});
     set.push_back({"too weak", clipOf({click(0, 1)}), {"weak"}});
     set.push_back({"fused", clipOf({click(0), click(20)}), {"fused"}});
-    set.push_back({"levels too close", clipOf({click(0, 100), click(300, 79)}), {"indistinct"}});
-    // A buzz 100 % asked far from resonance against one asked at 70 % near it.
+    // 89 % asks for 0.79 of full output: 2 dB down.
+    set.push_back({"levels too close", clipOf({click(0, 100), click(300, 89)}), {"indistinct"}});
+    // A buzz 100 % asked far from resonance against one asked at 70 % near it:
+    // reversed on a profile that drives every frequency fully; the built-in
+    // profile's equal-sensation law keeps the asked order.
     set.push_back({"levels reversed", clipOf({buzz(0, 200, 100, 15), buzz(400, 200, 70, 40)}),
-                   {"indistinct"}});
+                   {"indistinct"}, {{"built-in motor", {}}}});
     set.push_back({"beyond the excursion", clipOf({buzz(0, 400, 100, 40)}), {"displacement"}, {}, 0.1});
     Clip cut = clipOf({click(0), click(300)});
     cut.totalTime = 200;  // the second click's span does not fit

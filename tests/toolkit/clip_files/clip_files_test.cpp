@@ -26,9 +26,14 @@ std::string upper(std::string s) {
     return s;
 }
 
+// A path of its own for each test: CTest runs every case, each format's
+// included, as a process of its own and in parallel.
 std::string fresh(const std::string &name) {
-    fs::create_directories(kOut);
-    const std::string path = kOut + "/" + name;
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string folder = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(folder.begin(), folder.end(), '/', '_');
+    fs::create_directories(kOut + "/" + folder);
+    const std::string path = kOut + "/" + folder + "/" + name;
     fs::remove_all(path);
     return path;
 }

@@ -18,7 +18,7 @@ namespace {
 TEST(DefaultActuator, EmbeddedRecordsEqualAFreshMake) {
     const LmpPara motor = defaultMotorRecord();
     EXPECT_EQ(motorToBytes(defaultMotor()), motorToBytes(motor));
-    EXPECT_EQ(profileToBytes(*defaultProfile()), profileToBytes(*qvx_bringup::makeProfile(motor)));
+    EXPECT_EQ(profileToBytes(*defaultProfile()), profileToBytes(*qvx_bringup::makeProfile(motor, defaultProfileOptions())));
 }
 
 // The figures docs/bringup.md states for the built-in motor hold in simulation:

@@ -111,7 +111,8 @@ TEST(AhapControls, ExportedTransientsUnderCurvesReadBackAtTheirOwnLevel) {
     std::vector<std::string> notes;
     const json doc = exportAhap(clip, notes);
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("1 transient under a curve cannot keep its own level"),
+    EXPECT_NE(notes[0].find("cannot keep (its controls act on transients too), written as near as "
+                            "the control allows: transient at 300 ms"),
               std::string::npos)
         << notes[0];
     ImportReport report;

@@ -104,20 +104,53 @@ TEST(ClipExport, AhapReadsBackAsTheSameClip) {
     expectSamePlay(clip, read, 1e-9);
 }
 
+// A swell from silence to full and back, a transient in the silence before
+// it and one after it: a .haptic amplitude is linear in output, and a bare
+// chord between two breakpoints would read back 20 points above the ramp's
+// middle, the silence ramping up to the event.
+Clip swellClip() {
+    Clip clip;
+    clip.events.push_back({200, kTypeContinuous, 400, 100, 50});
+    clip.events.push_back({50, kTypeTransient, 0, 70, 20});
+    clip.events.push_back({800, kTypeTransient, 0, 40, 80});
+    clip.intensityCurves = {{{200, 0}, {400, 100}, {600, 0}}};
+    clip.totalTime = 900;
+    clip.fs = 24000;
+    return clip;
+}
+
+// Read back, each millisecond of the continuous event plays the same output
+// (the square of its intensity) within 1 % of full, silent where it was,
+// and the transients come back where they were. (The read event spans the
+// whole signal, silence at its ends included.)
 TEST(ClipExport, HapticReadsBackPlayingTheSame) {
-    const Clip clip = soundLikeClip();
-    std::vector<std::string> notes;
-    const json doc = exportHaptic(clip, notes);
-    EXPECT_TRUE(notes.empty());
-    ImportReport report;
-    const Clip read = importHaptic(json::parse(doc.dump()), "x.haptic", report);
-    // Squared on writing, square-rooted on reading: to the rounding of a percent.
-    expectSamePlay(clip, read, 1.0);
-    const auto a = transients(clip), b = transients(read);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(b[i].start, a[i].start);
-        EXPECT_EQ(b[i].intensity, a[i].intensity);
-        EXPECT_EQ(b[i].sharpness, a[i].sharpness);
+    for (const Clip &clip : {soundLikeClip(), swellClip()}) {
+        std::vector<std::string> notes;
+        const json doc = exportHaptic(clip, notes);
+        EXPECT_TRUE(notes.empty());
+        ImportReport report;
+        const Clip read = importHaptic(json::parse(doc.dump()), "x.haptic", report);
+        const ClipEvent &a = clip.events[0], &b = read.events[0];
+        ASSERT_EQ(b.type, kTypeContinuous);
+        auto playing = [](const ClipEvent &e, const std::vector<Curve> &curves, int32_t t) {
+            const bool inside = t > e.start && t < e.start + e.duration;
+            return inside ? e.intensity * valueAt(curves, t).value_or(100) / 1e4 : 0.0;
+        };
+        for (int32_t t = std::min(a.start, b.start) + 1; t < b.start + b.duration; ++t) {
+            const double ia = playing(a, clip.intensityCurves, t);
+            const double ib = playing(b, read.intensityCurves, t);
+            EXPECT_NEAR(ia * ia, ib * ib, 0.01) << t << " ms";
+            if (t <= a.start || t >= a.start + a.duration) continue;
+            const double sa = a.sharpness + valueAt(clip.sharpnessCurves, t).value_or(0);
+            const double sb = b.sharpness + valueAt(read.sharpnessCurves, t).value_or(0);
+            EXPECT_NEAR(sa, sb, 1.0) << t << " ms";
+        }
+        const auto ta = transients(clip), tb = transients(read);
+        ASSERT_EQ(ta.size(), tb.size());
+        for (std::size_t i = 0; i < ta.size(); ++i) {
+            EXPECT_EQ(tb[i].start, ta[i].start);
+            EXPECT_EQ(tb[i].intensity, ta[i].intensity);
+            EXPECT_EQ(tb[i].sharpness, ta[i].sharpness);
+        }
     }
 }

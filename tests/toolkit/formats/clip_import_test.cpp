@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "toolkit/clip/input_error.h"
 #include "toolkit/clip_files/clip_files.h"
 #include "toolkit/formats/project_clip.h"
@@ -144,9 +146,18 @@ TEST(HapticImport, EnvelopesBecomeOneContinuousEventWithSquareRootCurves) {
     EXPECT_EQ(t.start, 100);
     EXPECT_EQ(t.intensity, 80);
     EXPECT_EQ(t.sharpness, 30);
+    // Amplitude is linear in output, intensity plays as its square: the
+    // curve's square follows the envelope between breakpoints too, not
+    // only at them (a bare square root chord would sag by 6 % of full).
     ASSERT_EQ(r.clip.intensityCurves.size(), 1u);
-    EXPECT_EQ(r.clip.intensityCurves[0][0].value, 50);
-    EXPECT_EQ(r.clip.intensityCurves[0][1].value, 100);
+    const Curve& in = r.clip.intensityCurves[0];
+    EXPECT_EQ(in.front(), (CurvePoint{0, 50}));
+    EXPECT_EQ(in.back(), (CurvePoint{500, 0}));
+    auto envelope = [](double ms) { return ms <= 100 ? 0.25 + 0.75 * ms / 100 : 1.0 - (ms - 100) / 400; };
+    for (double ms = 0.5; ms < 500; ms += 0.5) {
+        const double played = std::pow(*curveValueAt({in}, ms) / 100.0, 2);
+        EXPECT_NEAR(played, envelope(ms), 0.012) << ms << " ms";
+    }
     ASSERT_EQ(r.clip.sharpnessCurves.size(), 1u);
     EXPECT_EQ(r.clip.sharpnessCurves[0][0].value, 40);
     EXPECT_EQ(r.clip.sharpnessCurves[0][1].value, 100);

@@ -27,14 +27,16 @@ RenderResult renderWithDefaults(const Clip &clip) {
 }
 
 // The library renders in stored order and ends its walk at the first event
-// that does not fit; ordered, every event of the file is rendered.
+// that does not fit; ordered, every event of the file is rendered. (The file
+// has no version: its intensities, written linear in output, are read as
+// their square roots.)
 TEST(ClipShape, EventsReachTheLibraryTransientsFirstEachInStartOrderEqualStartsInFileOrder) {
     ImportReport report;
     const Clip clip = loadClip(kData + "/out_of_order.json", {}, report);
     std::vector<std::pair<int32_t, int32_t>> startAndIntensity;
     for (const auto &e : clip.events) startAndIntensity.emplace_back(e.start, e.intensity);
     EXPECT_EQ(startAndIntensity, (std::vector<std::pair<int32_t, int32_t>>{
-                                     {100, 50}, {100, 80}, {300, 100}, {0, 60}}));
+                                     {100, 71}, {100, 89}, {300, 100}, {0, 77}}));
     EXPECT_NE(allText(report.notes).find("4 events moved"), std::string::npos);
     const RenderResult r = renderWithDefaults(clip);
     EXPECT_FALSE(r.walk.ended) << r.walk.endReason;
@@ -202,7 +204,8 @@ TEST(ClipShape, AcceptsTrailingCommasAndClampsValuesOutsideTheirRange) {
                                  "a.haptic"),
                    "a.haptic", haptic);
     ASSERT_EQ(h.intensityCurves.size(), 1u);
-    EXPECT_EQ(h.intensityCurves[0], (Curve{{0, 100}, {100, 0}}));
+    EXPECT_EQ(h.intensityCurves[0].front(), (CurvePoint{0, 100}));
+    EXPECT_EQ(h.intensityCurves[0].back(), (CurvePoint{100, 0}));
     ASSERT_EQ(haptic.warnings.size(), 1u);
     EXPECT_NE(haptic.warnings[0].find("amplitude[1].amplitude = -0.5 to 0 (range 0 to 1)"),
               std::string::npos);

@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+
 #include "toolkit/formats/clip_load.h"
 #include "toolkit/device/default_actuator.h"
 #include "toolkit/output/output_files.h"
@@ -101,9 +103,10 @@ TEST(Render, ClipLengthFromTheLastEventHoldsIt) {
     }
 }
 
-// The built-in actuator: full intensity reaches the 0.95 drive level at
-// every sharpness, for transients of each wave class and for continuous
-// events, while sharpness moves the frequency over the profile's range.
+// The built-in actuator, under equal sensation: full intensity reaches the
+// 0.95 drive level at the sharpness where the motor is weakest, and no more
+// anywhere, for transients of each wave class and for continuous events,
+// while sharpness moves the frequency over the profile's range.
 TEST(DefaultActuator, FullIntensityReachesTheDriveLevelAcrossTheSharpnessRange) {
     const struct {
         int32_t type, duration, sharpness;
@@ -115,6 +118,7 @@ TEST(DefaultActuator, FullIntensityReachesTheDriveLevelAcrossTheSharpnessRange) 
         {kTypeContinuous, 1500, 100, 255.0f},
     };
     const ProfilePtr profile = defaultProfile();
+    double strongestTransient = 0, strongestContinuous = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " of " + std::to_string(c.duration) + " ms at sharpness " + std::to_string(c.sharpness));
         Clip clip;
@@ -123,9 +127,14 @@ TEST(DefaultActuator, FullIntensityReachesTheDriveLevelAcrossTheSharpnessRange) 
         finishClip(clip, "c", {}, report);
         RenderResult r = renderClip(clip, *profile, defaultMotor(), false);
         EXPECT_FALSE(r.walk.ended) << r.walk.endReason;
-        EXPECT_NEAR(signalStats(r.samples).peak, 0.95, 1e-6);
+        const double peak = signalStats(r.samples).peak;
+        EXPECT_LE(peak, 0.95 + 1e-6);
+        double& strongest = c.type == kTypeTransient ? strongestTransient : strongestContinuous;
+        strongest = std::max(strongest, peak);
         EXPECT_FLOAT_EQ(c.type == kTypeTransient ? realIS.transFreq : realIS.contFreq, c.frequency);
     }
+    EXPECT_NEAR(strongestTransient, 0.95, 1e-6);
+    EXPECT_NEAR(strongestContinuous, 0.95, 1e-6);
 }
 
 TEST(WavWriter, WritesFloatSamplesAsTheyAre) {

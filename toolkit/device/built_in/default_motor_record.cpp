@@ -22,4 +22,10 @@ qvx_bringup::MotorDatasheet defaultMotorDatasheet() {
 
 LmpPara defaultMotorRecord() { return qvx_bringup::makeMotor(defaultMotorDatasheet()).record; }
 
+qvx_bringup::ProfileOptions defaultProfileOptions() {
+    qvx_bringup::ProfileOptions o;
+    o.sharpnessLaw = qvx_bringup::SharpnessLaw::equalSensation;
+    return o;
+}
+
 }  // namespace qvx_toolkit

@@ -1,5 +1,6 @@
 // Build-time generator of the built-in actuator: makes the profile for the
-// default motor record with the bring-up, as `profile make` does, and writes
+// default motor record with the bring-up, as `profile make
+// --sharpness-law equal-sensation` does, and writes
 // both records as a C++ source of word tables (embedded_actuator.h), so that
 // no process has to spend the tuning's tenth of a second at start.
 //
@@ -43,7 +44,7 @@ int main(int argc, char **argv) {
     const std::string part = path + ".part";
     try {
         const LmpPara motor = qvx_toolkit::defaultMotorRecord();
-        const auto profile = qvx_bringup::makeProfile(motor);
+        const auto profile = qvx_bringup::makeProfile(motor, qvx_toolkit::defaultProfileOptions());
         std::FILE *out = std::fopen(part.c_str(), "w");
         if (!out) throw std::runtime_error(part + ": cannot write");
         std::fprintf(out,

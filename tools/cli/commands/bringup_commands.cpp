@@ -80,7 +80,7 @@ int runMotorMake(MotorMakeArgs a) {
 
 struct ProfileMakeArgs {
     std::string motor, output, json, plot, mode = "frequency";
-    std::string intensityLaw = "linear-acceleration", sharpnessLaw = "full-drive";
+    std::string intensityLaw = "square-acceleration", sharpnessLaw = "full-drive";
     PlotArgs plotView;
     qvx_bringup::ProfileOptions options;
     double displacementLimitMm = qvx_bringup::kNotGiven;
@@ -107,10 +107,14 @@ int runProfileMake(ProfileMakeArgs a) {
         a.mode == "bank" ? qvx_bringup::TransientMode::bank : qvx_bringup::TransientMode::frequency;
     a.options.intensityLaw = a.intensityLaw == "quarter-cosine"
                                  ? qvx_bringup::IntensityLaw::quarterCosine
-                                 : qvx_bringup::IntensityLaw::linearAcceleration;
-    a.options.sharpnessLaw = a.sharpnessLaw == "equal-sensation"
-                                 ? qvx_bringup::SharpnessLaw::equalSensation
-                                 : qvx_bringup::SharpnessLaw::fullDrive;
+                             : a.intensityLaw == "linear-acceleration"
+                                 ? qvx_bringup::IntensityLaw::linearAcceleration
+                                 : qvx_bringup::IntensityLaw::squareAcceleration;
+    a.options.sharpnessLaw = a.sharpnessLaw == "full-drive"
+                                 ? qvx_bringup::SharpnessLaw::fullDrive
+                             : a.sharpnessLaw == "held-target"
+                                 ? qvx_bringup::SharpnessLaw::heldTarget
+                                 : qvx_bringup::SharpnessLaw::equalSensation;
 
     ProfilePtr profile;
     qvx_bringup::BringUpReport report;
@@ -155,7 +159,11 @@ int runProfileMake(ProfileMakeArgs a) {
         outputs.add(a.plot, [&](OutputSink &out) {
             writeScene(feltStrengthPlot("felt strength: " + fileTitle(a.motor),
                                         laws + "; " + simulationAssumptions(0.1), report.felt,
-                                        view),
+                                        view,
+                                        a.options.intensityLaw ==
+                                                qvx_bringup::IntensityLaw::squareAcceleration
+                                            ? 2.0
+                                            : 1.0),
                        out, a.plot);
         });
     }
@@ -220,15 +228,20 @@ Command addProfileMakeCommand(CLI::App &profile) {
                      "entry per sharpness bin)")
         ->check(CLI::IsMember({"frequency", "bank"}));
     make->add_option("--intensity-law", a->intensityLaw,
-                     "linear-acceleration (default: felt acceleration proportional to intensity, "
-                     "transients and continuous events alike) or quarter-cosine (the library's "
-                     "curve: continuous events near intensity^1.7)")
-        ->check(CLI::IsMember({"linear-acceleration", "quarter-cosine"}));
+                     "square-acceleration (default: acceleration proportional to the square of "
+                     "intensity, transients and continuous events alike, as AHAP intensity and "
+                     "project clips mean it), linear-acceleration (proportional to intensity) or "
+                     "quarter-cosine (the library's curve: continuous events near "
+                     "intensity^1.7)")
+        ->check(CLI::IsMember({"square-acceleration", "linear-acceleration", "quarter-cosine"}));
     make->add_option("--sharpness-law", a->sharpnessLaw,
                      "full-drive (default: every sharpness at the full level, the strongest the "
-                     "motor gives there) or equal-sensation (one sensation level across sharpness "
-                     "for an intensity, the weakest sharpness's, at the cost of the peak)")
-        ->check(CLI::IsMember({"full-drive", "equal-sensation"}));
+                     "motor gives there), equal-sensation (one sensation level across sharpness "
+                     "for an intensity, the weakest sharpness's, at the cost of the peak; the "
+                     "built-in actuator's) or held-target (continuous events: full output at intensity 1, one level "
+                     "across sharpness below it wherever the motor reaches it; clicks at full "
+                     "drive)")
+        ->check(CLI::IsMember({"full-drive", "equal-sensation", "held-target"}));
     addRangedOption(*make, "--entries", a->options.bankEntries, "bank entries", 2, 11, "", "11");
     make->add_option("--bank-from", a->options.bankFromHz,
                      "lowest bank frequency, Hz (1 Hz or more; default: 0.75 x F0)");

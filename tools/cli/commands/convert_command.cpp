@@ -39,11 +39,14 @@ int runConvert(const ConvertArgs &a) {
     if (a.android.empty()) source = readClipText(a.clip);
     std::vector<std::string> notes;
     saveClip(clip, a.output, {a.clip}, notes, a.format, device, source ? &*source : nullptr);
+    // What the file could not keep of this clip is said whether asked or not.
+    for (const auto &n : notes) {
+        std::fprintf(stderr, "quorvantelix: warning: %s: %s\n", a.output.c_str(), n.c_str());
+    }
     if (a.explain) {
         std::fprintf(text, "written as %s%s%s\n", format.name.c_str(),
                      format.cannotKeep.empty() ? "" : ", which cannot keep ",
                      format.cannotKeep.c_str());
-        for (const auto &n : notes) std::fprintf(text, "  %s\n", n.c_str());
     }
     return 0;
 }
