@@ -36,7 +36,7 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
     Clip without = clip;  // same length and rate: the library's processing rate stays
     without.events.erase(without.events.begin() + static_cast<std::ptrdiff_t>(index));
     std::vector<float> other(full.samples.size(), 0.0f);
-    if (!without.events.empty()) other = renderClipLocked(without, profile, motor).samples;
+    if (!without.events.empty()) other = renderSamplesUnder(renderMutex(), without, profile, motor);
     other.resize(full.samples.size(), 0.0f);
 
     const std::vector<float> &drive = full.samples;
@@ -127,8 +127,7 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
 }  // namespace
 
 RenderResult renderClipLocked(const Clip &clip, const DevPara &profile, const LmpPara &motor) {
-    std::lock_guard<std::mutex> lock(renderMutex());
-    return renderClip(clip, profile, motor, false);
+    return renderClipUnder(renderMutex(), clip, profile, motor, false);
 }
 
 std::vector<OwnResponse> isolateEvents(const Clip &clip, const DevPara &profile,
