@@ -35,8 +35,9 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
                     qvx_sim::SimulationOptions options, std::pair<std::size_t, std::size_t> span) {
     Clip without = clip;  // same length and rate: the library's processing rate stays
     without.events.erase(without.events.begin() + static_cast<std::ptrdiff_t>(index));
-    std::vector<float> other(full.samples.size(), 0.0f);
-    if (!without.events.empty()) other = renderSamplesUnder(renderMutex(), without, profile, motor);
+    std::vector<float> other = without.events.empty()
+                                   ? std::vector<float>(full.samples.size(), 0.0f)
+                                   : renderSamplesUnder(renderMutex(), without, profile, motor);
     other.resize(full.samples.size(), 0.0f);
 
     const std::vector<float> &drive = full.samples;
