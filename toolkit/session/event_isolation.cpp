@@ -93,6 +93,7 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
     // while the difference rings out; what both drives still share there
     // would move both runs alike.
     options.settle = true;
+    options.motionOnly = true;
     options.initialDisplacementMm = trace.displacementMm[first];
     options.initialVelocityMPerS = trace.velocityMPerS[first];
     const auto cut = [&](const std::vector<float> &d) {
