@@ -4,8 +4,27 @@
 
 #include "clip/library_clip.h"
 #include "toolkit/log/log_capture.h"
+#include "toolkit/session/accent_mix.h"
 
 namespace qvx_toolkit {
+
+namespace {
+
+std::vector<float> renderLayer(const Clip &clip, bool continuous, const DevPara &profile,
+                               const LmpPara &motor, std::size_t size) {
+    Clip layer = clip;  // same length, rate and curves: each event maps as in the whole clip
+    layer.events.clear();
+    for (const ClipEvent &e : clip.events)
+        if (isContinuousType(e.type) == continuous) layer.events.push_back(e);
+    const qvx_clip::LibraryClip packed = qvx_clip::toLibraryClip(layer);
+    std::vector<float> samples(size, 0.0f);
+    logCaptureBegin(false);
+    qvx::RenderClip(&packed.para, &profile, &motor, samples.data());
+    logCaptureEnd();
+    return samples;
+}
+
+}  // namespace
 
 RenderResult renderClip(const Clip &clip, const DevPara &profile, const LmpPara &motor,
                         bool echoLog) {
@@ -18,6 +37,15 @@ RenderResult renderClip(const Clip &clip, const DevPara &profile, const LmpPara 
     const qvx::CallOutcome outcome = qvx::RenderClip(&packed.para, &profile, &motor, r.samples.data());
     r.log = logCaptureEnd();
     r.walk = reportWalk(outcome, r.log);
+    // The walk and its log stay those of the whole clip in one call; the
+    // layers are rendered only when that walk took every event.
+    const bool wholeWalk = !r.walk.refused && !r.walk.fixedWave && !r.walk.ended &&
+                           r.walk.eventsRendered == static_cast<int>(clip.events.size());
+    if (wholeWalk && clicksLieOnBuzz(clip, r.samples.size())) {
+        const std::vector<float> buzz = renderLayer(clip, true, profile, motor, r.samples.size());
+        const std::vector<float> clicks = renderLayer(clip, false, profile, motor, r.samples.size());
+        r.samples = mixAccents(clip, buzz, clicks);
+    }
     return r;
 }
 
