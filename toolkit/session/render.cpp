@@ -24,6 +24,18 @@ std::vector<float> renderLayer(const Clip &clip, bool continuous, const DevPara 
     return samples;
 }
 
+// Transients before every continuous event, the order the tools mix in; a
+// buzz stored before its click is a clip kept in its file's order, which
+// plays as the library plays what is stored.
+bool inMixingOrder(const Clip &clip) {
+    bool continuousSeen = false;
+    for (const ClipEvent &e : clip.events) {
+        if (isContinuousType(e.type)) continuousSeen = true;
+        else if (continuousSeen) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 RenderResult renderClip(const Clip &clip, const DevPara &profile, const LmpPara &motor,
@@ -41,7 +53,7 @@ RenderResult renderClip(const Clip &clip, const DevPara &profile, const LmpPara 
     // layers are rendered only when that walk took every event.
     const bool wholeWalk = !r.walk.refused && !r.walk.fixedWave && !r.walk.ended &&
                            r.walk.eventsRendered == static_cast<int>(clip.events.size());
-    if (wholeWalk && clicksLieOnBuzz(clip, r.samples.size())) {
+    if (wholeWalk && inMixingOrder(clip) && clicksLieOnBuzz(clip, r.samples.size())) {
         const std::vector<float> buzz = renderLayer(clip, true, profile, motor, r.samples.size());
         const std::vector<float> clicks = renderLayer(clip, false, profile, motor, r.samples.size());
         r.samples = mixAccents(clip, buzz, clicks);
