@@ -33,7 +33,7 @@ BringUpReport bringUpReport(const DevPara &profile, const LmpPara &motor,
     for (const qvx_sim::EffectResult &e : qvx_sim::assess(profile, motor, assessOptions)) {
         report.effects.push_back({e.name, e.description,
                                   e.simulation.events.at(0).peakDeviceAccelerationG,
-                                  e.simulation.events.at(0).envelope});
+                                  e.simulation.events.at(0).envelope, e.twoLevel});
     }
 
     for (int sharpness = 0; sharpness <= 100; sharpness += kSharpnessStepPercent) {

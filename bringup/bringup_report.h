@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bringup/motor_make.h"
+#include "sim/lab/assessment.h"
 #include "sim/lab/frequency_map.h"
 #include "sim/metrics/event_metrics.h"
 
@@ -19,6 +20,7 @@ struct EffectReport {
     std::string description;
     double peakDeviceAccelerationG = 0;
     qvx_sim::EnvelopeMetrics envelope;  // of the device acceleration, in g
+    qvx_sim::TwoLevelFigures twoLevel;  // the waveform's; zeros for the others
 };
 
 // One event's felt strength in the report's curves.

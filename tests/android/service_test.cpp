@@ -223,7 +223,10 @@ TEST(Service, EveryAdvertisedLimitPlaysToItsEndAndJoinsWithoutAStep) {
             EXPECT_NEAR(PeakAbs(x, steady, after) / level, 1.0, 0.1) << c.name << " join " << k;
             EXPECT_GT(LeastPeriodPeak(x, steady, after, std::llround(periodSamples)) / level, 0.9)
                 << c.name << " join " << k;
-            EXPECT_LT(MaxStep(x, steady, after), 1.1 * MaxStep(x, before, steady))
+            // A click is a step no steady stretch of the drive takes: the
+            // drive's own steepest step varies from period to period, so the
+            // reference is the 200 ms before the join, not one short window.
+            EXPECT_LT(MaxStep(x, steady, after), 1.1 * MaxStep(x, h - Samples(d, 200), steady))
                 << c.name << " join " << k;
         }
     }

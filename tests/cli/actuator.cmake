@@ -8,7 +8,7 @@ qvx_cli_command(motor_make_peak_and_rms 0 "Bl 0\\.770875" "" "" ""
   motor make ${SHEET170} --rated-voltage 2.8284271 --rated-acceleration-rms 1.5 -o ${OUT}/motor_make_peak_and_rms/m.json)
 qvx_cli_command(motor_make_no_voltage 2 "" "the rated voltage is needed: --rated-voltage V peak or --rated-voltage-rms V rms" "${OUT}/motor_make_no_voltage/m.json" ""
   motor make ${SHEET170} --rated-acceleration 2 -o ${OUT}/motor_make_no_voltage/m.json)
-qvx_cli_command(motor_make_both_voltages 2 "" "excludes --rated-voltage" "${OUT}/motor_make_both_voltages/m.json" ""
+qvx_cli_command(motor_make_both_voltages 2 "" "give --rated-voltage or --rated-voltage-rms, not both" "${OUT}/motor_make_both_voltages/m.json" ""
   motor make ${SHEET170} --rated-voltage 2 --rated-voltage-rms 2 --rated-acceleration 2 -o ${OUT}/motor_make_both_voltages/m.json)
 qvx_cli_command(motor_make_help 0 "--rated-acceleration-rms.*--rated-voltage-rms|Q = pi f0 t / ln 10" "" "" ""
   motor make --help)
@@ -32,7 +32,7 @@ qvx_cli_command(profile_make_held_law 0 "intensity law linear-acceleration, shar
   "${OUT}/profile_make_held_law/p.json"
   profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_held_law/p.json --intensity-law linear-acceleration
   --sharpness-law held-target)
-qvx_cli_command(profile_make_bad_law 2 "" "--sharpness-law: equal not in" "${OUT}/profile_make_bad_law/p.json" ""
+qvx_cli_command(profile_make_bad_law 2 "" "--sharpness-law: equal is not one of full-drive, equal-sensation or held-target; did you mean equal-sensation\\?" "${OUT}/profile_make_bad_law/p.json" ""
   profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_bad_law/p.json --sharpness-law equal)
 qvx_cli_command(profile_make_plot_format 2 "" "unknown plot format" "${OUT}/profile_make_plot_format/p.json" ""
   profile make -m ${DATA}/z_axis_150_motor.json -o ${OUT}/profile_make_plot_format/p.json --plot ${OUT}/profile_make_plot_format/f.pdf)

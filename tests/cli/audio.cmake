@@ -76,7 +76,7 @@ foreach(case
     "audio_empty_band;clicks.wav --band 5000-100;--band: 5000-100 Hz is empty"
     "audio_band_past_nyquist;swell.flac --band 100-30000;swell\\.flac: --band: the high edge 30000 Hz lies past the sound's Nyquist frequency, 22050 Hz"
     "audio_bad_sensitivity;clicks.wav --sensitivity 101;--sensitivity: 101 is out of range; valid range 0 to 100"
-    "audio_both_only;clicks.wav --transients-only --continuous-only;excludes.*see --help")
+    "audio_both_only;clicks.wav --transients-only --continuous-only;give --transients-only or --continuous-only, not both.*see --help")
   list(GET case 0 name)
   list(GET case 1 args)
   list(GET case 2 message)

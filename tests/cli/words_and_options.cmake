@@ -60,3 +60,60 @@ foreach(case
   qvx_cli_case(json_keys_${name} RC 0 STDOUT "AccelerationGs\": " ARGS ${command})
   set_tests_properties(cli.cmd.json_keys_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "[a-z](G|S)\": ")
 endforeach()
+
+# A command line the tool refuses, in its own words: the nearest command or
+# option to a mistyped one, an option given twice or without its value, a
+# profile and a motor the wrong way round, a device lighter than any.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/motor_sized.bin "0123456789012345678901234567890123456789abcd")
+# NAME;STDERR;words of the command
+foreach(case
+    "unknown_command;^quorvantelix: unknown command rendr. did you mean render\\?;rendr;${CLIP}"
+    "unknown_subcommand;profile: unknown command mak. did you mean make\\?;profile;mak"
+    "no_command;profile: give a command: build, show, foam, make;profile"
+    "far_command;unknown command xyzzy \\(;xyzzy"
+    "unknown_option;render: unknown option --rat. did you mean --rate\\?;render;${CLIP};--rat;8000"
+    "abbreviated_option;unknown option --displacement. did you mean --displacement-limit\\?;assess;--displacement;1"
+    "given_twice;render: --rate given twice;render;${CLIP};--rate;8000;--rate;9000"
+    "needs_value;render: --duration needs a whole number;render;${CLIP};--duration"
+    "not_a_number;render: --rate: 8k is not a whole number;render;${CLIP};--rate;8k"
+    "parser_range;assess: --sharpness: 150 is out of range. valid range 0 to 100;assess;--sharpness;150"
+    "one_of;--mode: freq is not one of frequency or bank. did you mean frequency\\?;profile;make;-m;${MOTOR_JSON};-o;p.json;--mode;freq"
+    "needs_option;render: --json needs --simulate;render;${CLIP};--json;-"
+    "earlier_and_current;--json given twice \\(as --json and as --metrics, its earlier spelling\\);render;${CLIP};--simulate;--json;a.json;--metrics;b.json"
+    "word_and_option;profile show: --profile given twice;profile;show;-p;${PROFILE_JSON};${PROFILE_JSON}"
+    "help_unknown;^quorvantelix: profile: unknown command mak. did you mean make\\?\n$;help;profile;mak"
+    "swapped_device;default_motor\\.json: a motor record, not a device profile \\(were the profile and the motor given the wrong way round\\?\\);render;${CLIP};-m;${PROFILE_JSON};-p;${MOTOR_JSON}"
+    "profile_as_motor;default_profile\\.json: a device profile, not a motor record;motor;show;-m;${PROFILE_JSON}"
+    "motor_bin_as_profile;motor_sized\\.bin: a motor record, not a device profile;profile;show;-p;${CMAKE_CURRENT_BINARY_DIR}/motor_sized.bin"
+    "device_mass_low;--device-mass: 0.1 g is lighter than any device with a vibration motor. valid range 2 to 10000 g \\(0.1 kg would be 100 g\\);render;${CLIP};--simulate;--device-mass;0.1")
+  list(GET case 0 name)
+  list(GET case 1 stderr)
+  list(SUBLIST case 2 -1 command)
+  qvx_cli_case(words_refused_${name} RC 2 STDERR "${stderr}" ARGS ${command})
+endforeach()
+
+# help COMMAND, earlier spellings, the lightest device, and one rise for the
+# waveform in both reports.
+# NAME;STDOUT;words of the command
+foreach(case
+    "help_command;^render a clip|Usage: quorvantelix render \\[OPTIONS\\] \\[CLIP\\]|--rate INT;help;render"
+    "help_nested;Usage: quorvantelix profile make \\[OPTIONS\\]|--entries INT;help;profile;make"
+    "help_alone;Usage: quorvantelix \\[OPTIONS\\] COMMAND|  help +show a command's help;help"
+    "earlier_metrics;AccelerationGs\": ;render;${CLIP};--simulate;--metrics;-"
+    "earlier_report;\"frequencyMap\";profile;make;-m;${MOTOR_JSON};-o;made.json;--report;-"
+    "lightest_device;simulated on a 2 g device;render;${CLIP};--simulate;--device-mass;2"
+    "make_rise;waveform \\(1 s[^\n]*rise 1[0-9]\\.[0-9] ms \\(the first level's\\);profile;make;-m;${MOTOR_JSON};-o;made.json"
+    "assess_rise;waveform +[0-9.]+ +1[0-9]\\.[0-9][0-9] ;assess")
+  list(GET case 0 name)
+  list(GET case 1 stdout)
+  list(SUBLIST case 2 -1 command)
+  qvx_cli_case(words_${name} RC 0 STDOUT "${stdout}" ARGS ${command})
+endforeach()
+
+# No help shows what a reader cannot use: an empty Excludes:, an unnamed [].
+foreach(command "profile build" "profile show" "profile foam" "profile make" "motor build" "motor show" "render")
+  string(REPLACE " " "_" name "${command}")
+  separate_arguments(words UNIX_COMMAND "${command}")
+  qvx_cli_case(words_help_listed_${name} RC 0 STDOUT "Usage: quorvantelix ${command}" ARGS ${words} --help)
+  set_tests_properties(cli.cmd.words_help_listed_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "(Excludes|Needs): *(\n|  )|\\[\\]")
+endforeach()

@@ -118,15 +118,33 @@ struct Analysis {
     SharpnessScale scale;
 };
 
-// Percent of intensity for a linear level against its reference: the
-// square root, as the project clip's intensity is read (a .haptic
-// amplitude is its square, linear in actuator output).
-int32_t intensityPercent(double level, double reference) {
-    return static_cast<int32_t>(std::clamp(std::lround(100.0 * std::sqrt(level / reference)), 1L, 100L));
+// Percent of intensity for a hit's linear level against the loudest hit's:
+// the output (a .haptic amplitude, the intensity squared) follows the
+// hit's loudness, the level to kHitLoudnessExponent.
+int32_t hitIntensityPercent(double level, double reference) {
+    const double output = std::pow(level / reference, kHitLoudnessExponent);
+    return static_cast<int32_t>(std::clamp(std::lround(100.0 * std::sqrt(output)), 1L, 100L));
 }
 
-double intensityValue(double level, double reference) {
-    return 100.0 * std::sqrt(std::clamp(level / reference, 0.0, 1.0));
+// Percent of intensity for a smoothed level against the loudest: the output
+// (the intensity squared) is the level ratio to the power `law`.
+double intensityValue(double level, double reference, double law) {
+    return 100.0 * std::pow(std::clamp(level / reference, 0.0, 1.0), law / 2.0);
+}
+
+// The power of the RMS the written level follows: 1 while the sustained
+// frames' level spans kDrawnRangeDb or less, less when it spans more, so that
+// the span written is kDrawnRangeDb.
+double levelLaw(const std::vector<double> &level, const std::vector<Run> &runs, double loudest) {
+    std::vector<double> db;
+    for (const Run &r : runs) {
+        for (std::size_t f = r.first; f <= r.last; ++f) db.push_back(toDb(level[f] / loudest));
+    }
+    if (db.empty()) return 1.0;
+    const auto at = static_cast<std::size_t>((1.0 - kDrawnRangeShare) * static_cast<double>(db.size() - 1));
+    std::nth_element(db.begin(), db.begin() + static_cast<std::ptrdiff_t>(at), db.end());
+    const double span = -db[at];
+    return span > kDrawnRangeDb ? kDrawnRangeDb / span : 1.0;
 }
 
 std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spectrum,
@@ -155,7 +173,7 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spect
         e.start = static_cast<int32_t>(std::llround(static_cast<double>(h.sample) * 1000.0 / a.rate));
         e.type = kTypeTransient;
         e.duration = 0;
-        e.intensity = intensityPercent(h.level, loudest);
+        e.intensity = hitIntensityPercent(h.level, loudest);
         // The spectrum about the peak.
         const float c = spectrum.centroidFrom(
             a.samples, static_cast<std::ptrdiff_t>(h.sample) -
@@ -169,8 +187,8 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spect
         " ms rising " + formatNumber(std::round(rules.minRiseDb * 10.0) / 10.0) +
         " dB or more above the level around them and within " + formatNumber(kSustainRangeDb) +
         " dB of the loudest " + formatNumber(kHitLevelMs) +
-        " ms; transients at the peaks, intensity the square root of the peak's RMS (100 % the "
-        "loudest), sharpness from the spectrum's centroid about the peak");
+        " ms; transients at the peaks, intensity the square root of the peak's RMS to the " +
+        formatNumber(kHitLoudnessExponent) + " (its loudness; 100 % the loudest), sharpness from the spectrum's centroid about the peak");
     return events;
 }
 
@@ -219,6 +237,7 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
     sharpness = smooth(sharpness, width);
 
     const std::vector<Run> runs = sustainedRuns(level, gate, openGate, frameMs);
+    const double law = levelLaw(level, runs, loudest);
     auto frameMsAt = [&](double frame) { return frame * static_cast<double>(frames.hop) * 1000.0 / a.rate; };
     // The smoothing lets a part open up to half its width before the sound
     // rises, and a hit peaks up to kPeakSearchMs after its onset: a part
@@ -245,16 +264,16 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
         SourceCurve intensity, bright;
         const auto startFrame = std::min<std::size_t>(
             r.last, static_cast<std::size_t>(static_cast<double>(e.start) / frameMs));
-        intensity.push_back({static_cast<double>(e.start), intensityValue(level[startFrame], loudest)});
+        intensity.push_back({static_cast<double>(e.start), intensityValue(level[startFrame], loudest, law)});
         bright.push_back({static_cast<double>(e.start), sharpness[startFrame]});
         for (std::size_t f = r.first; f <= r.last; ++f) {
             const double t = frameMsAt(static_cast<double>(f) + 0.5);
             if (t <= e.start) continue;
-            intensity.push_back({t, intensityValue(level[f], loudest)});
+            intensity.push_back({t, intensityValue(level[f], loudest, law)});
             bright.push_back({t, sharpness[f]});
         }
         if (intensity.back().time < end) {
-            intensity.push_back({static_cast<double>(end), intensityValue(level[r.last], loudest)});
+            intensity.push_back({static_cast<double>(end), intensityValue(level[r.last], loudest, law)});
             bright.push_back({static_cast<double>(end), sharpness[r.last]});
         }
         clip.events.push_back(e);
@@ -267,7 +286,11 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
         " dB of its loudest for " + formatNumber(kMinSustainMs) +
         " ms or more, lasting while within " + formatNumber(kTailRangeDb) + " dB" + (moved > 0 ? ", " + std::to_string(moved) + " starting on their hit" : std::string()) +
         "): continuous events at intensity 100 % and sharpness 0 with an intensity "
-        "curve of the level (the square root of its RMS, 100 % its loudest) and a sharpness curve of "
+        "curve of the level (the square root of its RMS" +
+        (law < 1.0 ? " to the " + formatNumber(std::round(law * 100.0) / 100.0) + ", so that its span fits in " +
+                         formatNumber(kDrawnRangeDb) + " dB"
+                   : std::string()) +
+        ", 100 % its loudest) and a sharpness curve of "
         "the spectral centroid, smoothed over " + formatNumber(a.options.smoothingMs) + " ms");
 }
 

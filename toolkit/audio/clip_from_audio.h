@@ -34,6 +34,20 @@ constexpr double kMinSustainMs = 30.0;
 // the rise asked falls linearly to 0 dB at 100 %.
 constexpr double kMaxHitRiseDb = 18.0;
 
+// The range of strengths a designer spreads a sound's level over, from the
+// faintest drawn to full strength (linear in actuator output). A sustained
+// sound whose level spans more (loudest to the level 90 % of its sustained
+// frames exceed) is written as a power of its RMS below 1 that fits it in
+// that range; a narrower one follows its RMS linearly.
+constexpr double kDrawnRangeDb = 25.0;
+constexpr double kDrawnRangeShare = 0.9;
+
+// A hit's strength grows as its loudness does: loudness grows as sound
+// pressure to the 0.6, so a hit 20 dB under the loudest is felt at a
+// quarter of its strength (linear in actuator output), not a tenth, as
+// designers set secondary hits.
+constexpr double kHitLoudnessExponent = 0.6;
+
 // Sharpness spans this range of spectral centroids, on a logarithmic scale
 // (an octave is an octave at any pitch); a band narrows it to the band.
 constexpr double kSharpnessLowHz = 60.0;

@@ -41,9 +41,14 @@ std::string bringUpReportText(const qvx_bringup::BringUpReport &r) {
     s += "assessment effects at 50 % sharpness:\n";
     for (const auto &e : r.effects) {
         s += "  " + e.name + " (" + e.description + "): ";
-        s += format("peak %.3f g, rise %.1f ms, duration %.1f ms, ring-down %.1f ms",
-                    e.peakDeviceAccelerationG, e.envelope.riseTimeS * 1e3,
-                    e.envelope.effectiveDurationS * 1e3, e.envelope.ringDownS * 1e3);
+        // As assess gives it: the waveform's envelope reaches 90 % of its
+        // peak only after the step, so its rise is the first level's.
+        const bool twoLevels = e.name == "waveform";
+        s += format("peak %.3f g, rise %.1f ms", e.peakDeviceAccelerationG,
+                    (twoLevels ? e.twoLevel.firstLevelRiseS : e.envelope.riseTimeS) * 1e3);
+        if (twoLevels) s += " (the first level's)";
+        s += format(", duration %.1f ms, ring-down %.1f ms", e.envelope.effectiveDurationS * 1e3,
+                    e.envelope.ringDownS * 1e3);
         s += std::isfinite(e.envelope.ringingRatioDb)
                  ? format(", ringing %.1f dB\n", e.envelope.ringingRatioDb)
                  : std::string(", no ringing\n");

@@ -8,6 +8,15 @@
 
 namespace qvx_toolkit {
 
+// A profile and a motor given the wrong way round are named as such, not
+// as a record missing every field of the other.
+static const char *const kMotorNotProfile =
+    "a motor record, not a device profile (were the profile and the motor given the wrong way "
+    "round?)";
+static const char *const kProfileNotMotor =
+    "a device profile, not a motor record (were the profile and the motor given the wrong way "
+    "round?)";
+
 ProfilePtr makeZeroProfile() {
     ProfilePtr p(new DevPara);
     std::memset(p.get(), 0, sizeof(DevPara));
@@ -46,6 +55,7 @@ std::vector<unsigned char> profileToBytes(const DevPara &p) {
 }
 
 ProfilePtr profileFromBytes(const std::string &bytes, const std::string &path) {
+    if (bytes.size() == kMotorBytes) throw InputError(path + ": " + kMotorNotProfile);
     if (bytes.size() != kProfileBytes) {
         throw InputError(path + ": " + std::to_string(bytes.size()) +
                          " bytes; a device profile is " + std::to_string(kProfileBytes) +
@@ -64,6 +74,7 @@ std::vector<unsigned char> motorToBytes(const LmpPara &m) {
 }
 
 LmpPara motorFromBytes(const std::string &bytes, const std::string &path) {
+    if (bytes.size() == kProfileBytes) throw InputError(path + ": " + kProfileNotMotor);
     if (bytes.size() != kMotorBytes) {
         throw InputError(path + ": " + std::to_string(bytes.size()) + " bytes; a motor record is " +
                          std::to_string(kMotorBytes) + " bytes (11 little-endian floats)");
@@ -140,6 +151,8 @@ json profileToJson(const DevPara &p) {
 ProfilePtr profileFromJson(const json &doc, const std::string &path) {
     const std::string where = path + ": ";
     requireObject(doc, path);
+    if (!doc.contains("transFreqLo") && doc.contains(kMotorFields[0]))
+        throw InputError(where + kMotorNotProfile);
     ProfilePtr p = makeZeroProfile();
     auto member = [&](const char *key) -> const json & { return requireMember(doc, key, where); };
     auto field = [&](const char *key) { return where + key; };
@@ -223,6 +236,8 @@ json motorToJson(const LmpPara &m) {
 LmpPara motorFromJson(const json &doc, const std::string &path) {
     const std::string where = path + ": ";
     requireObject(doc, path);
+    if (!doc.contains(kMotorFields[0]) && doc.contains("transFreqLo"))
+        throw InputError(where + kProfileNotMotor);
     LmpPara m{};
     float *v = &m.mass;
     for (int i = 0; i < 11; ++i) {

@@ -46,6 +46,14 @@ double deviceMassFromGrams(double grams, const std::string &option) {
                       kMaxDeviceMassG);
         throw InputError(option + text);
     }
+    if (grams < kMinDeviceMassG) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      ": %g g is lighter than any device with a vibration motor; valid range %g "
+                      "to %g g (%g kg would be %g g)",
+                      grams, kMinDeviceMassG, kMaxDeviceMassG, grams, grams * 1000.0);
+        throw InputError(option + text);
+    }
     return grams / 1000.0;
 }
 

@@ -60,7 +60,12 @@ auto quietSimulatorCall(const std::string &subject, Call &&call) -> decltype(cal
 // above this is a unit mistake (kilograms given as grams), not a device.
 constexpr double kMaxDeviceMassG = 10000;
 
-// A device mass in grams, checked (positive, at most kMaxDeviceMassG), in
+// The lightest device a mass may name: the lightest that carries a vibration
+// motor, an earbud, weighs about 4 g, and every device up to 1 kg given in
+// kilograms by mistake (0.1 for a 100 g phone) falls below this.
+constexpr double kMinDeviceMassG = 2;
+
+// A device mass in grams, checked (kMinDeviceMassG to kMaxDeviceMassG), in
 // kilograms; InputError naming `option` otherwise.
 double deviceMassFromGrams(double grams, const std::string &option = "--device-mass");
 

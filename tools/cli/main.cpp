@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/command_line/help_format.h"
+#include "tools/cli/command_line/parse_errors.h"
 #include "tools/cli/commands/android_command.h"
 #include "toolkit/clip/input_error.h"
 #include "tools/cli/commands/assess_command.h"
@@ -25,9 +27,12 @@ int main(int argc, char **argv) {
     std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{
         "quorvantelix: render haptic clips to actuator drive signals; build and check device "
-        "profiles"};
+        "profiles",
+        "quorvantelix"};
     app.set_version_flag("--version", "quorvantelix " QVX_VERSION);
     app.require_subcommand(1);
+    // Commands take the formatter the tool has when they are added.
+    app.formatter(helpFormatter());
 
     std::vector<Command> commands;
     commands.push_back(addRenderCommand(app));
@@ -38,6 +43,7 @@ int main(int argc, char **argv) {
     commands.push_back(addAudioCommand(app));
     for (auto &c : addProfileCommands(app)) commands.push_back(std::move(c));
     for (auto &c : addMotorCommands(app)) commands.push_back(std::move(c));
+    commands.push_back(addHelpCommand(app));
     // One rule for every output, shown under every command's --help.
     const std::string outputsRule =
         "Outputs: every file option (-o, --csv, --plot, --json) takes - "
@@ -45,9 +51,11 @@ int main(int argc, char **argv) {
         "name chooses between formats (profile make -o, --plot), - takes the text one: JSON, "
         "SVG.";
     app.footer(outputsRule);
+    // Listed under "Commands", as the usage line names them.
     for (CLI::App *group : app.get_subcommands({})) {
-        group->footer(outputsRule);
-        for (CLI::App *command : group->get_subcommands({})) command->footer(outputsRule);
+        group->footer(outputsRule)->group("Commands");
+        for (CLI::App *command : group->get_subcommands({}))
+            command->footer(outputsRule)->group("Commands");
     }
 
     try {
@@ -59,7 +67,7 @@ int main(int argc, char **argv) {
     } catch (const CLI::CallForVersion &e) {
         return app.exit(e);
     } catch (const CLI::ParseError &e) {
-        std::fprintf(stderr, "quorvantelix: %s (see --help)\n", e.what());
+        std::fprintf(stderr, "quorvantelix: %s (see --help)\n", parseErrorMessage(app, e).c_str());
         return 2;
     }
 

@@ -197,12 +197,19 @@ TEST(ClipFromAudio, LouderOnsetGivesStrongerTransient) {
     EXPECT_LT(t[0].intensity, t[2].intensity);
     EXPECT_LT(t[2].intensity, t[1].intensity);
     EXPECT_EQ(t[1].intensity, 100) << "the loudest onset is the sound's peak";
+    // Output (the intensity squared) follows loudness, pressure to the 0.6:
+    // 0.46 for a click 11 dB under the loudest, where its level ratio is 0.28.
+    for (std::size_t i : {0u, 2u}) {
+        const double ratio = (i == 0 ? 0.25 : 0.5) / 0.9;
+        EXPECT_NEAR(t[i].intensity, 100.0 * std::pow(ratio, 0.3), 1.5) << "click " << i;
+    }
 }
 
-// The level a file holds follows the sound's linear RMS: a .haptic
-// amplitude (the intensity squared) is the level against the loudest
-// smoothed level, a steady tone of any pitch holds 100 % throughout, and an
-// offset changes nothing.
+// The level a file holds follows the sound's linear RMS within the range a
+// designer draws: a .haptic amplitude (the intensity squared) is the level
+// against the loudest smoothed level, a wider span is fitted into that
+// range, a steady tone of any pitch holds 100 % throughout, and an offset
+// changes nothing.
 TEST(ClipFromAudio, LevelFollowsTheLinearRms) {
     const int32_t rate = 48000;
     auto amplitudeAt = [](const Clip &c, double ms) {
@@ -210,16 +217,25 @@ TEST(ClipFromAudio, LevelFollowsTheLinearRms) {
         EXPECT_TRUE(curveValueAt(c.intensityCurves, ms, v)) << "no curve at " << ms << " ms";
         return (v / 100.0) * (v / 100.0);
     };
-    // A tone 34 dB under a loud one: its amplitude is 0.02, not its square.
-    std::vector<float> s = silence(1.5, rate);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double a = t < 0.5 ? 0.8 : 0.8 * std::pow(10.0, -34.0 / 20.0);
-        s[i] = static_cast<float>(a * std::sin(2 * M_PI * 200.0 * t));
+    auto twoTones = [rate](double underDb) {
+        std::vector<float> s = silence(1.5, rate);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double a = t < 0.5 ? 0.8 : 0.8 * std::pow(10.0, -underDb / 20.0);
+            s[i] = static_cast<float>(a * std::sin(2 * M_PI * 200.0 * t));
+        }
+        return s;
+    };
+    // 20 dB under: linear (0.1, not its square); 34 dB under: 25 dB under
+    // (0.056), not 0.02, and far from its square.
+    for (const auto &[underDb, amplitude] : {std::pair{20.0, 0.1}, std::pair{34.0, std::pow(10.0, -25.0 / 20.0)}}) {
+        SCOPED_TRACE(::testing::Message() << "a tone " << underDb << " dB under a loud one");
+        const Clip c = make(twoTones(underDb), rate);
+        EXPECT_NEAR(amplitudeAt(c, 250), 1.0, 0.02);
+        EXPECT_NEAR(amplitudeAt(c, 1000), amplitude, 0.004);
     }
+    const std::vector<float> s = twoTones(34.0);
     const Clip two = make(s, rate);
-    EXPECT_NEAR(amplitudeAt(two, 250), 1.0, 0.02);
-    EXPECT_NEAR(amplitudeAt(two, 1000), 0.02, 0.004);
 
     for (double hz : {40.0, 150.0, 1000.0}) {
         SCOPED_TRACE(::testing::Message() << "steady tone of " << hz << " Hz");

@@ -157,7 +157,8 @@ Command addAudioCommand(CLI::App &app) {
     cmd->add_option("--min-gap", a->options.minGapMs,
                     "least time between two transients, ms (default 50, at least 20)");
     cmd->add_option("--smoothing", a->options.smoothingMs,
-                    "smoothing of the level and brightness curves, ms (default 20)");
+                    "smoothing of the level and brightness curves, ms (default " +
+                        formatNumber(kDefaultSmoothingMs) + ")");
     cmd->add_option("--band", a->band, "listen to this band only, LO-HI in Hz (e.g. 80-4000)");
     cmd->add_option("--duration", a->duration,
                     "use the sound's first MS ms (and make the clip that long)");

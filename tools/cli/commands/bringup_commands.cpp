@@ -226,14 +226,14 @@ Command addProfileMakeCommand(CLI::App &profile) {
     make->add_option("--mode", a->mode,
                      "transient mode: frequency (stretched to the mapped frequency) or bank (one "
                      "entry per sharpness bin)")
-        ->check(CLI::IsMember({"frequency", "bank"}));
+        ->check(oneOf({"frequency", "bank"}));
     make->add_option("--intensity-law", a->intensityLaw,
                      "square-acceleration (default: acceleration proportional to the square of "
                      "intensity, transients and continuous events alike, as AHAP intensity and "
                      "project clips mean it), linear-acceleration (proportional to intensity) or "
                      "quarter-cosine (the library's curve: continuous events near "
                      "intensity^1.7)")
-        ->check(CLI::IsMember({"square-acceleration", "linear-acceleration", "quarter-cosine"}));
+        ->check(oneOf({"square-acceleration", "linear-acceleration", "quarter-cosine"}));
     make->add_option("--sharpness-law", a->sharpnessLaw,
                      "full-drive (default: every sharpness at the full level, the strongest the "
                      "motor gives there), equal-sensation (one sensation level across sharpness "
@@ -241,7 +241,7 @@ Command addProfileMakeCommand(CLI::App &profile) {
                      "built-in actuator's) or held-target (continuous events: full output at intensity 1, one level "
                      "across sharpness below it wherever the motor reaches it; clicks at full "
                      "drive)")
-        ->check(CLI::IsMember({"full-drive", "equal-sensation", "held-target"}));
+        ->check(oneOf({"full-drive", "equal-sensation", "held-target"}));
     addRangedOption(*make, "--entries", a->options.bankEntries, "bank entries", 2, 11, "", "11");
     make->add_option("--bank-from", a->options.bankFromHz,
                      "lowest bank frequency, Hz (1 Hz or more; default: 0.75 x F0)");
@@ -250,7 +250,7 @@ Command addProfileMakeCommand(CLI::App &profile) {
     make->add_option("--displacement-limit", a->displacementLimitMm,
                      "peak excursion limit, mm, for the report (above 0; default: the motor "
                      "JSON's)");
-    addJsonOption(*make, a->json, "the report");
+    addEarlierSpelling(*make, "--report", a->json, addJsonOption(*make, a->json, "the report"));
     make->add_option("--plot", a->plot,
                      "plot of felt acceleration against intensity and sharpness, .svg or .png");
     addPlotOptions(*make, a->plotView, false);

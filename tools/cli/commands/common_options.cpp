@@ -1,11 +1,13 @@
 #include "tools/cli/commands/common_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "toolkit/clip/input_error.h"
 #include "toolkit/session/clip_simulation.h"
 #include "common/number_text.h"
+#include "tools/cli/command_line/parse_errors.h"
 
 namespace qvx_toolkit::cli {
 
@@ -26,6 +28,29 @@ std::string rangeText(double lo, double hi, const std::string &unit,
     std::string s = "(" + qvx_common::number(lo, kQuotedDigits) + " to " + qvx_common::number(hi, kQuotedDigits) + (unit.empty() ? "" : " " + unit);
     if (!defaultText.empty()) s += "; default: " + defaultText;
     return s + ")";
+}
+
+CLI::Validator inRange(double lo, double hi) {
+    return CLI::Validator(
+        [lo, hi](std::string &text) -> std::string {
+            double value = 0;
+            if (CLI::detail::lexical_cast(text, value) && value >= lo && value <= hi) return "";
+            return text + " is out of range; valid range " + qvx_common::number(lo, kQuotedDigits) +
+                   " to " + qvx_common::number(hi, kQuotedDigits);
+        },
+        "");
+}
+
+CLI::Validator oneOf(const std::vector<std::string> &words) {
+    return CLI::Validator(
+        [words](std::string &text) -> std::string {
+            if (std::find(words.begin(), words.end(), text) != words.end()) return "";
+            std::string valid;
+            for (std::size_t i = 0; i < words.size(); ++i)
+                valid += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+            return text + " is not one of " + valid + didYouMean(text, words);
+        },
+        "");
 }
 
 void addDeviceOptions(CLI::App &app, DeviceArgs &device) {
@@ -60,6 +85,11 @@ void addInputOption(CLI::App &app, const std::string &names, const std::string &
     app.add_option(positional, path)->group("")->excludes(named);
 }
 
+CLI::Option *addEarlierSpelling(CLI::App &app, const std::string &name, std::string &value,
+                                CLI::Option *current) {
+    return app.add_option(name, value)->group("")->excludes(current);
+}
+
 CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &what) {
     return app.add_option("--json", path, "JSON file of " + what + " (- for standard output)");
 }
@@ -67,10 +97,10 @@ CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &
 CLI::Option *addDeviceMassOption(CLI::App &app, double &grams) {
     const bool jig = grams == qvx_sim::kTestJigMassKg * 1000.0;
     return app.add_option("--device-mass", grams,
-                          "mass of the simulated device, g (above 0 to " +
-                              qvx_common::number(kMaxDeviceMassG, kQuotedDigits) + "; default: " +
-                              qvx_common::number(grams, kQuotedDigits) +
-                              (jig ? ", the standard test jig)" : ", a typical phone's)"));
+                          "mass of the simulated device " +
+                              rangeText(kMinDeviceMassG, kMaxDeviceMassG, "g",
+                                        qvx_common::number(grams, kQuotedDigits) +
+                                            (jig ? ", the standard test jig" : ", a typical phone's")));
 }
 
 void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option *needs) {

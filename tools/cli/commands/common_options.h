@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tools/cli/commands/command.h"
 #include "toolkit/device/device_files.h"
@@ -27,8 +28,12 @@ CLI::Option *addRangedOption(CLI::App &app, const std::string &names, T &value,
     return app.add_option(names, value, what + " " + rangeText(lo, hi, unit, defaultText));
 }
 
-// A check of an option's range whose help text addRangedOption already gives.
-inline CLI::Validator inRange(double lo, double hi) { return CLI::Range(lo, hi).description(""); }
+// A check of an option's range whose help text addRangedOption already gives;
+// its refusal is worded as the tool words every range.
+CLI::Validator inRange(double lo, double hi);
+
+// A check that a word is one of `words`, suggesting the nearest one.
+CLI::Validator oneOf(const std::vector<std::string> &words);
 
 // The device a command plays on: -p and -m, each the built-in one when not given.
 struct DeviceArgs {
@@ -48,6 +53,11 @@ std::string deviceLine(const Device &device);
 // earlier versions took it.
 void addInputOption(CLI::App &app, const std::string &names, const std::string &positional,
                     std::string &path, const std::string &what);
+
+// An option's spelling of earlier versions (`render --metrics` for --json),
+// still taken, unlisted, into the same value as `current`.
+CLI::Option *addEarlierSpelling(CLI::App &app, const std::string &name, std::string &value,
+                                CLI::Option *current);
 
 // --json PATH: `what` says what the JSON holds.
 CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &what);

@@ -185,7 +185,8 @@ Command addRenderCommand(CLI::App &app) {
         "simulate the actuator on a test jig: acceleration, displacement, current, power, and "
         "each event's rise, duration and ring-down");
     addSimulationOptions(*render, a->simulation, simulate);
-    addJsonOption(*render, a->json, "the simulated figures")->needs(simulate);
+    auto *json = addJsonOption(*render, a->json, "the simulated figures")->needs(simulate);
+    addEarlierSpelling(*render, "--metrics", a->json, json)->needs(simulate);
     return {render, [a] { return runRender(*a); }};
 }
 
