@@ -69,6 +69,28 @@ Clip Mixed100() {
     return c;
 }
 
+// The same pattern over 6 s, its levels turned by `variant` so that a batch
+// of them holds different clips.
+Clip Mixed60(int32_t variant) {
+    Clip c;
+    c.totalTime = 6100;
+    c.fs = 48000;
+    const int32_t transientDurations[4] = {0, 6, 4, 3};
+    for (int32_t k = 0; k < 60; ++k) {
+        const int32_t start = 100 * k;
+        const int32_t intensity = 40 + (k * 37 + variant * 11) % 61;
+        const int32_t sharpness = (k * 53 + variant * 7) % 101;
+        if (k % 2 == 0) {
+            c.Transient(start, transientDurations[(k / 2) % 4], intensity, sharpness);
+        } else {
+            c.Continuous(start, 20 + 10 * ((k / 2 + variant) % 8), intensity, sharpness);
+        }
+    }
+    c.IntensityCurve({{0, 60}, {3000, 100}, {6050, 70}});
+    c.SharpnessCurve({{0, -10}, {6050, 10}});
+    return c;
+}
+
 // One 4 s event (8000 Hz processing) under 8 intensity and 8 sharpness curves
 // that tile it in 500 ms spans, so each period evaluates every curve and
 // interpolates in one of each kind. The 2-point form keeps each curve's end

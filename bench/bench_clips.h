@@ -19,6 +19,7 @@ Clip SingleTransient(int32_t fs);
 Clip Continuous300ms();    // one intensity and one sharpness curve, 48000 Hz
 Clip Continuous40s();      // 40.1 s clip, one 40 s event, 48000 Hz
 Clip Mixed100();           // 50 transients and 50 continuous events, 10.1 s, 48000 Hz
+Clip Mixed60(int32_t variant);  // 30 transients and 30 continuous events, 6.1 s, 48000 Hz
 Clip ManyCurves(int32_t pointsPerCurve);  // 8 + 8 curves over a 4 s event, 48000 Hz
 
 }  // namespace qvxbench

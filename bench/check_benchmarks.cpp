@@ -6,9 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_clips.h"
@@ -169,6 +172,49 @@ void Batch100x3(benchmark::State &state) {
     state.counters["warnings"] = static_cast<double>(warnings);
 }
 
+// Eight clips of 60 events checked by N workers, each taking the next clip as
+// checkBatch's workers do: how far `check -j N` scales when every event is
+// rendered again without it. Real time: the workers' CPU is not the
+// caller's.
+void CheckEightClips(benchmark::State &state) {
+    std::vector<tk::Clip> clips;
+    for (int32_t v = 0; v < 8; ++v) clips.push_back(ToolkitClip(Mixed60(v)));
+    const tk::Device device = BuiltIn();
+    const unsigned jobs = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        std::atomic<std::size_t> next{0};
+        std::vector<tk::ClipCheck> checks(clips.size());
+        const auto work = [&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < clips.size();)
+                checks[i] = tk::checkClip(clips[i], "bench", device, "built-in");
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < jobs; ++t) pool.emplace_back(work);
+        work();
+        for (std::thread &t : pool) t.join();
+        benchmark::DoNotOptimize(checks.data());
+    }
+}
+
+// The renders alone of one such check, one after another: the full clip and
+// the clip without each of its events (samples only, as isolateEvents asks
+// them), the part every worker does under the library's one lock.
+void RenderEveryEventOut(benchmark::State &state) {
+    const tk::Clip clip = ToolkitClip(Mixed60(0));
+    const tk::Device device = BuiltIn();
+    for (auto _ : state) {
+        tk::RenderResult full = tk::renderClipLocked(clip, *device.profile, device.motor);
+        benchmark::DoNotOptimize(full.samples.data());
+        for (std::size_t e = 0; e < clip.events.size(); ++e) {
+            tk::Clip without = clip;
+            without.events.erase(without.events.begin() + static_cast<std::ptrdiff_t>(e));
+            static std::mutex lock;
+            std::vector<float> r = tk::renderSamplesUnder(lock, without, *device.profile, device.motor);
+            benchmark::DoNotOptimize(r.data());
+        }
+    }
+}
+
 // The case names are tokens that must stay as written.
 // clang-format off
 BENCHMARK_CAPTURE(CheckClip, Continuous40.1s/48000Hz, Long())->Unit(benchmark::kMillisecond);
@@ -181,6 +227,8 @@ BENCHMARK_CAPTURE(Render, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(SimulateWhole, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(IsolateEvents, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Metrics, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckEightClips)->Name("CheckEightClips/60events/jobs")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderEveryEventOut)->Name("RenderEveryEventOut/60events")->Unit(benchmark::kMillisecond);
 BENCHMARK(Batch100x3)->Unit(benchmark::kMillisecond)->UseRealTime();
 // clang-format on
 

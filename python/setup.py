@@ -64,8 +64,10 @@ class CMakeBuild(build_ext):
         target = pathlib.Path(self.get_ext_fullpath(ext.name))
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(core, target)
-        # The version and interpreter the build wrote for the import check.
-        shutil.copyfile(package / "_build.py", target.parent / "_build.py")
+        # The version and interpreter the build wrote for the import check,
+        # and the parts the extension loads on use.
+        for built in [package / "_build.py", *package.glob("libqvx_*_module.so")]:
+            shutil.copyfile(built, target.parent / built.name)
 
 
 work = cmake_build_dir() / "python/wheel"

@@ -137,3 +137,13 @@ def test_state_is_the_exported_objects_after_the_call():
     assert state["isLowSampleRate"] == 1  # the output rate is not 24000
     assert set(state["realIS"]) == {"transFreq", "transAmp", "limit", "contFreq", "contAmp",
                                     "contGain", "intensity", "sharpness"}
+
+
+def test_render_raw_takes_empty_curve_lists_as_no_curves():
+    finished = qvx.Clip.load(EXAMPLES / "clicks.json")
+    events, intensity, sharpness = raw_records(finished)
+    assert len(intensity[0]) == 0 and len(sharpness[0]) == 0
+    args = (finished.total_time, finished.fs, qvx.Profile.default(), qvx.Motor.default())
+    none = qvx.render_raw(events, None, None, *args)
+    for empty in ([], ()):
+        assert qvx.render_raw(events, empty, empty, *args).samples.tobytes() == none.samples.tobytes()

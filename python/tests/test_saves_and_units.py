@@ -113,3 +113,11 @@ def test_another_interpreter_is_told_which_one_the_package_is_for(tmp_path):
     assert re.search(r"ImportError: quorvantelix [0-9.]+ is built for Python 3\.1 \(.*\), but this is Python "
                      r"3\.[0-9]+ .*Run it with .*, or build it for this interpreter: cmake --preset release "
                      r"-DPython3_EXECUTABLE=", done.stderr), done.stderr
+
+
+def test_import_loads_the_compiled_part_at_first_use():
+    script = ("import sys, quorvantelix as q; assert '_core' not in dir(sys.modules['quorvantelix']) "
+              "and 'numpy' not in sys.modules; q.Clip; assert 'numpy' in sys.modules; print(q.__version__)")
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.strip() == qvx.__version__

@@ -82,10 +82,14 @@ Trace simulateVolts(const std::vector<double> &volts, double rate, const Actuato
     trace.rate = rate;
     trace.deviceMassKg = options.deviceMassKg;
     trace.driveSamples = driven;
-    for (auto *channel : {&trace.voltageV, &trace.currentA, &trace.forceN, &trace.displacementMm,
-                          &trace.velocityMPerS, &trace.accelerationMPerS2,
-                          &trace.deviceAccelerationG, &trace.powerW}) {
+    for (auto *channel : {&trace.displacementMm, &trace.velocityMPerS, &trace.deviceAccelerationG})
         channel->resize(total);
+    const bool all = !options.motionOnly;
+    if (all) {
+        for (auto *channel : {&trace.voltageV, &trace.currentA, &trace.forceN,
+                              &trace.accelerationMPerS2, &trace.powerW}) {
+            channel->resize(total);
+        }
     }
 
     const int substeps = std::max(1, static_cast<int>(std::ceil(kMinStepRate / rate)));
@@ -98,15 +102,17 @@ Trace simulateVolts(const std::vector<double> &volts, double rate, const Actuato
     for (std::size_t n = 0; n < total; ++n) {
         const double u0 = voltsAt(n);
         const Derivatives d = coefficients.at(u0, state);
-        trace.voltageV[n] = static_cast<float>(u0);
-        trace.currentA[n] = static_cast<float>(d.current);
-        trace.forceN[n] = static_cast<float>(d.force);
         trace.displacementMm[n] = static_cast<float>(state[0] * 1000.0);
         trace.velocityMPerS[n] = static_cast<float>(state[1]);
-        trace.accelerationMPerS2[n] = static_cast<float>(d.acceleration);
         trace.deviceAccelerationG[n] =
             static_cast<float>(-deviceShare * d.acceleration / kStandardGravity);
-        trace.powerW[n] = static_cast<float>(u0 * d.current);
+        if (all) {
+            trace.voltageV[n] = static_cast<float>(u0);
+            trace.currentA[n] = static_cast<float>(d.current);
+            trace.forceN[n] = static_cast<float>(d.force);
+            trace.accelerationMPerS2[n] = static_cast<float>(d.acceleration);
+            trace.powerW[n] = static_cast<float>(u0 * d.current);
+        }
         if (n + 1 == total) break;
 
         // Time runs from 0 within each sample interval, so the drive's

@@ -45,6 +45,10 @@ struct SimulationOptions {
     // from there on, so two runs can be compared over a span alone.
     double initialDisplacementMm = 0;
     double initialVelocityMPerS = 0;
+    // Fill only the motion (displacementMm, velocityMPerS, deviceAccelerationG)
+    // and leave the other channels empty: a run compared with another needs
+    // no more, in three eighths of the memory. The values are the same.
+    bool motionOnly = false;
 };
 
 // One entry per sample at the drive's rate, the first at the first drive
@@ -63,7 +67,7 @@ struct Trace {
     std::vector<float> deviceAccelerationG;  // of the device, in g (9.80665 m/s^2)
     std::vector<float> powerW;               // electrical power into the coil, u i
 
-    std::size_t size() const { return voltageV.size(); }
+    std::size_t size() const { return deviceAccelerationG.size(); }  // filled in every run
 };
 
 // Runs the model on coil voltages sampled at `rate`. Throws

@@ -404,8 +404,15 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     const double settle = settleMs(*device.profile, device.motor);
     const std::vector<int> number = eventFileNumbers(clip);
     simulatorCall(device.motorName, [&] {
-        const qvx_sim::Trace trace = qvx_sim::simulateDrive(full.samples, clip.fs, device.motor, sim);
+        qvx_sim::Trace trace = qvx_sim::simulateDrive(full.samples, clip.fs, device.motor, sim);
         c.summary = qvx_sim::summarise(trace, device.motor, c.displacementLimitMm);
+        // From here on only the motion is read: the other channels, 20 bytes
+        // a sample (38 MB on 40 s at 48 kHz), are given back before the
+        // per-event runs and envelopes.
+        for (auto *channel : {&trace.voltageV, &trace.currentA, &trace.forceN,
+                              &trace.accelerationMPerS2, &trace.powerW}) {
+            std::vector<float>().swap(*channel);
+        }
         const std::vector<OwnEvent> own =
             measureOwnEvents(clip, *device.profile, device.motor, full, trace, sim);
         for (std::size_t at = 0; at < own.size(); ++at) {

@@ -8,15 +8,20 @@ namespace {
 // The library is not re-entrant, so neither is its log: one capture at a time.
 std::vector<std::string> g_lines;
 bool g_echo = false;
+bool g_keep = true;
 }  // namespace
 
-void logCaptureBegin(bool echo) {
+void logCaptureBegin(bool echo, bool keep) {
     g_lines.clear();
     g_echo = echo;
+    g_keep = keep || echo;
 }
+
+bool logCaptureKeeps() { return g_keep; }
 
 std::vector<std::string> logCaptureEnd() {
     g_echo = false;
+    g_keep = true;
     std::vector<std::string> out;
     out.swap(g_lines);
     return out;

@@ -7,7 +7,10 @@
 
 namespace qvx_toolkit {
 
-void logCaptureBegin(bool echo);
+// `keep` false: the lines of this capture are dropped unformatted (a render
+// whose samples alone are wanted spends about half its time formatting them).
+void logCaptureBegin(bool echo, bool keep = true);
+bool logCaptureKeeps();
 std::vector<std::string> logCaptureEnd();
 void logCaptureAppend(int prio, const char *tag, const char *line);
 

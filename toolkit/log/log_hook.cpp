@@ -8,6 +8,7 @@
 #include "toolkit/log/log_capture.h"
 
 extern "C" int __android_log_print(int prio, const char *tag, const char *fmt, ...) {
+    if (!qvx_toolkit::logCaptureKeeps()) return 0;  // the library ignores what this returns
     va_list args;
     va_start(args, fmt);
     va_list again;

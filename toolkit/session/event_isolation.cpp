@@ -35,8 +35,9 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
                     qvx_sim::SimulationOptions options, std::pair<std::size_t, std::size_t> span) {
     Clip without = clip;  // same length and rate: the library's processing rate stays
     without.events.erase(without.events.begin() + static_cast<std::ptrdiff_t>(index));
-    std::vector<float> other(full.samples.size(), 0.0f);
-    if (!without.events.empty()) other = renderClipLocked(without, profile, motor).samples;
+    std::vector<float> other = without.events.empty()
+                                   ? std::vector<float>(full.samples.size(), 0.0f)
+                                   : renderSamplesUnder(renderMutex(), without, profile, motor);
     other.resize(full.samples.size(), 0.0f);
 
     const std::vector<float> &drive = full.samples;
@@ -92,6 +93,7 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
     // while the difference rings out; what both drives still share there
     // would move both runs alike.
     options.settle = true;
+    options.motionOnly = true;
     options.initialDisplacementMm = trace.displacementMm[first];
     options.initialVelocityMPerS = trace.velocityMPerS[first];
     const auto cut = [&](const std::vector<float> &d) {
@@ -127,8 +129,7 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
 }  // namespace
 
 RenderResult renderClipLocked(const Clip &clip, const DevPara &profile, const LmpPara &motor) {
-    std::lock_guard<std::mutex> lock(renderMutex());
-    return renderClip(clip, profile, motor, false);
+    return renderClipUnder(renderMutex(), clip, profile, motor, false);
 }
 
 std::vector<OwnResponse> isolateEvents(const Clip &clip, const DevPara &profile,

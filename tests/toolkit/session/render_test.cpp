@@ -103,6 +103,22 @@ TEST(Render, ClipLengthFromTheLastEventHoldsIt) {
     }
 }
 
+// A render that drops the library's log lines writes the same samples bit
+// for bit, and the capture is whole again for the next render: its walk is
+// read from those lines.
+TEST(Render, SamplesOnlyRenderMatchesAndLeavesTheLogToTheNext) {
+    Clip clip;
+    clip.events = {{0, kTypeContinuous, 137, 80, 40}, {60, kTypeTransient, 0, 100, 100}};
+    ImportReport report;
+    finishClip(clip, "c", {std::nullopt, 48000}, report);
+    const RenderResult full = renderClip(clip, *defaultProfile(), defaultMotor(), false);
+    std::mutex lock;
+    EXPECT_EQ(renderSamplesUnder(lock, clip, *defaultProfile(), defaultMotor()), full.samples);
+    const RenderResult again = renderClipUnder(lock, clip, *defaultProfile(), defaultMotor(), false);
+    EXPECT_EQ(again.log, full.log);
+    EXPECT_EQ(again.walk.eventsRendered, 2);
+}
+
 // The built-in actuator, under equal sensation: full intensity reaches the
 // 0.95 drive level at the sharpness where the motor is weakest, and no more
 // anywhere, for transients of each wave class and for continuous events,
