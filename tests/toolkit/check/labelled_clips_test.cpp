@@ -153,8 +153,8 @@ TEST(LabelledClips, AMotorStrongOnTheJigIsWeakInAPhone) {
     EXPECT_EQ(rulesOf(checkClip(clip, "click", *soft, "phone")), std::set<std::string>{"weak"});
 }
 
-// The buzz moves the mass beyond the limit, the click inside it does not:
-// the excess is the buzz's, however the library scales the two together.
+// The buzz moves the mass beyond the limit over its own span: that excess
+// is the buzz's (the accent on it may add one of its own).
 TEST(LabelledClips, TheExcessIsChargedToTheEventThatMovesTheMass) {
     const Device d = std::move(devices().front());
     CheckOptions options;
@@ -164,23 +164,21 @@ TEST(LabelledClips, TheExcessIsChargedToTheEventThatMovesTheMass) {
     int charged = 0;
     for (const Warning &w : check.warnings) {
         if (w.rule != Rule::Displacement) continue;
-        ++charged;
-        EXPECT_TRUE(check.events.at(static_cast<std::size_t>(w.event)).continuous) << w.message;
+        if (check.events.at(static_cast<std::size_t>(w.event)).continuous) ++charged;
     }
     EXPECT_EQ(charged, 1);
 }
 
-// A full click on a full buzz on the 240 Hz motor: the library scales the
-// whole buzz down with it (by under 1 dB, not felt). That change is the
-// click's effect on the buzz, measured apart; the click's own figures, from
-// its 40 ms span, read as a click that neither buzzes nor fuses.
+// A full click on a full buzz on the 240 Hz motor: mixed as an accent, it
+// leaves the buzz outside its 40 ms as the buzz plays alone; the click's own
+// figures, from its span, read as a click that neither buzzes nor fuses.
 TEST(LabelledClips, WhatAClickDoesToItsBuzzIsMeasuredApart) {
     const Device d = std::move(devices().back());
     const ClipCheck check = checkClip(clipOf({buzz(0, 400, 100, 40), click(200)}), "dip", d, "d");
     ASSERT_EQ(check.events.size(), 2u);
     const EventCheck &theClick = check.events[0].continuous ? check.events[1] : check.events[0];
-    EXPECT_GT(theClick.othersMs, 300);
-    EXPECT_LT(theClick.othersChangeDb, 0.0);
+    EXPECT_EQ(theClick.othersMs, 0);
+    EXPECT_EQ(theClick.othersChangeDb, 0.0);
     EXPECT_LT(theClick.figures.peakDurationS, kMaxClickPeakDurationS);
     // All that is left to say: on a full buzz the click is a small step.
     EXPECT_EQ(rulesOf(check), std::set<std::string>{"weak"});

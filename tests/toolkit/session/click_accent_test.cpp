@@ -1,0 +1,113 @@
+// A click on a buzz stands out of it as an accent and leaves the rest of
+// the buzz as it plays alone, measured on the device's acceleration in
+// simulation: the built-in actuator and motors made from datasheets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bringup/motor_make.h"
+#include "bringup/profile_make.h"
+#include "sim/simulation.h"
+#include "tests/bringup/bringup_motors.h"
+#include "toolkit/clip/json_input.h"
+#include "toolkit/device/default_actuator.h"
+#include "toolkit/clip_files/clip_files.h"
+#include "toolkit/formats/clip_load.h"
+#include "toolkit/session/render.h"
+
+namespace qvx_toolkit {
+namespace {
+
+struct Device {
+    std::string name;
+    std::shared_ptr<const DevPara> profile;
+    LmpPara motor;
+};
+
+const std::vector<Device> &devices() {
+    static const std::vector<Device> all = [] {
+        std::vector<Device> d{{"built-in", defaultProfile(), defaultMotor()}};
+        for (const auto &[name, sheet] :
+             {std::pair{"z_axis_150", qvxbringuptest::ZAxis150Datasheet()},
+              std::pair{"x_axis_240", qvxbringuptest::XAxis240Datasheet()}}) {
+            const LmpPara m = qvx_bringup::makeMotor(sheet).record;
+            d.push_back({name, qvx_bringup::makeProfile(m), m});
+        }
+        return d;
+    }();
+    return all;
+}
+
+constexpr int kClickMs = 1000;
+
+// A 2 s buzz, with a click at 1 s when clickPercent > 0.
+std::string buzzText(int buzzPercent, int buzzSharpness, int clickPercent, int clickSharpness) {
+    std::string events = R"({"start":0,"type":"continuous","duration":2000,"intensity":)" +
+                         std::to_string(buzzPercent) + R"(,"sharpness":)" +
+                         std::to_string(buzzSharpness) + "}";
+    if (clickPercent > 0)
+        events += R"(,{"start":)" + std::to_string(kClickMs) + R"(,"type":"transient","intensity":)" +
+                  std::to_string(clickPercent) + R"(,"sharpness":)" + std::to_string(clickSharpness) +
+                  "}";
+    return R"({"version":2,"events":[)" + events + "]}";
+}
+
+struct Played {
+    std::vector<float> accelerationG;
+    double rate = 0;
+};
+
+Played play(const std::string &text, const Device &d) {
+    ImportReport report;
+    Clip clip = importClip(parseJsonText(text, "a.json"), "a.json", report);
+    finishClip(clip, "a.json", {}, report);
+    const RenderResult r = renderClip(clip, *d.profile, d.motor, false);
+    return {qvx_sim::simulate(r.samples, clip.fs, d.motor).trace.deviceAccelerationG, double(clip.fs)};
+}
+
+double peakOver(const Played &p, double fromMs, double toMs) {
+    const auto from = static_cast<std::size_t>(fromMs * p.rate / 1000);
+    const auto to = std::min(p.accelerationG.size(), static_cast<std::size_t>(toMs * p.rate / 1000));
+    double peak = 0;
+    for (std::size_t n = from; n < to; ++n) peak = std::max(peak, std::fabs(double{p.accelerationG[n]}));
+    return peak;
+}
+
+double db(double ratio) { return 20 * std::log10(ratio); }
+
+// Clicks from 30 % to full on buzzes from 20 % to full: 10 ms frames of the
+// buzz more than 50 ms from the click stay within 0.5 dB of the buzz alone,
+// on every device; on the built-in actuator the click also stands 2 dB over
+// the buzz within its 30 ms. Made motors reach their full drive with a
+// strong buzz already, and no click can then stand over it.
+TEST(ClickAccent, AClickStandsOverItsBuzzAndLeavesTheRestAlone) {
+    for (const Device &d : devices()) {
+        for (const auto &[buzzSharpness, clickSharpness] : {std::pair{50, 50}, std::pair{20, 80}}) {
+            for (int buzz : {20, 50, 71, 90, 100}) {
+                const Played alone = play(buzzText(buzz, buzzSharpness, 0, 0), d);
+                const double under = peakOver(alone, kClickMs, kClickMs + 30);
+                for (int click : {30, 60, 100}) {
+                    const Played both = play(buzzText(buzz, buzzSharpness, click, clickSharpness), d);
+                    const std::string what = d.name + ", click " + std::to_string(click) + " on buzz " +
+                                             std::to_string(buzz) + ", sharpness " +
+                                             std::to_string(buzzSharpness) + "/" + std::to_string(clickSharpness);
+                    if (&d == &devices().front())
+                        EXPECT_GE(db(peakOver(both, kClickMs, kClickMs + 30) / under), 2.0) << what;
+                    double worst = 0;
+                    for (int t = 100; t < 1900; t += 10) {
+                        if (t + 10 > kClickMs - 50 && t < kClickMs + 30 + 50) continue;
+                        worst = std::max(worst, std::fabs(db(peakOver(both, t, t + 10) / peakOver(alone, t, t + 10))));
+                    }
+                    EXPECT_LE(worst, 0.5) << what;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qvx_toolkit

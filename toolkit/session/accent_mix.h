@@ -1,0 +1,42 @@
+// Clicks on a buzz as accents. The library rescales the whole span of a
+// click together with the buzz it lies on, so a click alone decides the
+// buzz's level over its span and a full click only reaches the buzz's own
+// peak. Rendered as two layers instead (the continuous events in one call,
+// the transients in another), the clicks are mixed back as accents: a
+// click's level on a buzz is read from the buzz up (docs/clip-formats.md).
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "toolkit/clip/clip.h"
+
+namespace qvx_toolkit {
+
+// The output's ceiling, as a fraction of full drive: the library's own
+// normalisation peak, so a mix never drives harder than a single event may.
+constexpr float kAccentCeiling = 0.95f;
+// The least a click on a buzz stands above it in drive: 6 dB. A click's few
+// cycles do not build the motor up as the steady buzz has, so 6 dB in drive
+// is what leaves 2 dB in acceleration on the built-in actuator.
+constexpr float kAccentFloorRatio = 2.0f;
+
+// Spans [from, to) of the output that each transient of `clip` covers, in
+// the clip's order, clamped to `size` samples.
+std::vector<std::pair<std::size_t, std::size_t>> transientSpans(const Clip &clip, std::size_t size);
+
+// Whether some transient's span meets a continuous event's: only then do
+// the layers differ from one call over the whole clip.
+bool clicksLieOnBuzz(const Clip &clip, std::size_t size);
+
+// The mix of the two layers (same length). Within a click's span where the
+// buzz is b (its peak there) and the click alone c, the click is scaled so
+// that the pair peaks near a + (c / ceiling)(ceiling - a), a = min(ceiling,
+// 6 dB over b), and the span is then held under the ceiling. Outside every
+// click span the buzz stays as it is, sample for sample. Single-precision
+// operations in a fixed order: the same layers give the same bits anywhere.
+std::vector<float> mixAccents(const Clip &clip, const std::vector<float> &buzz,
+                              const std::vector<float> &clicks);
+
+}  // namespace qvx_toolkit
