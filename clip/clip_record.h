@@ -48,6 +48,10 @@ struct Clip {
     std::vector<Curve> sharpnessCurves;
     int32_t totalTime = 0;  // ms; 0 until the length is settled
     int32_t fs = 0;         // output rate, Hz; 0 until the rate is settled
+    // Events kept in the order given (--keep-order): the library renders
+    // them as stored, one call, each span normalised in place, and the
+    // toolkit lays no accent over a buzz.
+    bool asStored = false;
 };
 
 // The renderer's rule on the converted type: above 1e-6 and below 2.

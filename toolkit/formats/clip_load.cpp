@@ -78,6 +78,7 @@ void finishClip(Clip &clip, const std::string &path, const ClipOptions &options,
     } else if (clip.fs == 0) {
         clip.fs = kDefaultRate;
     }
+    clip.asStored = options.keepOrder;
     if (options.keepOrder) {
         report.notes.push_back(
             "events kept in the order given (--keep-order): the library renders them in that "

@@ -53,7 +53,8 @@ RenderResult render(std::mutex *callLock, const Clip &clip, const DevPara &profi
     const WalkReport walk = reportWalk(outcome, r.log);
     const bool wholeWalk = !walk.refused && !walk.fixedWave && !walk.ended &&
                            walk.eventsRendered == static_cast<int>(clip.events.size());
-    if (wholeWalk && inMixingOrder(clip) && clicksLieOnBuzz(clip, r.samples.size())) {
+    if (wholeWalk && !clip.asStored && inMixingOrder(clip) &&
+        clicksLieOnBuzz(clip, r.samples.size())) {
         const std::vector<float> buzz = renderLayer(clip, true, profile, motor, r.samples.size());
         const std::vector<float> clicks = renderLayer(clip, false, profile, motor, r.samples.size());
         r.samples = mixAccents(clip, buzz, clicks);

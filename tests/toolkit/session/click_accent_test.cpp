@@ -17,6 +17,8 @@
 #include "toolkit/device/default_actuator.h"
 #include "toolkit/clip_files/clip_files.h"
 #include "toolkit/formats/clip_load.h"
+#include "clip/library_clip.h"
+#include "src/internal.h"
 #include "toolkit/session/render.h"
 
 namespace qvx_toolkit {
@@ -61,12 +63,25 @@ struct Played {
     double rate = 0;
 };
 
-Played play(const std::string &text, const Device &d) {
+struct Rendered {
+    Clip clip;
+    RenderResult result;
+};
+
+Rendered renderText(const std::string &text, const Device &d, bool keepOrder = false) {
     ImportReport report;
-    Clip clip = importClip(parseJsonText(text, "a.json"), "a.json", report);
-    finishClip(clip, "a.json", {}, report);
-    const RenderResult r = renderClip(clip, *d.profile, d.motor, false);
-    return {qvx_sim::simulate(r.samples, clip.fs, d.motor).trace.deviceAccelerationG, double(clip.fs)};
+    Rendered r{importClip(parseJsonText(text, "a.json"), "a.json", report), {}};
+    ClipOptions options;
+    options.keepOrder = keepOrder;
+    finishClip(r.clip, "a.json", options, report);
+    r.result = renderClip(r.clip, *d.profile, d.motor, false);
+    return r;
+}
+
+Played play(const std::string &text, const Device &d) {
+    const Rendered r = renderText(text, d);
+    return {qvx_sim::simulate(r.result.samples, r.clip.fs, d.motor).trace.deviceAccelerationG,
+            double(r.clip.fs)};
 }
 
 double peakOver(const Played &p, double fromMs, double toMs) {
@@ -106,6 +121,23 @@ TEST(ClickAccent, AClickStandsOverItsBuzzAndLeavesTheRestAlone) {
                 }
             }
         }
+    }
+}
+
+// --keep-order plays what is stored as the library plays it: one call, each
+// span normalised in place, whichever order the file gives.
+TEST(ClickAccent, KeptOrderIsTheLibrarysOwnRender) {
+    const Device &d = devices().front();
+    for (bool clickFirst : {true, false}) {
+        const std::string buzz = R"({"start":0,"type":"continuous","duration":2000,"intensity":71,"sharpness":50})";
+        const std::string click = R"({"start":1000,"type":"transient","intensity":100,"sharpness":50})";
+        const std::string text = R"({"version":2,"events":[)" + (clickFirst ? click + "," + buzz : buzz + "," + click) + "]}";
+        const Rendered kept = renderText(text, d, true);
+        const qvx_clip::LibraryClip packed = qvx_clip::toLibraryClip(kept.clip);
+        std::vector<float> single(kept.result.samples.size(), 0.0f);
+        qvx::RenderClip(&packed.para, d.profile.get(), &d.motor, single.data());
+        EXPECT_EQ(kept.result.samples, single) << (clickFirst ? "click first" : "buzz first");
+        EXPECT_NE(renderText(text, d).result.samples, single) << "layered without --keep-order";
     }
 }
 
