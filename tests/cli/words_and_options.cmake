@@ -22,7 +22,7 @@ foreach(case
     "profile_show_built_in;built-in profile|contract: holds;;profile;show"
     "motor_show_m;default_motor\\.json|contract: holds;;motor;show;-m;${MOTOR_JSON}"
     "profile_make_warning;of the 0.01 mm limit;warning: .*z_axis_150_motor\\.json: the peak displacement at full intensity, [0-9.]+ mm, is beyond the 0.01 mm limit;profile;make;-m;${DATA}/z_axis_150_motor.json;-o;made.json;--displacement-limit;0.01"
-    "walk_end_words;walk ended at event 3 \\(transient at 280 ms\\): the event runs to 320 ms;;render;${DATA}/walk_ends.json"
+    "walk_end_words;walk ended at event 2 \\(transient at 280 ms\\): the event runs to 320 ms;;render;${DATA}/walk_ends.json"
     "duration_warning;events rendered: 3 of 3;duration shortened from 200 to 149 ms;render;${DATA}/out_of_order.json;--duration;150"
     "render_help;--rate INT +output rate \\(8000 to 192000 Hz.|--duration INT +clip length \\(1 to 40100 ms.;;render;--help"
     "convert_help;\\(8000 to 192000 Hz.|\\(1 to 40100 ms.;;convert;--help"

@@ -1,5 +1,7 @@
 #include "toolkit/session/walk_words.h"
 
+#include "clip/event_numbers.h"
+
 namespace qvx_toolkit {
 
 namespace {
@@ -22,9 +24,12 @@ std::string pastTheEnd(const Clip &clip, const ClipEvent &e) {
 
 }  // namespace
 
+// Named by its number in the file, which users read; `index` is its place
+// in the order the library walks.
 std::string describeEvent(const Clip &clip, int index) {
     const auto &e = clip.events.at(static_cast<std::size_t>(index));
-    return "event " + std::to_string(index) + " (" +
+    const int number = qvx_clip::eventFileNumbers(clip)[static_cast<std::size_t>(index)];
+    return "event " + std::to_string(number) + " (" +
            (isContinuousType(e.type) ? "continuous" : "transient") + " at " + ms(e.start) + ")";
 }
 
