@@ -154,3 +154,51 @@ TEST(ClipExport, HapticReadsBackPlayingTheSame) {
         }
     }
 }
+
+// A transient under an intensity curve plays at its own level read back
+// (AHAP's control acts on it), within 1 % of full output; where the level
+// needs more than AHAP's intensity 1, the writer says which event.
+TEST(ClipExport, AhapTransientsUnderCurvesKeepTheirLevel) {
+    struct Case {
+        const char *name;
+        std::vector<Curve> curves;
+        std::vector<ClipEvent> transients;
+        bool unreachable;
+    };
+    const std::vector<Case> cases = {
+        {"low curve", {{{0, 20}, {1000, 20}}}, {{500, kTypeTransient, 0, 15, 50}}, false},
+        {"ramp at several levels", {{{0, 10}, {1000, 100}}},
+         {{100, kTypeTransient, 0, 10, 40}, {400, kTypeTransient, 0, 30, 40}, {900, kTypeTransient, 0, 80, 40}},
+         false},
+        {"overlapping curves", {{{0, 50}, {600, 50}}, {{300, 25}, {1000, 25}}},
+         {{200, kTypeTransient, 0, 40, 50}, {450, kTypeTransient, 0, 20, 50}, {800, kTypeTransient, 0, 25, 50}},
+         false},
+        {"at a curve's end and after it", {{{200, 30}, {800, 30}}},
+         {{800, kTypeTransient, 0, 90, 50}, {900, kTypeTransient, 0, 70, 50}}, false},
+        // The clip's curve acts strictly inside its span, AHAP's control from its first point on.
+        {"at a curve's start", {{{200, 30}, {800, 30}}}, {{200, kTypeTransient, 0, 90, 50}}, true},
+        {"beyond intensity 1", {{{0, 20}, {1000, 20}}}, {{500, kTypeTransient, 0, 60, 50}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Clip clip;
+        clip.events.push_back({0, kTypeContinuous, 1000, 100, 0});
+        for (const ClipEvent &t : c.transients) clip.events.push_back(t);
+        clip.intensityCurves = c.curves;
+        clip.totalTime = 1100;
+        clip.fs = 24000;
+        std::vector<std::string> notes;
+        const json doc = exportAhap(clip, notes);
+        EXPECT_EQ(notes.empty(), !c.unreachable);
+        ImportReport report;
+        const Clip read = importAhap(json::parse(doc.dump()), "x.ahap", report);
+        const auto ta = transients(clip), tb = transients(read);
+        ASSERT_EQ(ta.size(), tb.size());
+        for (std::size_t i = 0; i < ta.size(); ++i) {
+            SCOPED_TRACE(ta[i].start);
+            EXPECT_EQ(tb[i].start, ta[i].start);
+            const double a = ta[i].intensity / 100.0, b = tb[i].intensity / 100.0;
+            if (!c.unreachable) EXPECT_NEAR(a * a, b * b, 0.01);
+        }
+    }
+}
