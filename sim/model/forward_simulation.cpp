@@ -123,7 +123,11 @@ Trace simulate(const VoltsAt &drivenVoltsAt, std::size_t driven, double rate,
             ds[0] = s[1];
             ds[1] = coefficients.at(u0 + slope * t, s).acceleration;
         };
-        for (int k = 0; k < substeps; ++k) stepper.do_step(system, state, k * step, step);
+        // The derivative at the interval's start is the one just taken
+        // for the sample, so the first stage reuses it.
+        const State start{state[1], d.acceleration};
+        stepper.do_step(system, state, start, 0.0, step);
+        for (int k = 1; k < substeps; ++k) stepper.do_step(system, state, k * step, step);
     }
     return trace;
 }
