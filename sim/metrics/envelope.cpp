@@ -85,13 +85,13 @@ private:
 // Long signals go by blocks: each block of kBlock samples is transformed
 // with kMargin samples of its neighbours on either side, faded in and out by
 // a raised cosine, and only the block is kept. The fade's spectrum is a few
-// hertz wide at any rate the simulator runs (16384 samples are 0.34 s at
+// hertz wide at any rate the simulator runs (32768 samples are 0.68 s at
 // 48 kHz), far below an actuator's carrier, so the block's analytic signal
 // is the whole signal's to about 1e-6 of its peak, while the buffers stay
-// at 160 k points however long the clip is.
+// at 196 608 points however long the clip is.
 constexpr std::size_t kBlock = std::size_t{1} << 17;
-constexpr std::size_t kMargin = std::size_t{1} << 14;
-constexpr std::size_t kWindow = kBlock + 2 * kMargin;  // 2^15 * 5, a fast FFTW length
+constexpr std::size_t kMargin = std::size_t{1} << 15;
+constexpr std::size_t kWindow = kBlock + 2 * kMargin;  // 2^16 * 3, a fast FFTW length
 
 std::vector<double> wholeEnvelope(const std::vector<float> &signal) {
     const std::size_t n = signal.size();
