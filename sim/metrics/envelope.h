@@ -12,7 +12,8 @@ namespace qvx_sim {
 
 // One value per input sample. The signal is zero-padded to at least twice
 // its length before the transform, so its start and end do not wrap into
-// each other. Thread-safe: FFTW's planner is taken under a lock of its own.
+// each other; a long one is taken by overlapping blocks, to the same figures
+// within about 1e-6 of its peak, in buffers of a fixed size. Thread-safe: FFTW's planner is taken under a lock of its own.
 std::vector<double> hilbertEnvelope(const std::vector<float> &signal);
 
 }  // namespace qvx_sim

@@ -61,10 +61,12 @@ std::size_t settleSamples(const ActuatorModel &model, double rate) {
     return static_cast<std::size_t>(std::ceil(seconds * rate));
 }
 
-}  // namespace
-
-Trace simulateVolts(const std::vector<double> &volts, double rate, const ActuatorModel &model,
-                    const SimulationOptions &options) {
+// The drive is read through voltsAt(n) for n < driven, so a clip's samples
+// are scaled to volts as they are used instead of in a copy of the whole
+// drive in double precision (15 MB for 40 s at 48 kHz).
+template <typename VoltsAt>
+Trace simulate(const VoltsAt &drivenVoltsAt, std::size_t driven, double rate,
+               const ActuatorModel &model, const SimulationOptions &options) {
     if (!(rate > 0.0) || !std::isfinite(rate)) {
         throw std::invalid_argument("sample rate " + qvx_common::number(rate) +
                                     " Hz: must be a positive number");
@@ -73,10 +75,9 @@ Trace simulateVolts(const std::vector<double> &volts, double rate, const Actuato
         throw std::invalid_argument("device mass " + qvx_common::number(options.deviceMassKg * 1000.0) +
                                     " g: must be a positive number");
     }
-    const std::size_t driven = volts.size();
     const std::size_t total =
         driven + (options.settle && driven > 0 ? settleSamples(model, rate) : 0);
-    auto voltsAt = [&](std::size_t n) { return n < driven ? volts[n] : 0.0; };
+    auto voltsAt = [&](std::size_t n) { return n < driven ? drivenVoltsAt(n) : 0.0; };
 
     Trace trace;
     trace.rate = rate;
@@ -122,19 +123,29 @@ Trace simulateVolts(const std::vector<double> &volts, double rate, const Actuato
             ds[0] = s[1];
             ds[1] = coefficients.at(u0 + slope * t, s).acceleration;
         };
-        for (int k = 0; k < substeps; ++k) stepper.do_step(system, state, k * step, step);
+        // The derivative at the interval's start is the one just taken
+        // for the sample, so the first stage reuses it.
+        const State start{state[1], d.acceleration};
+        stepper.do_step(system, state, start, 0.0, step);
+        for (int k = 1; k < substeps; ++k) stepper.do_step(system, state, k * step, step);
     }
     return trace;
+}
+
+}  // namespace
+
+Trace simulateVolts(const std::vector<double> &volts, double rate, const ActuatorModel &model,
+                    const SimulationOptions &options) {
+    return simulate([&](std::size_t n) { return volts[n]; }, volts.size(), rate, model, options);
 }
 
 Trace simulateDrive(const std::vector<float> &drive, double rate, const LmpPara &motor,
                     const SimulationOptions &options) {
     const std::string problem = motorModelProblem(motor);
     if (!problem.empty()) throw std::invalid_argument("motor record: " + problem);
-    std::vector<double> volts(drive.size());
-    for (std::size_t n = 0; n < drive.size(); ++n)
-        volts[n] = static_cast<double>(drive[n]) * motor.Umax;
-    return simulateVolts(volts, rate, modelOf(motor), options);
+    const double umax = motor.Umax;
+    return simulate([&](std::size_t n) { return static_cast<double>(drive[n]) * umax; },
+                    drive.size(), rate, modelOf(motor), options);
 }
 
 }  // namespace qvx_sim

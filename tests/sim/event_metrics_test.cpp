@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -107,6 +108,31 @@ TEST(HilbertEnvelope, FollowsKnownEnvelopes) {
         // envelope ripples at twice the carrier by a share near sigma / w.
         EXPECT_NEAR(e2[n], decayEnvelope[n], 0.03 * decayEnvelope[n] + 0.002) << n;
     }
+}
+
+// A 10 s tone under a slow swell, long enough to be taken by blocks: the
+// envelope follows the swell at every seam between blocks as in the middle
+// of one (a misplaced or unfaded block is off by percents there).
+TEST(HilbertEnvelope, LongSignalsFollowAcrossBlocks) {
+    const double f = 170;
+    const size_t n = static_cast<size_t>(10 * kRate);
+    std::vector<float> tone(n);
+    std::vector<double> swell(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = i / kRate;
+        // Raised-cosine ends of 10 ms: abrupt ones would ring for seconds.
+        const double edge = std::min(t, (n - i) / kRate);
+        const double rise = edge < 0.01 ? 0.5 - 0.5 * std::cos(kPi * edge / 0.01) : 1.0;
+        swell[i] = rise * (0.6 + 0.3 * std::sin(2 * kPi * 0.7 * t));
+        tone[i] = static_cast<float>(swell[i] * std::sin(2 * kPi * f * t));
+    }
+    const std::vector<double> e = qvx_sim::hilbertEnvelope(tone);
+    ASSERT_EQ(e.size(), n);
+    double worst = 0;
+    for (size_t i = static_cast<size_t>(0.5 * kRate); i < n - static_cast<size_t>(0.5 * kRate); ++i) {
+        worst = std::max(worst, std::abs(e[i] - swell[i]));
+    }
+    EXPECT_LT(worst, 2e-4);
 }
 
 // Two events in one trace: each is measured in its own window up to the

@@ -15,18 +15,13 @@
 #include "android/device/vibrator_record.h"
 #include "bringup/profile_make.h"
 #include "toolkit/device/built_in/default_motor_record.h"
+#include "toolkit/device/built_in/generated_source.h"
 
 // The measuring renders' log lines have nowhere to go at build time.
 extern "C" int __android_log_print(int, const char *, const char *, ...) { return 0; }
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT.cpp\n", argv[0]);
-        return 2;
-    }
-    const std::string path = argv[1];
-    const std::string part = path + ".part";
-    try {
+    return qvx_toolkit::writeGeneratedSource(argc, argv, "generate_default_vibrator", [](std::FILE *out) {
         const LmpPara motor = qvx_toolkit::defaultMotorRecord();
         const auto profile = qvx_bringup::makeProfile(motor);
         qvx_android::VibratorOptions options;
@@ -35,8 +30,6 @@ int main(int argc, char **argv) {
         if (!v.ok()) throw std::runtime_error(v.refusal.field + ": " + v.refusal.message);
         const std::vector<uint8_t> record = qvx_android::saveVibratorRecord(
             *v.value, qvx_android::recordKeyOf(*profile, motor, options.rate));
-        std::FILE *out = std::fopen(part.c_str(), "w");
-        if (!out) throw std::runtime_error(part + ": cannot write");
         std::fprintf(out,
                      "// Made by generate_default_vibrator at build time; do not edit.\n"
                      "#include \"toolkit/android/built_in/embedded_vibrator.h\"\n\n"
@@ -47,16 +40,5 @@ int main(int argc, char **argv) {
             std::fprintf(out, "%s0x%02x,", i % 16 == 0 ? "\n    " : " ", record[i]);
         }
         std::fprintf(out, "\n};\n\n}  // namespace qvx_toolkit\n");
-        const bool written = std::ferror(out) == 0;
-        if (std::fclose(out) != 0 || !written) throw std::runtime_error(part + ": cannot write");
-        // Renamed into place whole: an interrupted build leaves no truncated table.
-        if (std::rename(part.c_str(), path.c_str()) != 0) {
-            throw std::runtime_error(path + ": cannot write");
-        }
-    } catch (const std::exception &e) {
-        std::remove(part.c_str());
-        std::fprintf(stderr, "generate_default_vibrator: %s\n", e.what());
-        return 2;
-    }
-    return 0;
+    });
 }

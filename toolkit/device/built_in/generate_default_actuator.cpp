@@ -14,6 +14,7 @@
 
 #include "bringup/profile_make.h"
 #include "default_motor_record.h"
+#include "toolkit/device/built_in/generated_source.h"
 
 // The tuning renders' log lines have nowhere to go at build time.
 extern "C" int __android_log_print(int, const char *, const char *, ...) { return 0; }
@@ -36,34 +37,14 @@ void writeWords(std::FILE *out, const char *name, const Record &record) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT.cpp\n", argv[0]);
-        return 2;
-    }
-    const std::string path = argv[1];
-    const std::string part = path + ".part";
-    try {
+    return qvx_toolkit::writeGeneratedSource(argc, argv, "generate_default_actuator", [](std::FILE *out) {
         const LmpPara motor = qvx_toolkit::defaultMotorRecord();
         const auto profile = qvx_bringup::makeProfile(motor, qvx_toolkit::defaultProfileOptions());
-        std::FILE *out = std::fopen(part.c_str(), "w");
-        if (!out) throw std::runtime_error(part + ": cannot write");
         std::fprintf(out,
                      "// Made by generate_default_actuator at build time; do not edit.\n"
                      "#include \"embedded_actuator.h\"\n\nnamespace qvx_toolkit {\n\n");
         writeWords(out, "kEmbeddedMotor", motor);
         writeWords(out, "kEmbeddedProfile", *profile);
         std::fprintf(out, "}  // namespace qvx_toolkit\n");
-        const bool written = std::ferror(out) == 0;
-        if (std::fclose(out) != 0 || !written) throw std::runtime_error(part + ": cannot write");
-        // Renamed into place whole, so an interrupted build never leaves a
-        // truncated table for the next one to compile.
-        if (std::rename(part.c_str(), path.c_str()) != 0) {
-            throw std::runtime_error(path + ": cannot write");
-        }
-    } catch (const std::exception &e) {
-        std::remove(part.c_str());
-        std::fprintf(stderr, "generate_default_actuator: %s\n", e.what());
-        return 2;
-    }
-    return 0;
+    });
 }
