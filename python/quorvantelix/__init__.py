@@ -161,23 +161,5 @@ def __dir__():
     return sorted(set(globals()) | set(__all__))
 
 
-__all__ = [
-    "__version__",
-    "Clip",
-    "Motor",
-    "Profile",
-    "RefusedError",
-    "Render",
-    "Simulation",
-    "android_composition",
-    "android_info",
-    "load_android",
-    "check",
-    "check_many",
-    "clip_from_audio",
-    "expand_clip_paths",
-    "is_clip_path",
-    "render",
-    "render_raw",
-    "simulate",
-]
+# Every public name: the version, and the names loaded on first use.
+__all__ = ["__version__", *_COMPILED, "check_many"]

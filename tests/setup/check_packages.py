@@ -208,11 +208,11 @@ import importlib.util, json, sys
 where = {}
 for name in sys.argv[1:]:
     try:
-        spec = importlib.util.find_spec(name)
+        found = importlib.util.find_spec(name)
     except Exception:
-        spec = None
-    where[name] = None if spec is None else (spec.origin or
-        (list(spec.submodule_search_locations or [None])[0]))
+        found = None
+    where[name] = None if found is None else (found.origin or
+        (list(found.submodule_search_locations or [None])[0]))
 print(json.dumps(where))
 """
 

@@ -19,30 +19,14 @@
 #include "toolkit/formats/clip_load.h"
 #include "clip/library_clip.h"
 #include "src/internal.h"
+#include "tests/toolkit/session/session_devices.h"
 #include "toolkit/session/render.h"
 
 namespace qvx_toolkit {
 namespace {
 
-struct Device {
-    std::string name;
-    std::shared_ptr<const DevPara> profile;
-    LmpPara motor;
-};
-
-const std::vector<Device> &devices() {
-    static const std::vector<Device> all = [] {
-        std::vector<Device> d{{"built-in", defaultProfile(), defaultMotor()}};
-        for (const auto &[name, sheet] :
-             {std::pair{"z_axis_150", qvxbringuptest::ZAxis150Datasheet()},
-              std::pair{"x_axis_240", qvxbringuptest::XAxis240Datasheet()}}) {
-            const LmpPara m = qvx_bringup::makeMotor(sheet).record;
-            d.push_back({name, qvx_bringup::makeProfile(m), m});
-        }
-        return d;
-    }();
-    return all;
-}
+using Device = SessionDevice;
+const std::vector<Device> &devices() { return sessionDevices(); }
 
 constexpr int kClickMs = 1000;
 

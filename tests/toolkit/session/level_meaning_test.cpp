@@ -17,32 +17,14 @@
 #include "toolkit/device/default_actuator.h"
 #include "toolkit/clip_files/clip_files.h"
 #include "toolkit/formats/clip_load.h"
+#include "tests/toolkit/session/session_devices.h"
 #include "toolkit/session/render.h"
 
 namespace qvx_toolkit {
 namespace {
 
-struct Device {
-    std::string name;
-    std::shared_ptr<const DevPara> profile;
-    LmpPara motor;
-};
-
-// The built-in actuator, and profiles made by default for motors made from
-// datasheets.
-const std::vector<Device> &devices() {
-    static const std::vector<Device> all = [] {
-        std::vector<Device> d{{"built-in", defaultProfile(), defaultMotor()}};
-        for (const auto &[name, sheet] :
-             {std::pair{"z_axis_150", qvxbringuptest::ZAxis150Datasheet()},
-              std::pair{"x_axis_240", qvxbringuptest::XAxis240Datasheet()}}) {
-            const LmpPara m = qvx_bringup::makeMotor(sheet).record;
-            d.push_back({name, qvx_bringup::makeProfile(m), m});
-        }
-        return d;
-    }();
-    return all;
-}
+using Device = SessionDevice;
+const std::vector<Device> &devices() { return sessionDevices(); }
 
 double peakG(const std::string &path, const std::string &text, const Device &d) {
     ImportReport report;
