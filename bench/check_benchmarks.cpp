@@ -102,8 +102,9 @@ void CheckClip(benchmark::State &state, const Prepared &p) {
 // summary, and each event's figures on its own contribution.
 void SimulateRendered(benchmark::State &state, const Prepared &p) {
     for (auto _ : state) {
-        tk::ClipSimulation s = tk::simulateRenderedEvents(p.clip, p.full, *p.device.profile, p.device.motor,
-                                                          "built-in", qvx_sim::kTestJigMassKg, std::nan(""), false);
+        tk::ClipSimulation s =
+            tk::simulateRenderedEvents(p.clip, p.full, *p.device.profile, p.device.motor, "built-in",
+                                       qvx_sim::kTestJigMassKg, std::nan(""), false);
         benchmark::DoNotOptimize(s.simulation.events.data());
     }
 }

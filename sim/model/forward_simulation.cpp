@@ -150,7 +150,8 @@ Trace simulateDrive(const std::vector<float> &drive, double rate, const LmpPara 
 
 std::size_t traceLength(std::size_t driveSamples, double rate, const LmpPara &motor,
                         const SimulationOptions &options) {
-    return driveSamples + (options.settle && driveSamples > 0 ? settleSamples(modelOf(motor), rate) : 0);
+    return driveSamples +
+           (options.settle && driveSamples > 0 ? settleSamples(modelOf(motor), rate) : 0);
 }
 
 }  // namespace qvx_sim

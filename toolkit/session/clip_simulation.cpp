@@ -41,8 +41,10 @@ ClipSimulation simulateRenderedEvents(const Clip &clip, const RenderResult &resu
         sim.summary = qvx_sim::summarise(sim.trace, motor, displacementLimitMm);
         if (!wholeTrace) {
             qvx_sim::Trace &t = sim.trace;
-            for (auto *channel : {&t.voltageV, &t.currentA, &t.forceN, &t.accelerationMPerS2, &t.powerW})
+            for (auto *channel :
+                 {&t.voltageV, &t.currentA, &t.forceN, &t.accelerationMPerS2, &t.powerW}) {
                 std::vector<float>().swap(*channel);
+            }
         }
         for (OwnEvent &e : measureOwnEvents(clip, profile, motor, result, sim.trace, options))
             sim.events.push_back(e.metrics);

@@ -37,11 +37,12 @@ std::size_t ownLength(std::size_t first, std::size_t last, const qvx_sim::Trace 
     return qvx_sim::traceLength(last - first + 1, trace.rate, motor, options);
 }
 
-// Whether the full run from `first` on, started at rest there, is the run
-// of the event's own drive: that drive is the full one up to `last`, the
-// full drive is silent after it (the own run holds 0 V there), and the full
-// trace, on the same device, reaches as far as the own run's ring-down. A
-// run from a state reproduces the run it was taken from, so the event's
+// Whether the full run from `first` on, at rest there (to the trace's single
+// precision, as the own run would start), is the run of the event's own
+// drive: that drive is the full one up to `last`, the full drive is silent
+// after it (the own run holds 0 V there), and the full trace, on the same
+// device, reaches as far as the own run's ring-down. A run from a state
+// reproduces the run it was taken from, step for step, so the event's
 // contribution is then the full trace's, with no run of its own.
 bool fullRunIsOwn(const std::vector<float> &drive, const std::vector<float> &ownDrive,
                   std::size_t first, std::size_t last, const qvx_sim::Trace &trace,
@@ -51,7 +52,8 @@ bool fullRunIsOwn(const std::vector<float> &drive, const std::vector<float> &own
     };
     return trace.deviceMassKg == options.deviceMassKg && trace.driveSamples == drive.size() &&
            first + ownLength(first, last, trace, motor, options) <= trace.size() &&
-           (&ownDrive == &drive || std::equal(at(drive, first), at(drive, last + 1), at(ownDrive, first))) &&
+           (&ownDrive == &drive ||
+            std::equal(at(drive, first), at(drive, last + 1), at(ownDrive, first))) &&
            std::all_of(at(drive, last + 1), drive.end(), [](float v) { return v == 0.0f; });
 }
 
@@ -139,9 +141,10 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
                                          [](float v) { return v == 0.0f; });
     const bool fromRest = options.initialDisplacementMm == 0.0 && options.initialVelocityMPerS == 0.0;
     if (otherSilent && fromRest && fullRunIsOwn(drive, ownDrive, first, last, trace, motor, options)) {
+        const std::size_t length = ownLength(first, last, trace, motor, options);
         const auto from = trace.deviceAccelerationG.begin() + static_cast<std::ptrdiff_t>(first);
-        own.accelerationG.assign(from, from + static_cast<std::ptrdiff_t>(ownLength(first, last, trace, motor, options)));
-        own.peakDisplacementMm = peakDisplacement(trace, first, own.accelerationG.size());
+        own.accelerationG.assign(from, from + static_cast<std::ptrdiff_t>(length));
+        own.peakDisplacementMm = peakDisplacement(trace, first, length);
         return own;
     }
     const qvx_sim::Trace with = qvx_sim::simulateDrive(cut(ownDrive), trace.rate, motor, options);
