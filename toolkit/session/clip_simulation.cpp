@@ -33,19 +33,12 @@ ClipSimulation simulateRenderedEvents(const Clip &clip, const RenderResult &resu
     qvx_sim::SimulationOptions options;
     options.deviceMassKg = deviceMassKg;
     options.displacementLimitMm = displacementLimitMm;
+    options.motionOnly = !wholeTrace;
     ClipSimulation s;
     s.deviceMassKg = deviceMassKg;
     qvx_sim::Simulation &sim = s.simulation;
     simulatorCall(motorName, [&] {
-        sim.trace = qvx_sim::simulateDrive(result.samples, clip.fs, motor, options);
-        sim.summary = qvx_sim::summarise(sim.trace, motor, displacementLimitMm);
-        if (!wholeTrace) {
-            qvx_sim::Trace &t = sim.trace;
-            for (auto *channel :
-                 {&t.voltageV, &t.currentA, &t.forceN, &t.accelerationMPerS2, &t.powerW}) {
-                std::vector<float>().swap(*channel);
-            }
-        }
+        sim.trace = qvx_sim::simulateDrive(result.samples, clip.fs, motor, options, sim.summary);
         for (OwnEvent &e : measureOwnEvents(clip, profile, motor, result, sim.trace, options))
             sim.events.push_back(e.metrics);
         return 0;

@@ -31,9 +31,9 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
 // simulateRender with each rendered event measured on its own contribution
 // (measureOwnEvents), as check measures it: events overlap, and a window
 // between starts would measure them together. Unless `wholeTrace` (for a
-// CSV or a plot of every channel), the trace keeps only the motion once the
-// summary is taken: the other channels are 20 bytes a sample, 38 MB on 40 s
-// at 48 kHz, that nothing else reads.
+// CSV or a plot of every channel), the trace keeps only the motion, the
+// summary taken as the run goes: the other channels are 20 bytes a sample,
+// 38 MB on 40 s at 48 kHz, that nothing else reads.
 ClipSimulation simulateRenderedEvents(const Clip &clip, const RenderResult &result,
                                       const DevPara &profile, const LmpPara &motor,
                                       const std::string &motorName, double deviceMassKg,
