@@ -228,9 +228,11 @@ std::vector<OwnEvent> measureOwnEvents(const Clip &clip, const DevPara &profile,
         }
         m.peakDeviceAccelerationG = m.figures.peakG;
         if (!ev.envelope.empty()) {
-            const std::vector<double> fromOrigin(ev.envelope.begin() + static_cast<std::ptrdiff_t>(origin - o.from),
-                                                 ev.envelope.end());
-            m.envelope = qvx_sim::measureEnvelope(fromOrigin, trace.rate, intended - origin);
+            // From the event's origin on, in place: no copy of a whole
+            // event's envelope (15 MB on 40 s at 48 kHz).
+            const std::size_t skip = origin - o.from;
+            m.envelope = qvx_sim::measureEnvelope(ev.envelope.data() + skip, ev.envelope.size() - skip,
+                                                  trace.rate, intended - origin);
         }
         ev.response = std::move(o);
         result.push_back(std::move(ev));
