@@ -79,12 +79,13 @@ PresetLevel presetLevel(const qvx_android::Vibrator &v, CompositePrimitive p, in
 }
 
 // Where a straight segment of the file's envelope may stray from the clip's
-// own output: in amplitude (a share of the map's level), and in sharpness
-// once the reader turns the frequency back into it. A quarter of 1 % of
-// full output: the reader's whole-percent intensities alone stray by up to
-// 1 % near full level (the output's slope is twice the intensity).
+// own output: in amplitude (a share of the map's level), a quarter of 1 % of
+// full output, since the reader's whole-percent intensities alone stray by
+// up to 1 % near full level (the output's slope is twice the intensity); in
+// sharpness, once the reader turns the frequency back into it, one point,
+// the step of the whole percents the frequencies are taken at.
 constexpr double kAmplitudeTolerance = 0.0025;
-constexpr double kSharpnessTolerance = 0.005;
+constexpr double kSharpnessTolerance = 0.01;
 // Samples tested along a segment: the clip's output between two curve
 // points is smooth, so this many find where it bends most.
 constexpr int64_t kSamplesPerSegment = 64;
