@@ -9,6 +9,7 @@
 #include "android/core/calls.h"
 #include "android/core/clip_builder.h"
 #include "android/core/sounds.h"
+#include "android/xml/vibration_clip.h"
 #include "android/xml/vibration_document.h"
 #include "toolkit/android/android_clips.h"
 #include "toolkit/clip/input_error.h"
@@ -134,7 +135,7 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     // plays for its duration on this device.
     int64_t previousEnd = 0;
     bool first = true;
-    std::vector<ClipEvent> dropped, negative, presets, unkept;
+    std::vector<ClipEvent> dropped, unplayable, negative, presets, unkept;
     std::vector<int32_t> unkeptReadsAs;
     std::size_t curved = 0;
     for (const ClipEvent &e : events) {
@@ -143,7 +144,6 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
             continue;
         }
         first = false;
-        if (e.intensity < 0) negative.push_back(e);
         HapticEvent h;
         h.startTimeMillis = e.start;
         const double sharpness = std::min(1.0, std::abs(e.sharpness) / 100.0);
@@ -211,6 +211,16 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                 }
                 clock = std::max(clock, t);
             }
+            // What the reader refuses (an envelope shorter than one period of
+            // its frequency, which the library does not play either) stays
+            // out, so that the file reads back.
+            VibrationDocument alone;
+            alone.format = VibrationFormat::hapticPatternV2;
+            alone.events = {h};
+            if (!clipOfDocument(v, alone).played) {
+                unplayable.push_back(e);
+                continue;
+            }
             previousEnd = to;
         } else {
             const int32_t intensity = std::min(100, std::abs(e.intensity));
@@ -239,6 +249,7 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
             const Outcome<int32_t> lasts = getPrimitiveDuration(v, p.primitive);
             previousEnd = int64_t{e.start} + std::max(1, lasts.ok() ? *lasts.value : 1);
         }
+        if (e.intensity < 0) negative.push_back(e);
         d.events.push_back(h);
     }
     if (d.events.empty()) throw InputError("the clip has no event the haptic file can hold");
@@ -262,6 +273,11 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
         report.warnings.push_back(
             "not written, overlapping an earlier event as it plays on this device (the file's "
             "events must not overlap): " + eventList(dropped));
+    }
+    if (!unplayable.empty()) {
+        report.warnings.push_back(
+            "not written, shorter than one period of their frequency, which this device does not "
+            "play: " + eventList(unplayable));
     }
     if (!negative.empty()) {
         report.warnings.push_back(

@@ -77,13 +77,15 @@ TEST(HapticFileV2, ContinuousEventsAndTransientsComeBackAsTheyWere) {
 }
 
 // What the file cannot hold is a warning naming the events, and what is
-// written reads back: two presets closer than the first one plays are not.
+// written reads back: two presets closer than the first one plays are not,
+// nor a buzz shorter than one period of its frequency.
 TEST(HapticFileV2, WhatTheFileCannotHoldIsWarnedOfByEvent) {
     Clip clip;
     clip.events = {{0, kTypeContinuous, 300, -80, 40},
                    {100, kTypeTransient, 0, 100, 90},
                    {500, kTypeTransient, 0, 100, 10},
-                   {513, kTypeTransient, 0, 100, 10}};
+                   {513, kTypeTransient, 0, 100, 10},
+                   {700, kTypeContinuous, 3, -100, 50}};
     ImportReport written;
     const std::string xml = clipAsHapticFileV2(clip, Device(), written);
     std::string warnings;
@@ -94,6 +96,10 @@ TEST(HapticFileV2, WhatTheFileCannotHoldIsWarnedOfByEvent) {
         << warnings;
     EXPECT_NE(warnings.find("negative intensity written as its magnitude (the file has no "
                             "polarity): continuous event at 0 ms"),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("not written, shorter than one period of their frequency, which this "
+                            "device does not play: continuous event at 700 ms"),
               std::string::npos)
         << warnings;
     EXPECT_EQ(PlayBack(xml, "overlaps.xml").events.size(), 2u);
