@@ -38,6 +38,10 @@ struct EventCheck {
     // its largest value under the intensity curves.
     double requestedLevel = 0;
     qvx_sim::ResponseFigures figures;  // of the event's own contribution
+    // A click's peak duration played alone (click_alone.h), s: measured
+    // where its contribution in the clip lasts longer than a click's, not a
+    // number elsewhere.
+    double alonePeakDurationS = std::numeric_limits<double>::quiet_NaN();
     double peakDisplacementMm = 0;     // of the event's own contribution
     // Requested against simulated envelope (continuous events); not a number
     // for transients and for envelopes without variation.

@@ -99,8 +99,26 @@ std::vector<Labelled> labelledSet() {
     set.push_back({"click far from a buzz", clipOf({buzz(0, 300), click(600)}), {}});
     set.push_back({"too weak", clipOf({click(0, 1)}), {"weak"}});
     set.push_back({"fused", clipOf({click(0), click(20)}), {"fused"}});
-    // 89 % asks for 0.79 of full output: 2 dB down.
-    set.push_back({"levels too close", clipOf({click(0, 100), click(300, 89)}), {"indistinct"}});
+    // Levels asked closer than the hand tells apart (2.5 dB) were meant alike
+    // or as a nuance no device could make felt: 97 % asks 0.5 dB down, 89 %
+    // 2 dB (0.79 of full output).
+    set.push_back({"levels asked 3 % apart", clipOf({click(0, 100), click(300, 97)}), {}});
+    set.push_back({"levels asked 2 dB apart", clipOf({click(0, 100), click(300, 89)}), {}});
+    set.push_back({"buzzes asked 3 % apart", clipOf({buzz(0, 200, 100), buzz(400, 200, 97)}), {}});
+    // 79 % asks for 0.62 of full output, 4.1 dB down: meant to differ. Where
+    // the device lands them closer than the hand tells apart, it is said.
+    // Same kind, same sharpness, every device keeps the 4 dB (a made
+    // profile's soft click at 180 g is weak); across sharpness a profile's
+    // frequency law can take them back together: a buzz asked softer nearer
+    // resonance on the made profiles, a click asked softer and sharp on the
+    // built-in one (whose equal-sensation law keeps the buzzes apart, and
+    // on whose made peers that click is too weak to feel).
+    set.push_back({"clicks asked 4 dB apart", clipOf({click(0, 100), click(300, 79)}), {},
+                   {{"default_170", {"weak"}}}});
+    set.push_back({"levels too close", clipOf({buzz(0, 200, 100, 15), buzz(400, 200, 79, 40)}),
+                   {"indistinct"}, {{"built-in motor", {}}}});
+    set.push_back({"sharp click too close to a dull one", clipOf({click(0, 100, 0), click(300, 79, 100)}),
+                   {"weak"}, {{"built-in motor", {"indistinct"}}}});
     // A buzz 100 % asked far from resonance against one asked at 70 % near it:
     // reversed on a profile that drives every frequency fully; the built-in
     // profile's equal-sensation law keeps the asked order.
