@@ -133,6 +133,13 @@ void addPictures(ClipCheck &c, const Clip &clip, const qvx_sim::Trace &trace) {
 // figure it prints (2.47 dB reads 2.5 dB, which is not under 2.5 dB).
 long tenths(double x) { return std::lround(x * 10.0); }
 
+// Whether `x`, shown to a tenth, is under `limit`; not a number and minus
+// infinity are, plus infinity is not.
+bool shownUnder(double x, double limit) {
+    if (!std::isfinite(x)) return !(x > limit);
+    return tenths(x) < tenths(limit);
+}
+
 // "intensity 88 % (77 % of full output)": the intensity the clip asks and
 // the output it means, its square (a .haptic file writes the latter).
 std::string askedLevel(const EventCheck &e) {
@@ -206,20 +213,20 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                         std::fabs(20.0 * std::log10(askedDuring / askedBefore)) < kDiscriminationDb / 2.0;
         }
         const double step = dipJudged ? 20.0 * std::log10(during / before) : 0.0;
-        if (dipJudged && step <= -kDiscriminationDb) {
+        if (dipJudged && !shownUnder(-step, kDiscriminationDb)) {
             // Felt, but as the buzz falling: what the click does to the buzz.
             warn(c, Rule::ChangesOther, e.index, under->index, step, kDiscriminationDb,
                  name(e.index) + ": lowers " + name(under->index) +
                      format(" by %.1f dB over the click's first %.0f ms", -step, kAccentDuringMs) +
                      format(" (%.3f g to %.3f g): felt as a dip in it, not an accent", before, during));
-        } else if (under && during > 0.0 && adds < kDiscriminationDb) {
+        } else if (under && during > 0.0 && shownUnder(adds, kDiscriminationDb)) {
             warn(c, Rule::Weak, e.index, under->index, adds, kDiscriminationDb,
                  name(e.index) + format(" adds %.3f g to the device's %.3f g on ", f.peakG, during) +
                      name(under->index) +
                      format(", a step of %.1f dB, under the %.1f dB a hand notices: the accent may "
                             "not be felt",
                             adds, kDiscriminationDb));
-        } else if (!under && !(f.sensationLevelDb >= kMinSensationLevelDb)) {
+        } else if (!under && shownUnder(f.sensationLevelDb, kMinSensationLevelDb)) {
             // A click on a buzz is judged as an accent: its own level alone
             // says nothing there.
             warn(c, Rule::Weak, e.index, -1, f.sensationLevelDb, kMinSensationLevelDb,
@@ -233,7 +240,8 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                                         "%.3g mm limit",
                                         e.peakDisplacementMm, c.displacementLimitMm));
         }
-        if (e.shapeCorrelation < kMinShapeCorrelation) {
+        if (std::isfinite(e.shapeCorrelation) &&
+            std::lround(e.shapeCorrelation * 100.0) < std::lround(kMinShapeCorrelation * 100.0)) {
             warn(c, Rule::ShapeLost, e.index, -1, e.shapeCorrelation, kMinShapeCorrelation,
                  name(e.index) + format(": requested and simulated envelopes correlate %.2f, "
                                         "under %.2f: the requested shape is lost",
@@ -242,31 +250,15 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         // Longer only in the clip than alone, the click's contribution holds
         // what it did to the events it overlaps, not a buzz of its own.
         const double clickS = std::min(f.peakDurationS, e.alonePeakDurationS);
-        if (!e.continuous && f.peakDurationS > kMaxClickPeakDurationS && clickS > kMaxClickPeakDurationS) {
+        const auto longer = [](double s) {
+            return std::isfinite(s) && tenths(s * 1000.0) > tenths(kMaxClickPeakDurationS * 1000.0);
+        };
+        if (!e.continuous && longer(f.peakDurationS) && longer(clickS)) {
             warn(c, Rule::LongClick, e.index, -1, clickS * 1000.0, kMaxClickPeakDurationS * 1000.0,
                  name(e.index) +
                      format(": click with a peak duration of %.1f ms, over %.0f ms: reads as a buzz",
                             clickS * 1000.0, kMaxClickPeakDurationS * 1000.0));
         }
-    }
-    // What an event does to the ones it overlaps, named on the one changed.
-    for (const EventCheck &e : c.events) {
-        if (e.othersMs <= 0 || std::fabs(e.othersChangeDb) < kDiscriminationDb) continue;
-        const EventCheck *changed = nullptr;
-        int32_t most = 0;
-        for (const EventCheck &o : c.events) {
-            if (o.index == e.index) continue;
-            const int32_t end = o.startMs + (o.continuous ? o.durationMs : kClickSpanMs);
-            const int32_t overlap = std::min(end, e.othersFromMs + e.othersMs) - std::max(o.startMs, e.othersFromMs);
-            if (overlap > most) most = overlap, changed = &o;
-        }
-        if (changed == nullptr) continue;
-        warn(c, Rule::ChangesOther, e.index, changed->index, e.othersChangeDb, kDiscriminationDb,
-             name(e.index) + (e.othersChangeDb < 0 ? ": lowers " : ": raises ") + name(changed->index) +
-                 format(" by %.1f dB over %.0f ms from %.0f ms (the library scales overlapping events "
-                        "together): ",
-                        std::fabs(e.othersChangeDb), e.othersMs, e.othersFromMs) +
-                 (e.othersChangeDb < 0 ? "felt as a dip in it" : "felt as a swell in it"));
     }
     // Together beyond the limit, no event alone: the one adding most is named.
     const bool charged = std::any_of(c.warnings.begin(), c.warnings.end(),
@@ -349,6 +341,38 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                      format(", under %.0f ms: the two fuse into one", kFusionS * 1000.0));
         }
         f = last + 1;
+    }
+    // What an event does to the ones it overlaps, named on the one changed;
+    // not within a fused run, felt as one whatever its parts do to each other.
+    std::vector<int> runOfEvent(c.events.size(), -1);
+    for (std::size_t j = 0; j < byStart.size(); ++j) runOfEvent[byStart[j]] = runOf[j];
+    for (const EventCheck &e : c.events) {
+        if (e.othersMs <= 0 || shownUnder(std::fabs(e.othersChangeDb), kDiscriminationDb)) continue;
+        // The event changed is the one the change covers most; of two covered
+        // alike (a click and the buzz under it), the one starting nearest it,
+        // whichever order the library stores them in.
+        const EventCheck *changed = nullptr;
+        int32_t most = 0, nearest = 0;
+        for (const EventCheck &o : c.events) {
+            if (o.index == e.index) continue;
+            const int32_t end = o.startMs + (o.continuous ? o.durationMs : kClickSpanMs);
+            const int32_t overlap = std::min(end, e.othersFromMs + e.othersMs) - std::max(o.startMs, e.othersFromMs);
+            const int32_t distance = std::abs(o.startMs - e.othersFromMs);
+            if (overlap > most || (overlap == most && changed && distance < nearest))
+                most = overlap, nearest = distance, changed = &o;
+        }
+        if (changed == nullptr) continue;
+        const int run = runOfEvent[static_cast<std::size_t>(&e - c.events.data())];
+        if (run >= 0 && run == runOfEvent[static_cast<std::size_t>(changed - c.events.data())]) continue;
+        const bool lowers = e.othersChangeDb < 0;
+        const char *felt = changed->continuous ? (lowers ? "felt as a dip in it" : "felt as a swell in it")
+                                               : (lowers ? "felt softer than asked" : "felt stronger than asked");
+        warn(c, Rule::ChangesOther, e.index, changed->index, e.othersChangeDb, kDiscriminationDb,
+             name(e.index) + (lowers ? ": lowers " : ": raises ") + name(changed->index) +
+                 format(" by %.1f dB over %.0f ms from %.0f ms (the library scales overlapping events "
+                        "together): ",
+                        std::fabs(e.othersChangeDb), e.othersMs, e.othersFromMs) +
+                 felt);
     }
     // Levels of one kind, in the order they are felt, each against the last
     // one felt before it that was asked at a level the hand tells apart from
