@@ -206,8 +206,6 @@ Command addCheckCommand(CLI::App &app) {
     addRangedOption(*check, "-j,--jobs", a->jobs, "threads", 1, 1024, "",
                     "one per core")
         ->check(inRange(1, 1024));
-    // A verdict is on a phone as held, not on the datasheet's jig.
-    a->simulation.deviceMassG = qvx_sim::kTypicalPhoneMassKg * 1000.0;
     addSimulationOptions(*check, a->simulation);
     return {check, [a] { return runCheck(*a); }};
 }
