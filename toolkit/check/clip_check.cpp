@@ -342,6 +342,28 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         }
         f = last + 1;
     }
+    // Clicks fused into one buzz are felt as it: one of them too weak to feel
+    // alone is not said while another of its run is felt.
+    {
+        std::vector<bool> weak(byStart.size(), false);
+        for (std::size_t j = 0; j < byStart.size(); ++j)
+            for (const Warning &w : c.warnings)
+                weak[j] = weak[j] || (w.rule == Rule::Weak && w.event == c.events[byStart[j]].index);
+        std::vector<bool> runFelt(byStart.size(), false);
+        for (std::size_t j = 0; j < byStart.size(); ++j)
+            if (runOf[j] >= 0 && !weak[j]) runFelt[static_cast<std::size_t>(runOf[j])] = true;
+        c.warnings.erase(std::remove_if(c.warnings.begin(), c.warnings.end(),
+                                        [&](const Warning &w) {
+                                            if (w.rule != Rule::Weak) return false;
+                                            for (std::size_t j = 0; j < byStart.size(); ++j) {
+                                                if (c.events[byStart[j]].index != w.event) continue;
+                                                return runOf[j] >= 0 &&
+                                                       runFelt[static_cast<std::size_t>(runOf[j])];
+                                            }
+                                            return false;
+                                        }),
+                         c.warnings.end());
+    }
     // What an event does to the ones it overlaps, named on the one changed;
     // not within a fused run, felt as one whatever its parts do to each other.
     std::vector<int> runOfEvent(c.events.size(), -1);
