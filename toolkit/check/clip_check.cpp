@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "common/constants.h"
 #include "toolkit/check/click_alone.h"
@@ -342,32 +343,28 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         }
         f = last + 1;
     }
+    // Each event's place in byStart, by its number.
+    std::map<int, std::size_t> placeOf;
+    for (std::size_t j = 0; j < byStart.size(); ++j) placeOf[c.events[byStart[j]].index] = j;
+    const auto mayNotBeFelt = [&](const EventCheck &e) {
+        return std::any_of(c.warnings.begin(), c.warnings.end(), [&](const Warning &w) {
+            return w.rule == Rule::Weak && w.event == e.index;
+        });
+    };
     // Clicks fused into one buzz are felt as it: one of them too weak to feel
     // alone is not said while another of its run is felt.
-    {
-        std::vector<bool> weak(byStart.size(), false);
-        for (std::size_t j = 0; j < byStart.size(); ++j)
-            for (const Warning &w : c.warnings)
-                weak[j] = weak[j] || (w.rule == Rule::Weak && w.event == c.events[byStart[j]].index);
-        std::vector<bool> runFelt(byStart.size(), false);
-        for (std::size_t j = 0; j < byStart.size(); ++j)
-            if (runOf[j] >= 0 && !weak[j]) runFelt[static_cast<std::size_t>(runOf[j])] = true;
-        c.warnings.erase(std::remove_if(c.warnings.begin(), c.warnings.end(),
-                                        [&](const Warning &w) {
-                                            if (w.rule != Rule::Weak) return false;
-                                            for (std::size_t j = 0; j < byStart.size(); ++j) {
-                                                if (c.events[byStart[j]].index != w.event) continue;
-                                                return runOf[j] >= 0 &&
-                                                       runFelt[static_cast<std::size_t>(runOf[j])];
-                                            }
-                                            return false;
-                                        }),
-                         c.warnings.end());
-    }
+    std::vector<bool> runFelt(byStart.size(), false);
+    for (std::size_t j = 0; j < byStart.size(); ++j)
+        if (runOf[j] >= 0 && !mayNotBeFelt(c.events[byStart[j]])) runFelt[static_cast<std::size_t>(runOf[j])] = true;
+    c.warnings.erase(std::remove_if(c.warnings.begin(), c.warnings.end(),
+                                    [&](const Warning &w) {
+                                        if (w.rule != Rule::Weak) return false;
+                                        const int run = runOf[placeOf.at(w.event)];
+                                        return run >= 0 && runFelt[static_cast<std::size_t>(run)];
+                                    }),
+                     c.warnings.end());
     // What an event does to the ones it overlaps, named on the one changed;
     // not within a fused run, felt as one whatever its parts do to each other.
-    std::vector<int> runOfEvent(c.events.size(), -1);
-    for (std::size_t j = 0; j < byStart.size(); ++j) runOfEvent[byStart[j]] = runOf[j];
     for (const EventCheck &e : c.events) {
         if (e.othersMs <= 0 || shownUnder(std::fabs(e.othersChangeDb), kDiscriminationDb)) continue;
         // The event changed is the one the change covers most; of two covered
@@ -384,8 +381,8 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                 most = overlap, nearest = distance, changed = &o;
         }
         if (changed == nullptr) continue;
-        const int run = runOfEvent[static_cast<std::size_t>(&e - c.events.data())];
-        if (run >= 0 && run == runOfEvent[static_cast<std::size_t>(changed - c.events.data())]) continue;
+        const int run = runOf[placeOf.at(e.index)];
+        if (run >= 0 && run == runOf[placeOf.at(changed->index)]) continue;
         const bool lowers = e.othersChangeDb < 0;
         const char *felt = changed->continuous ? (lowers ? "felt as a dip in it" : "felt as a swell in it")
                                                : (lowers ? "felt softer than asked" : "felt stronger than asked");
@@ -406,11 +403,6 @@ void applyRules(ClipCheck &c, const Clip &clip) {
     // as a level to compare others with (its weakness would be charged to
     // every event after it), nor is one fused with a neighbour: the two are
     // felt as one, which fused says.
-    const auto mayNotBeFelt = [&](const EventCheck &e) {
-        return std::any_of(c.warnings.begin(), c.warnings.end(), [&](const Warning &w) {
-            return w.rule == Rule::Weak && w.event == e.index;
-        });
-    };
     for (std::size_t j = 1; j < byStart.size(); ++j) {
         const EventCheck &b = c.events[byStart[j]];
         if (!(b.requestedLevel > 0.0) || mayNotBeFelt(b) || runOf[j] >= 0) continue;
@@ -424,7 +416,7 @@ void applyRules(ClipCheck &c, const Clip &clip) {
             const double asked = 20.0 * std::log10(b.requestedLevel / a.requestedLevel);
             const double landed = b.figures.sensationLevelDb - a.figures.sensationLevelDb;
             if (tenths(std::fabs(asked)) < tenths(kDiscriminationDb)) continue;
-            if (!std::isfinite(landed)) break;
+            if (!std::isfinite(landed)) continue;
             const std::string levels =
                 name(b.index) + " asked at " + askedLevel(b) + ", " + name(a.index) + " at " + askedLevel(a);
             const std::string order = asked > 0.0 ? "above" : "below";
