@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "toolkit/session/event_isolation.h"
 #include "sim/metrics/envelope.h"
@@ -27,6 +28,12 @@ qvx_sim::ResponseFigures clickAloneFigures(const Clip &clip, const ClipEvent &cl
     alone.events = {e};
     alone.totalTime = qvx_clip::kTransientSpanMs + kRingRoomMs;
     const RenderResult r = renderClipLocked(alone, *device.profile, device.motor);
+    if (r.walk.refused || r.walk.eventsRendered < 1 || r.samples.empty()) {
+        // Nothing to measure it by: the clip's own figure stands.
+        qvx_sim::ResponseFigures none;
+        none.peakDurationS = std::numeric_limits<double>::quiet_NaN();
+        return none;
+    }
     const qvx_sim::Trace trace = qvx_sim::simulateDrive(r.samples, alone.fs, device.motor, options);
     std::size_t driveEnd = 0;
     for (std::size_t n = 0; n < r.samples.size(); ++n)

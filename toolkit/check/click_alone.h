@@ -12,7 +12,8 @@
 namespace qvx_toolkit {
 
 // The figures of transient `click` of `clip` played from rest as the only
-// event, at the clip's rate, with its ringing.
+// event, at the clip's rate, with its ringing; a peak duration that is not a
+// number when the library does not play it alone.
 qvx_sim::ResponseFigures clickAloneFigures(const Clip &clip, const ClipEvent &click, const Device &device,
                                            const qvx_sim::SimulationOptions &options);
 
