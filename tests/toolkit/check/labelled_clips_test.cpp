@@ -116,14 +116,13 @@ std::vector<Labelled> labelledSet() {
     set.push_back({"levels asked 3 % apart", clipOf({click(0, 100), click(300, 97)}), {}});
     set.push_back({"levels asked 2 dB apart", clipOf({click(0, 100), click(300, 89)}), {}});
     set.push_back({"buzzes asked 3 % apart", clipOf({buzz(0, 200, 100), buzz(400, 200, 97)}), {}});
-    // 79 % asks for 0.62 of full output, 4.1 dB down: meant to differ. Where
-    // the device lands them closer than the hand tells apart, it is said.
-    // Same kind, same sharpness, every device keeps the 4 dB (a made
-    // profile's soft click at 180 g is weak); across sharpness a profile's
-    // frequency law can take them back together: a buzz asked softer nearer
-    // resonance on the made profiles, a click asked softer and sharp on the
-    // built-in one (whose equal-sensation law keeps the buzzes apart, and
-    // on whose made peers that click is too weak to feel).
+    // 79 % asks for 0.62 of full output, 4.1 dB down: meant to differ. At one
+    // sharpness every device keeps the 4 dB (the 170 Hz motor's softer click
+    // is weak in a phone). Across sharpness a profile's frequency law can
+    // bring them together: a buzz asked softer nearer resonance on the made
+    // profiles (the built-in equal-sensation law keeps buzzes apart), a
+    // sharp click asked softer on the built-in one (on the made ones it is
+    // too weak to feel).
     set.push_back({"clicks asked 4 dB apart", clipOf({click(0, 100), click(300, 79)}), {},
                    {{"default_170", {"weak"}}}});
     set.push_back({"levels too close", clipOf({buzz(0, 200, 100, 15), buzz(400, 200, 79, 40)}),
