@@ -22,7 +22,8 @@ compared in 5 ms frames:
 
 `--sweep` makes the clips once per value and adds a leave-one-out check of
 choosing that value: each pair in turn is scored with the value that is best
-on the others' median. Runs with Debian's /usr/bin/python3 and numpy.
+on the others' median correlation, and the four figures (median correlation,
+recall, precision, timing) are given for the pairs so scored. Runs with Debian's /usr/bin/python3 and numpy.
 """
 
 import argparse
@@ -198,9 +199,13 @@ def sweep(cli, pairs, options, option, values, workdir):
     for k, (name, _, _) in enumerate(pairs):
         best = max(values, key=lambda v: statistics.median(
             r["made"] for i, r in enumerate(by_value[v]) if i != k))
-        held_out.append(by_value[best][k]["made"])
-        print("  leave out %-38s best %-8s held-out %.3f" % (name[:38], best, held_out[-1]))
-    print("leave-one-out median correlation: %.3f" % statistics.median(held_out))
+        held_out.append(by_value[best][k])
+        print("  leave out %-38s best %-8s held-out %.3f" % (name[:38], best, held_out[-1]["made"]))
+    # Every pair scored as made with the value chosen without it: the
+    # figures a value chosen on these pairs may be expected to give on others.
+    s = summary(held_out)
+    print("leave-one-out: median correlation %.3f, recall %.2f, precision %.2f, "
+          "|error| 90th percentile %.1f ms" % (s["made"], s["recall"], s["precision"], s["abs_p90_ms"]))
 
 
 def main():
