@@ -63,10 +63,13 @@ def read_wav(path):
 
 
 def rms_envelope(samples, rate, frames):
-    hop = int(round(rate * FRAME_S))
+    # Frame edges by time, not a whole hop: at 44.1 kHz a 5 ms frame is
+    # 220.5 samples, and a hop of 220 drifts 23 ms from the clips' frames
+    # over 10 s.
+    edges = np.round(np.arange(frames + 1) * FRAME_S * rate).astype(int)
     out = np.zeros(frames)
     for f in range(frames):
-        chunk = samples[f * hop:(f + 1) * hop]
+        chunk = samples[edges[f]:edges[f + 1]]
         if len(chunk):
             out[f] = np.sqrt(np.mean(chunk ** 2))
     return out
@@ -165,7 +168,8 @@ def summary(rows):
         "counts": (hits_d, all_d, all_m),
         "median_ms": statistics.median(o * 1000 for o in offsets) if offsets else float("nan"),
         "abs_median_ms": statistics.median(abs_ms) if abs_ms else float("nan"),
-        "abs_p90_ms": abs_ms[int(0.9 * (len(abs_ms) - 1))] if abs_ms else float("nan"),
+        # The least error that 90 % of the matched stay within (nearest rank).
+        "abs_p90_ms": abs_ms[int(np.ceil(0.9 * len(abs_ms))) - 1] if abs_ms else float("nan"),
         "lossy": sum(1 for r in rows if r["lost"] > 0.10),
     }
 
