@@ -282,7 +282,8 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
                          formatNumber(kDrawnRangeDb) + " dB"
                    : std::string()) +
         ", 100 % its loudest) and a sharpness curve of "
-        "the spectral centroid, smoothed over " + formatNumber(a.options.smoothingMs) + " ms");
+        "the spectral centroid, smoothed over " + formatNumber(a.options.smoothingMs) +
+            " ms (the sound heard up to each moment)");
 }
 
 }  // namespace
