@@ -52,8 +52,8 @@ struct SharpnessScale {
 // real width, the earliest frame weighted by the fraction it covers; at the
 // start, what lies inside the sound): the level a meter shows, of the sound
 // just heard. Designers' envelopes lag the sound so (by 2-4 ms on the shared
-// pairs, half a 5-10 ms window), and a level smoothed so never rises before
-// the sound does.
+// pairs, half a 5-10 ms window), and the window adds no rise ahead of the
+// sound's own.
 std::vector<double> smooth(const std::vector<double> &v, double frames) {
     if (frames <= 1 || v.empty()) return v;
     const auto reach = static_cast<std::size_t>(std::ceil(frames)) - 1;
@@ -230,7 +230,7 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
     const std::vector<Run> runs = sustainedRuns(level, gate, openGate, frameMs);
     const double law = levelLaw(level, runs, loudest);
     auto frameMsAt = [&](double frame) { return frame * static_cast<double>(frames.hop) * 1000.0 / a.rate; };
-    // A part opens within a frame of the sound's rise, and a hit peaks up to
+    // The smoothing opens no part ahead of the sound, and a hit peaks up to
     // kPeakSearchMs after its onset: a part whose hit lies that close after
     // its opening starts on the hit.
     const double lead = frameMs + kPeakSearchMs;
