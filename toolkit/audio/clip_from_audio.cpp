@@ -230,10 +230,11 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
     const std::vector<Run> runs = sustainedRuns(level, gate, openGate, frameMs);
     const double law = levelLaw(level, runs, loudest);
     auto frameMsAt = [&](double frame) { return frame * static_cast<double>(frames.hop) * 1000.0 / a.rate; };
-    // The smoothing opens no part ahead of the sound, and a hit peaks up to
-    // kPeakSearchMs after its onset: a part whose hit lies that close after
-    // its opening starts on the hit.
-    const double lead = frameMs + kPeakSearchMs;
+    // A part may open on the attack of its hit: the hit peaks up to
+    // kPeakSearchMs after its onset, and the level may cross the gate half a
+    // smoothing and a frame before that. A part whose hit lies that close
+    // after its opening starts on the hit, the attack being the hit's.
+    const double lead = a.options.smoothingMs / 2.0 + frameMs + kPeakSearchMs;
     std::size_t moved = 0;
     for (const Run &r : runs) {
         ClipEvent e;
