@@ -104,7 +104,7 @@ void SimulateRendered(benchmark::State &state, const Prepared &p) {
     for (auto _ : state) {
         tk::ClipSimulation s =
             tk::simulateRenderedEvents(p.clip, p.full, *p.device.profile, p.device.motor, "built-in",
-                                       qvx_sim::kTestJigMassKg, std::nan(""), false);
+                                       qvx_sim::kTypicalPhoneMassKg, std::nan(""), false);
         benchmark::DoNotOptimize(s.simulation.events.data());
     }
 }
