@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <quorvantelix.h>
+
 #include "toolkit/clip/clip.h"
 
 namespace qvx_toolkit {
@@ -21,6 +23,19 @@ constexpr float kAccentCeiling = 0.95f;
 // cycles do not build the motor up as the steady buzz has, so 6 dB in drive
 // is what leaves 2 dB in acceleration on the built-in actuator.
 constexpr float kAccentFloorRatio = 2.0f;
+// What a click on a buzz must leave in acceleration over its first 30 ms:
+// 2.5 dB over the buzz alone, as the mix foresees the motor (2 dB, with room
+// for the force factor's fall at large excursions, which the foresight
+// leaves out).
+constexpr float kAccentRise = 1.3335f;
+constexpr int kAccentWindowMs = 30;
+// The foresight starts this long before a click: long past the motor's
+// memory of anything earlier (a few times its ring-down time).
+constexpr int kAccentWarmMs = 300;
+// After its window a click's accent has this long to settle back to the
+// buzz alone, which is then judged over kAccentJudgedMs.
+constexpr int kAccentSettleMs = 50;
+constexpr int kAccentJudgedMs = 100;
 
 // Spans [from, to) of the output that each transient of `clip` covers, in
 // the clip's order, clamped to `size` samples.
@@ -37,6 +52,6 @@ bool clicksLieOnBuzz(const Clip &clip, std::size_t size);
 // click span the buzz stays as it is, sample for sample. Single-precision
 // operations in a fixed order: the same layers give the same bits anywhere.
 std::vector<float> mixAccents(const Clip &clip, const std::vector<float> &buzz,
-                              const std::vector<float> &clicks);
+                              const std::vector<float> &clicks, const LmpPara &motor);
 
 }  // namespace qvx_toolkit
