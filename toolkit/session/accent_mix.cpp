@@ -40,29 +40,43 @@ float peakMotion(const AccentMotion &m, MotionState &s, const std::vector<float>
     return peak;
 }
 
-// Writes the pair over one span with the buzz lifted by `lift`. The plain
-// pair (lift 1) is brought under the ceiling as a whole, so the click keeps
-// its shape over the buzz as it is; a lifted buzz keeps its lift and the
-// click gives way, as the buzz moves the motor more per unit of drive than
-// a click's few cycles do.
+// What the buzz does under a click: lifted by `lift` up to `liftEnd`, then
+// stopped up to `stopEnd`, then as it is. Both ends lie in the click's span.
+struct BuzzUnder {
+    float lift = 1.0f;
+    std::size_t liftEnd = 0;
+    std::size_t stopEnd = 0;
+};
+
+float buzzGain(const BuzzUnder &u, std::size_t n) {
+    return n < u.liftEnd ? u.lift : (n < u.stopEnd ? 0.0f : 1.0f);
+}
+
+// Writes the pair over one span, the buzz as `under` says and the click at
+// `polarity` (+1 or -1: the hand feels no sign). The plain pair is brought
+// under the ceiling as a whole, so the click keeps its shape over the buzz
+// as it is; a lifted buzz keeps its lift and the click gives way, as the
+// buzz moves the motor more per unit of drive than a click's few cycles do.
 void writePair(std::vector<float> &out, const std::vector<float> &buzz, const std::vector<float> &clicks,
-               const std::vector<float> &scale, Span span, float lift) {
+               const std::vector<float> &scale, Span span, const BuzzUnder &under, float polarity) {
     const auto [from, to] = span;
-    for (std::size_t n = from; n < to; ++n) out[n] = lift * buzz[n] + scale[n] * clicks[n];
+    for (std::size_t n = from; n < to; ++n)
+        out[n] = buzzGain(under, n) * buzz[n] + polarity * scale[n] * clicks[n];
     float m = peakOver(out, from, to);
     if (!(m > kAccentCeiling)) return;
-    if (lift > 1.0f) {
+    if (under.liftEnd > from) {
         float kept = 0.0f;
         float over = 1.0f;
         for (int i = 0; i < 12; ++i) {
             const float q = 0.5f * (kept + over);
             float peak = 0.0f;
             for (std::size_t n = from; n < to; ++n)
-                peak = std::max(peak, std::fabs(lift * buzz[n] + q * scale[n] * clicks[n]));
+                peak = std::max(peak, std::fabs(buzzGain(under, n) * buzz[n] + polarity * q * scale[n] * clicks[n]));
             if (peak > kAccentCeiling) over = q;
             else kept = q;
         }
-        for (std::size_t n = from; n < to; ++n) out[n] = lift * buzz[n] + kept * scale[n] * clicks[n];
+        for (std::size_t n = from; n < to; ++n)
+            out[n] = buzzGain(under, n) * buzz[n] + polarity * kept * scale[n] * clicks[n];
         m = peakOver(out, from, to);
         if (!(m > kAccentCeiling)) return;
     }
@@ -91,14 +105,15 @@ struct SpanContext {
     const std::vector<float> &buzz;
     const std::vector<float> &clicks;
     const std::vector<float> &scale;
-    const std::vector<bool> &inClickSpan;
     int32_t fs;
 };
 
-// Lifts the buzz under one click where the plain pair would not stand out
-// of it by kAccentRise in acceleration, then stops the buzz for as long as
-// brings the motor back to the buzz alone soonest after the click.
-void liftWhereNeeded(const SpanContext &c, std::vector<float> &out, Span span) {
+// Where the plain pair would not stand out of the buzz by kAccentRise in
+// acceleration, lifts the buzz under the click to the ceiling for the
+// shortest time that does, then stops it, within the click's span, for as
+// long as brings the motor back to the buzz alone soonest: the accent stays
+// as short as a click and all of it within the click's own span.
+void liftWhereNeeded(const SpanContext &c, std::vector<float> &out, Span span, float polarity) {
     const auto [from, to] = span;
     const std::size_t size = out.size();
     const std::size_t window = std::min(to, from + samplesOf(kAccentWindowMs, c.fs));
@@ -114,49 +129,57 @@ void liftWhereNeeded(const SpanContext &c, std::vector<float> &out, Span span) {
     const float b = peakOver(c.buzz, from, to);
     const float most = kAccentCeiling / b;
     if (!(most > 1.0f)) return;
+    const std::size_t msStep = std::max<std::size_t>(1, samplesOf(1, c.fs));
     std::vector<float> layered = out;
-    const auto rises = [&](float lift) {
-        writePair(layered, c.buzz, c.clicks, c.scale, span, lift);
+    const auto standsOut = [&](const BuzzUnder &u) {
+        writePair(layered, c.buzz, c.clicks, c.scale, span, u, polarity);
         MotionState t = before;
         return peakMotion(c.motion, t, layered, from, window) >= goal;
     };
-    float lift = most;
-    if (rises(most)) {
-        float low = 1.0f;
-        for (int i = 0; i < 10; ++i) {
-            const float mid = 0.5f * (low + lift);
-            if (rises(mid)) lift = mid;
-            else low = mid;
-        }
-    }
-    writePair(out, c.buzz, c.clicks, c.scale, span, lift);
+    BuzzUnder under;
+    for (std::size_t end = from + msStep; end <= window && under.liftEnd == 0; end += msStep)
+        if (standsOut(BuzzUnder{most, end, end})) under = BuzzUnder{most, end, end};
+    // Not even the buzz at the ceiling all through would stand out: the
+    // click plays over the buzz as it is, and is what it can be there.
+    if (under.liftEnd == 0) return;
 
-    // The lifted motor carries more than the buzz's own swing past the span.
+    // The lifted motor swings wider than the buzz alone: stopping the buzz
+    // for a while brings it back, judged where the buzz is to be as it is.
     const std::size_t judgedFrom = from + samplesOf(kAccentWindowMs + kAccentSettleMs, c.fs);
     const std::size_t judgedTo = std::min(size, judgedFrom + samplesOf(kAccentJudgedMs, c.fs));
-    if (judgedTo <= judgedFrom) return;
-    MotionState afterMix = before;
-    for (std::size_t n = from; n < to; ++n) advance(c.motion, afterMix, out[n]);
-    MotionState afterAlone = beforeAlone;
-    for (std::size_t n = from; n < to; ++n) advance(c.motion, afterAlone, c.buzz[n]);
     const std::size_t frame = std::max<std::size_t>(1, samplesOf(10, c.fs));
-    const std::size_t msStep = std::max<std::size_t>(1, samplesOf(1, c.fs));
-    std::size_t bestStop = 0;
     float best = 0.0f;
-    std::vector<float> stopped(out);
-    const std::size_t longest = samplesOf(kAccentSettleMs, c.fs);
-    for (std::size_t stop = 0; stop < longest && to + stop <= size; stop += msStep) {
-        for (std::size_t n = to; n < to + stop; ++n)
-            if (!c.inClickSpan[n]) stopped[n] = 0.0f;
-        const float worst =
-            worstFrameRatio(c.motion, afterMix, afterAlone, stopped, c.buzz, to, judgedTo, frame, judgedFrom);
-        if (stop == 0 || worst < best) {
+    BuzzUnder chosen = under;
+    for (std::size_t stopEnd = under.liftEnd; judgedTo > judgedFrom && stopEnd <= to; stopEnd += msStep) {
+        const BuzzUnder trial{under.lift, under.liftEnd, stopEnd};
+        if (!standsOut(trial)) continue;  // the stop may not take back the accent itself
+        const float worst = worstFrameRatio(c.motion, before, beforeAlone, layered, c.buzz, from, judgedTo,
+                                            frame, judgedFrom);
+        if (best == 0.0f || worst < best) {
             best = worst;
-            bestStop = stop;
+            chosen = trial;
         }
     }
-    for (std::size_t n = to; n < to + bestStop; ++n)
-        if (!c.inClickSpan[n]) out[n] = 0.0f;
+    writePair(out, c.buzz, c.clicks, c.scale, span, chosen, polarity);
+}
+
+// The click's sign that moves the motor more over its first 10 ms: a click
+// whose first swing pushes against the buzz's motion brakes the motor
+// before its own cycles build up, and the hand feels a dip where the click
+// should add.
+float strongerPolarity(const SpanContext &c, const std::vector<float> &out, Span span) {
+    const auto [from, to] = span;
+    const std::size_t start = std::min(to, from + samplesOf(kAccentStartMs, c.fs));
+    const std::size_t warm = samplesOf(kAccentWarmMs, c.fs);
+    const MotionState before = settle(c.motion, out, from > warm ? from - warm : 0, from);
+    float moved[2] = {0.0f, 0.0f};
+    for (int i = 0; i < 2; ++i) {
+        const float polarity = i == 0 ? 1.0f : -1.0f;
+        MotionState s = before;
+        for (std::size_t n = from; n < start; ++n)
+            moved[i] += std::fabs(advance(c.motion, s, c.buzz[n] + polarity * c.scale[n] * c.clicks[n]));
+    }
+    return moved[1] > moved[0] ? -1.0f : 1.0f;
 }
 
 }  // namespace
@@ -195,7 +218,6 @@ std::vector<float> mixAccents(const Clip &clip, const std::vector<float> &buzz,
     // is never weakened by a neighbour's reading of the buzz.
     std::vector<float> scale(size, 0.0f);
     std::vector<bool> onBuzz(spans.size(), false);
-    std::vector<bool> inClickSpan(size, false);
     for (std::size_t s = 0; s < spans.size(); ++s) {
         const auto [from, to] = spans[s];
         const float b = peakOver(buzz, from, to);
@@ -208,17 +230,21 @@ std::vector<float> mixAccents(const Clip &clip, const std::vector<float> &buzz,
             const float target = floor + asked * (kAccentCeiling - floor);
             k = target > b ? (target - b) / c : 0.0f;
         }
-        for (std::size_t n = from; n < to; ++n) {
-            scale[n] = std::max(scale[n], k);
-            inClickSpan[n] = true;
-        }
+        for (std::size_t n = from; n < to; ++n) scale[n] = std::max(scale[n], k);
     }
     const AccentMotion motion = accentMotionOf(motor, clip.fs);
-    const SpanContext context{motion, buzz, clicks, scale, inClickSpan, clip.fs};
+    const SpanContext context{motion, buzz, clicks, scale, clip.fs};
+    float polarity = 1.0f;
+    std::size_t lastEnd = 0;
     for (std::size_t s = 0; s < spans.size(); ++s) {
         if (!onBuzz[s]) continue;
-        writePair(out, buzz, clicks, scale, spans[s], 1.0f);
-        if (motion.usable) liftWhereNeeded(context, out, spans[s]);
+        // A click overlapping the one before shares its layer's samples, so
+        // it keeps that click's sign.
+        const bool overlaps = s > 0 && spans[s].first < lastEnd;
+        if (motion.usable && !overlaps) polarity = strongerPolarity(context, out, spans[s]);
+        writePair(out, buzz, clicks, scale, spans[s], BuzzUnder{}, polarity);
+        if (motion.usable) liftWhereNeeded(context, out, spans[s], polarity);
+        lastEnd = std::max(lastEnd, spans[s].second);
     }
     return out;
 }

@@ -29,6 +29,9 @@ constexpr float kAccentFloorRatio = 2.0f;
 // leaves out).
 constexpr float kAccentRise = 1.3335f;
 constexpr int kAccentWindowMs = 30;
+// The click's start, over which its sign is chosen: a felt click's first
+// 10 ms.
+constexpr int kAccentStartMs = 10;
 // The foresight starts this long before a click: long past the motor's
 // memory of anything earlier (a few times its ring-down time).
 constexpr int kAccentWarmMs = 300;
