@@ -32,9 +32,6 @@ constexpr int kAccentWindowMs = 30;
 // The click's start, over which its sign is chosen: a felt click's first
 // 10 ms.
 constexpr int kAccentStartMs = 10;
-// The foresight starts this long before a click: long past the motor's
-// memory of anything earlier (a few times its ring-down time).
-constexpr int kAccentWarmMs = 300;
 // After its window a click's accent has this long to settle back to the
 // buzz alone, which is then judged over kAccentJudgedMs.
 constexpr int kAccentSettleMs = 50;
