@@ -30,13 +30,14 @@ const std::vector<Device> &devices() { return sessionDevices(); }
 
 constexpr int kClickMs = 1000;
 
-// A 2 s buzz, with a click at 1 s when clickPercent > 0.
-std::string buzzText(int buzzPercent, int buzzSharpness, int clickPercent, int clickSharpness) {
+// A 2 s buzz, with a click at clickMs when clickPercent > 0.
+std::string buzzText(int buzzPercent, int buzzSharpness, int clickPercent, int clickSharpness,
+                     int clickMs = kClickMs) {
     std::string events = R"({"start":0,"type":"continuous","duration":2000,"intensity":)" +
                          std::to_string(buzzPercent) + R"(,"sharpness":)" +
                          std::to_string(buzzSharpness) + "}";
     if (clickPercent > 0)
-        events += R"(,{"start":)" + std::to_string(kClickMs) + R"(,"type":"transient","intensity":)" +
+        events += R"(,{"start":)" + std::to_string(clickMs) + R"(,"type":"transient","intensity":)" +
                   std::to_string(clickPercent) + R"(,"sharpness":)" + std::to_string(clickSharpness) +
                   "}";
     return R"({"version":2,"events":[)" + events + "]}";
@@ -81,6 +82,14 @@ double peakOver(const Played &p, double fromMs, double toMs) {
     return peakOver(p.accelerationG, p.rate, fromMs, toMs);
 }
 
+double meanOver(const Played &p, double fromMs, double toMs) {
+    const auto from = static_cast<std::size_t>(fromMs * p.rate / 1000);
+    const auto to = std::min(p.accelerationG.size(), static_cast<std::size_t>(toMs * p.rate / 1000));
+    double sum = 0;
+    for (std::size_t n = from; n < to; ++n) sum += std::fabs(double{p.accelerationG[n]});
+    return sum / double(to - from);
+}
+
 double db(double ratio) { return 20 * std::log10(ratio); }
 
 // Clicks from 30 % to full on buzzes from 20 % to full, across sharpness:
@@ -122,6 +131,24 @@ TEST(ClickAccent, AClickStandsOverItsBuzzAndLeavesTheRestAlone) {
                     }
                     EXPECT_LE(worst, 0.5) << what;
                 }
+            }
+        }
+    }
+}
+
+// Whatever the buzz's phase where a click starts, the click adds to the
+// motor's swing from its first cycle: a click pushing against the buzz's
+// motion would brake the motor before its own cycles build up, a dip felt
+// where the click should add. Its first 10 ms, on average, stay at least as
+// strong as the buzz alone there, for click starts across a buzz period.
+TEST(ClickAccent, AClickNeverBrakesTheBuzzItStartsOn) {
+    for (const Device &d : devices()) {
+        const Played alone = play(buzzText(71, 50, 0, 0), d);
+        for (int clickMs = kClickMs; clickMs < kClickMs + 6; ++clickMs) {
+            for (int click : {30, 100}) {
+                const Played both = play(buzzText(71, 50, click, 95, clickMs), d);
+                EXPECT_GE(db(meanOver(both, clickMs, clickMs + 10) / meanOver(alone, clickMs, clickMs + 10)), -0.25)
+                    << d.name << ", click " << click << " at " << clickMs << " ms";
             }
         }
     }
