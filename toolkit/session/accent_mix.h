@@ -21,7 +21,8 @@ namespace qvx_toolkit {
 constexpr float kAccentCeiling = 0.95f;
 // The least a click on a buzz stands above it in drive: 6 dB. A click's few
 // cycles do not build the motor up as the steady buzz has, so 6 dB in drive
-// is what leaves 2 dB in acceleration on the built-in actuator.
+// leaves 2 dB in acceleration on the built-in actuator; on motors of higher
+// Q it leaves less, and the buzz is lifted under the click (below).
 constexpr float kAccentFloorRatio = 2.0f;
 // What a click on a buzz must leave in acceleration over its first 30 ms:
 // 2.5 dB over the buzz alone, as the mix foresees the motor (2 dB, with room
@@ -48,9 +49,16 @@ bool clicksLieOnBuzz(const Clip &clip, std::size_t size);
 // The mix of the two layers (same length). Within a click's span where the
 // buzz is b (its peak there) and the click alone c, the click is scaled so
 // that the pair peaks near a + (c / ceiling)(ceiling - a), a = min(ceiling,
-// 6 dB over b), and the span is then held under the ceiling. Outside every
-// click span the buzz stays as it is, sample for sample. Single-precision
-// operations in a fixed order: the same layers give the same bits anywhere.
+// 6 dB over b), and the span is then held under the ceiling. Each click
+// takes the sign that moves the motor more over its first kAccentStartMs;
+// where the motor's foreseen acceleration over the click's first
+// kAccentWindowMs would not reach kAccentRise over the buzz alone, the buzz
+// under the click is lifted to the ceiling as briefly as reaches it and then
+// stopped, within the span, as long as settles the motor back soonest. A
+// motor record the foresight cannot step (accent_motion.h) gets the plain
+// pair. Outside every click span the buzz stays as it is, sample for sample.
+// Single-precision operations in a fixed order, no platform math: the same
+// layers and record give the same bits anywhere.
 std::vector<float> mixAccents(const Clip &clip, const std::vector<float> &buzz,
                               const std::vector<float> &clicks, const LmpPara &motor);
 
