@@ -22,7 +22,8 @@ compared in 5 ms frames:
 
 `--sweep` makes the clips once per value and adds a leave-one-out check of
 choosing that value: each pair in turn is scored with the value that is best
-on the others' median. Runs with Debian's /usr/bin/python3 and numpy.
+on the others' median correlation, and the four figures (median correlation,
+recall, precision, timing) are given for the pairs so scored. Runs with Debian's /usr/bin/python3 and numpy.
 """
 
 import argparse
@@ -62,10 +63,13 @@ def read_wav(path):
 
 
 def rms_envelope(samples, rate, frames):
-    hop = int(round(rate * FRAME_S))
+    # Frame edges by time, not a whole hop: at 44.1 kHz a 5 ms frame is
+    # 220.5 samples, and a hop of 220 drifts 23 ms from the clips' frames
+    # over 10 s.
+    edges = np.round(np.arange(frames + 1) * FRAME_S * rate).astype(int)
     out = np.zeros(frames)
     for f in range(frames):
-        chunk = samples[f * hop:(f + 1) * hop]
+        chunk = samples[edges[f]:edges[f + 1]]
         if len(chunk):
             out[f] = np.sqrt(np.mean(chunk ** 2))
     return out
@@ -164,7 +168,8 @@ def summary(rows):
         "counts": (hits_d, all_d, all_m),
         "median_ms": statistics.median(o * 1000 for o in offsets) if offsets else float("nan"),
         "abs_median_ms": statistics.median(abs_ms) if abs_ms else float("nan"),
-        "abs_p90_ms": abs_ms[int(0.9 * (len(abs_ms) - 1))] if abs_ms else float("nan"),
+        # The least error that 90 % of the matched stay within (nearest rank).
+        "abs_p90_ms": abs_ms[int(np.ceil(0.9 * len(abs_ms))) - 1] if abs_ms else float("nan"),
         "lossy": sum(1 for r in rows if r["lost"] > 0.10),
     }
 
@@ -198,9 +203,13 @@ def sweep(cli, pairs, options, option, values, workdir):
     for k, (name, _, _) in enumerate(pairs):
         best = max(values, key=lambda v: statistics.median(
             r["made"] for i, r in enumerate(by_value[v]) if i != k))
-        held_out.append(by_value[best][k]["made"])
-        print("  leave out %-38s best %-8s held-out %.3f" % (name[:38], best, held_out[-1]))
-    print("leave-one-out median correlation: %.3f" % statistics.median(held_out))
+        held_out.append(by_value[best][k])
+        print("  leave out %-38s best %-8s held-out %.3f" % (name[:38], best, held_out[-1]["made"]))
+    # Every pair scored as made with the value chosen without it: the
+    # figures a value chosen on these pairs may be expected to give on others.
+    s = summary(held_out)
+    print("leave-one-out: median correlation %.3f, recall %.2f, precision %.2f, "
+          "|error| 90th percentile %.1f ms" % (s["made"], s["recall"], s["precision"], s["abs_p90_ms"]))
 
 
 def main():

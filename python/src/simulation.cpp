@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "library_lock.h"
 #include "numpy_arrays.h"
 #include "toolkit/output/simulation_json.h"
+#include "toolkit/output/simulation_report.h"
 #include "toolkit/session/clip_simulation.h"
 #include "rendering.h"
 #include "sim/simulation.h"
@@ -24,6 +26,7 @@ namespace {
 struct Simulation {
     double rate = 0;
     double deviceMassG = 0;
+    std::string model;  // the device and model, as the tool states them
     std::size_t driveSamples = 0;
     py::dict traces;  // name -> float32 array
     py::dict summary;  // as the tool's JSON "summary"
@@ -42,6 +45,7 @@ Simulation wrap(qvx_sim::Simulation &&s) {
     qvx_sim::Trace &t = s.trace;
     out.rate = t.rate;
     out.deviceMassG = t.deviceMassKg * 1000.0;
+    out.model = qvx_toolkit::simulationAssumptions(t.deviceMassKg);
     out.driveSamples = t.driveSamples;
     out.traces["voltage_v"] = adoptVector(std::move(t.voltageV));
     out.traces["current_a"] = adoptVector(std::move(t.currentA));
@@ -129,6 +133,8 @@ value): ``startMs``, ``windowEndMs``, ``peakDeviceAccelerationGs``,
 ``figureOfMeritDbPerMs`` (FOMS), ``dominantFrequencyHz``, ...)");
     c.def_readonly("rate", &Simulation::rate, "Sample rate of the traces, Hz.");
     c.def_readonly("device_mass_g", &Simulation::deviceMassG, "Mass of the device, g.");
+    c.def_readonly("model", &Simulation::model,
+                   "What was simulated, as the tool says it: \"simulated on a 180 g device: ...\".");
     c.def_readonly("drive_samples", &Simulation::driveSamples,
                    "The drive's own length; later samples are the settling tail.");
     c.def_readonly("traces", &Simulation::traces, "Every trace by name.");
@@ -170,14 +176,16 @@ value): ``startMs``, ``windowEndMs``, ``peakDeviceAccelerationGs``,
         },
         "Time of every trace sample, s (float64).");
 
-    const double jigMassG = qvx_sim::kTestJigMassKg * 1000.0;
+    // The device a clip plays in, as check judges it: a typical phone.
+    const double phoneMassG = qvx_sim::kTypicalPhoneMassKg * 1000.0;
     m.def("simulate", &simulateRender, py::arg("render"),
-          py::arg("device_mass_g") = jigMassG, py::arg("settle") = true,
+          py::arg("device_mass_g") = phoneMassG, py::arg("settle") = true,
           py::arg("displacement_limit_mm") = py::none(),
           R"(Runs the rendered drive through a forward model of the render's motor.
 
 ``device_mass_g`` (grams, as the tool's --device-mass) is the mass the
-actuator is mounted in, the 100 g test jig by default, at most 10 kg; with
+actuator is mounted in, by default 180 g, a typical phone's (as check and the
+tool; 100 for the datasheet's test jig), at most 10 kg; ``model`` states it; with
 ``settle`` the trace goes on past the drive until the ring-down has fallen
 by 60 dB (at most 2 s). ``displacement_limit_mm`` is the motor's excursion
 limit from its datasheet, by default the motor's ``displacementLimitMm``
@@ -187,7 +195,7 @@ drive in volts and is no excursion). Metrics are given for every event that
 was rendered. ValueError for a motor the model cannot run, a device mass
 out of range or a displacement limit that is not positive.)");
     m.def("simulate", &simulateArray, py::arg("drive"), py::arg("rate"), py::arg("motor"),
-          py::arg("device_mass_g") = jigMassG, py::arg("settle") = true,
+          py::arg("device_mass_g") = phoneMassG, py::arg("settle") = true,
           py::arg("event_starts") = py::none(), py::arg("displacement_limit_mm") = py::none(),
           R"(The same for any drive: float32 samples (fractions of Umax) at ``rate`` Hz, with
 optional event starts (uint64 sample indices) to measure.)");

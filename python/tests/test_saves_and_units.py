@@ -90,7 +90,13 @@ def test_simulate_measures_against_the_motors_limit_unless_given_one(tmp_path):
 
 def test_device_mass_is_in_grams():
     r = qvx.render(EXAMPLES / "clicks.json")
-    assert qvx.simulate(r, settle=False).device_mass_g == 100  # the test jig
+    # A typical phone unless named, as check judges; the datasheet's jig on request.
+    phone = qvx.simulate(r, settle=False)
+    assert phone.device_mass_g == 180
+    assert phone.model.startswith("simulated on a 180 g device")
+    jig = qvx.simulate(r, settle=False, device_mass_g=100)
+    assert jig.device_mass_g == 100 and jig.model.startswith("simulated on a 100 g device")
+    assert qvx.check(EXAMPLES / "clicks.json")["deviceMassGrams"] == phone.device_mass_g
     light = qvx.simulate(r, settle=False, device_mass_g=50).summary["peakDeviceAccelerationGs"]
     heavy = qvx.simulate(r, settle=False, device_mass_g=200).summary["peakDeviceAccelerationGs"]
     assert light > heavy  # the same motor moves a lighter device more

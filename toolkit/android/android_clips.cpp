@@ -20,21 +20,6 @@ namespace qvx_toolkit {
 
 namespace {
 
-// Events named as a user finds them in the file: kind and start.
-std::string eventList(const std::vector<ClipEvent> &events) {
-    constexpr std::size_t kListed = 5;
-    std::string s;
-    for (std::size_t i = 0; i < events.size() && i < kListed; ++i) {
-        const ClipEvent &e = events[i];
-        s += (i > 0 ? ", " : "") + std::string(isContinuousType(e.type) ? "continuous event"
-                                               : e.type == kTypeFixedWave ? "fixed-wave event"
-                                                                          : "transient") +
-             " at " + std::to_string(e.start) + " ms";
-    }
-    if (events.size() > kListed) s += " and " + std::to_string(events.size() - kListed) + " more";
-    return s;
-}
-
 qvx_android::VibrationDocument readDocument(const std::string &path, const std::string &text) {
     const qvx_android::XmlReading r = qvx_android::readVibrationXml(text);
     if (!r.document) {
@@ -115,117 +100,6 @@ Clip androidCompositionClip(const std::string &text, const qvx_android::Vibrator
 
 std::string androidXmlRewritten(const std::string &path, const std::string &text) {
     return qvx_android::writeVibrationXml(readDocument(path, text));
-}
-
-std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
-                               ImportReport &report) {
-    using namespace qvx_android;
-    VibrationDocument d;
-    d.format = VibrationFormat::hapticPatternV2;
-    std::vector<ClipEvent> events = clip.events;
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ClipEvent &a, const ClipEvent &b) { return a.start < b.start; });
-    // Where the file's reader takes the last event written to end: a preset
-    // plays for its duration on this device.
-    int64_t previousEnd = 0;
-    bool first = true;
-    std::vector<ClipEvent> dropped, negative, presets;
-    std::size_t curved = 0;
-    for (const ClipEvent &e : events) {
-        if ((!first && e.start < previousEnd) || e.type == kTypeFixedWave) {
-            dropped.push_back(e);  // the format's events neither overlap nor share a start
-            continue;
-        }
-        first = false;
-        if (e.intensity < 0) negative.push_back(e);
-        HapticEvent h;
-        h.startTimeMillis = e.start;
-        const double intensity = std::min(1.0, std::abs(e.intensity) / 100.0);
-        const double sharpness = std::min(1.0, std::abs(e.sharpness) / 100.0);
-        if (isContinuousType(e.type)) {
-            // The event sampled where its curves change, each sample the
-            // level the library gives that intensity as a share of the full
-            // level at that sharpness (the map's), at that frequency.
-            const int64_t from = e.start, to = int64_t{e.start} + std::max(1, e.duration);
-            std::vector<int64_t> times{from};
-            for (const auto *curves : {&clip.intensityCurves, &clip.sharpnessCurves}) {
-                for (const Curve &c : *curves) {
-                    for (const CurvePoint &p : c) {
-                        if (p.time > from && p.time < to) times.push_back(p.time);
-                    }
-                }
-            }
-            times.push_back(to);
-            std::sort(times.begin(), times.end());
-            times.erase(std::unique(times.begin(), times.end()), times.end());
-            auto valueAt = [](const std::vector<Curve> &curves, int64_t t, double own, bool factor) {
-                double v = own;
-                if (const auto percent = curveValueAt(curves, static_cast<double>(t))) {
-                    const double x = *percent / 100.0;
-                    v = factor ? own * x : own + x;
-                }
-                return std::clamp(v, -1.0, 1.0);
-            };
-            auto pointAt = [&](int64_t t) {
-                const double i = std::fabs(valueAt(clip.intensityCurves, t, e.intensity / 100.0, true));
-                const double sh = std::fabs(valueAt(clip.sharpnessCurves, t, e.sharpness / 100.0, false));
-                const std::size_t pct = static_cast<std::size_t>(std::lround(sh * 100));
-                const double full = v.fullLevelShape[pct] > 0 ? v.fullLevelShape[pct] : 1.0;
-                const double amplitude =
-                    std::min(1.0, amplitudeShape(mappedIntensityOf(v.continuousLaw, i)) / full);
-                const double hz =
-                    std::round(frequencyOfSharpness(v.continuousLaw, pct / 100.0) * 100.0) / 100.0;
-                return std::pair{amplitude, hz};
-            };
-            if (!clip.intensityCurves.empty() || !clip.sharpnessCurves.empty()) ++curved;
-            h.part.kind = PartKind::envelope;
-            const auto [a0, f0] = pointAt(from + 1);  // curves act strictly inside their span
-            h.part.envelope.initial = f0;
-            // Envelopes start from rest: reach the first level in 1 ms (the
-            // library fades every continuous event in over 20 ms anyway).
-            h.part.envelope.points.push_back({a0, f0, 1, 0});
-            for (std::size_t k = 1; k < times.size(); ++k) {
-                const auto [a, f] = pointAt(times[k] == to ? to - 1 : times[k]);
-                const int64_t d = times[k] - times[k - 1] - (k == 1 ? 1 : 0);
-                if (d > 0) h.part.envelope.points.push_back({a, f, d, 0});
-            }
-            previousEnd = to;
-        } else {
-            PrimitiveEntry p;
-            p.primitive = sharpness < 0.34   ? CompositePrimitive::LOW_TICK
-                          : sharpness < 0.67 ? CompositePrimitive::LIGHT_TICK
-                                             : CompositePrimitive::CLICK;
-            p.scale = static_cast<float>(intensity);
-            presets.push_back(e);
-            h.part.kind = PartKind::primitives;
-            h.part.primitives.push_back(p);
-            const Outcome<int32_t> lasts = getPrimitiveDuration(v, p.primitive);
-            previousEnd = int64_t{e.start} + std::max(1, lasts.ok() ? *lasts.value : 1);
-        }
-        d.events.push_back(h);
-    }
-    if (d.events.empty()) throw InputError("the clip has no event the haptic file can hold");
-    if (!presets.empty()) {
-        report.warnings.push_back("transients written as the preset nearest their sharpness "
-                                  "(LOW_TICK, TICK, CLICK), scaled by intensity: " +
-                                  eventList(presets));
-    }
-    if (!dropped.empty()) {
-        report.warnings.push_back(
-            "not written, overlapping an earlier event as it plays on this device (the file's "
-            "events must not overlap): " + eventList(dropped));
-    }
-    if (!negative.empty()) {
-        report.warnings.push_back(
-            "negative intensity written as its magnitude (the file has no polarity): " +
-            eventList(negative));
-    }
-    if (curved) {
-        report.notes.push_back(std::to_string(curved) +
-                               " continuous event(s) under curves written as envelopes through "
-                               "the curves' points");
-    }
-    return writeVibrationXml(d);
 }
 
 const char *crispEffectName(qvx_android::Sound s) {

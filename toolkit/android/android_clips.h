@@ -40,11 +40,13 @@ Clip androidCompositionClip(const std::string &text, const qvx_android::Vibrator
 // InputError "path:line: field: message" when it cannot be read.
 std::string androidXmlRewritten(const std::string &path, const std::string &text);
 
-// A clip as the version 2 haptic file: continuous events become advanced
-// envelopes through their curves' points (amplitude the share of the map's
-// level, frequency in Hz), transients the preset nearest in sharpness,
-// scaled by intensity. What does not carry over (polarity, transient
-// sharpness between the presets, overlapping events) goes to the notes.
+// A clip as the version 2 haptic file, read back for `v` as the same
+// levels: continuous events become advanced envelopes through their curves'
+// points and where the output bends (amplitude the share of the map's
+// level, frequency in Hz), transients the preset of their sharpness at the
+// scale that reads back as their intensity. What does not carry over
+// (polarity, transient sharpness between the presets, levels no scale
+// holds, overlapping events) is a warning naming the events.
 std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                                ImportReport &report);
 

@@ -7,9 +7,10 @@
 
 namespace qvx_toolkit {
 
-// The level curve's smoothing: the measured best against designers' clips
-// (less smoothing follows hits and decays closer).
-constexpr double kDefaultSmoothingMs = 15;
+// The level curve's smoothing, a window of the sound just heard: the
+// measured best against designers' clips (their envelopes lag the sound by
+// half of about this; less smoothing follows hits and decays closer).
+constexpr double kDefaultSmoothingMs = 10;
 
 enum class AudioLayers { Both, TransientsOnly, ContinuousOnly };
 

@@ -48,34 +48,25 @@ struct SharpnessScale {
     }
 };
 
-// Centred moving average over `frames` frames (any real width, the two
-// outermost frames weighted by the fraction they cover), the ends averaging
-// what lies inside the sound: zero-phase, so curves keep their times, and
-// as long as asked, not rounded to whole frames.
+// Moving average over the `frames` frames up to and including each (any
+// real width, the earliest frame weighted by the fraction it covers; at the
+// start, what lies inside the sound): the level a meter shows, of the sound
+// just heard. Designers' envelopes lag the sound so (by 2-4 ms on the shared
+// pairs, half a 5-10 ms window), and the window adds no rise ahead of the
+// sound's own.
 std::vector<double> smooth(const std::vector<double> &v, double frames) {
     if (frames <= 1 || v.empty()) return v;
-    const double half = frames / 2.0;
-    const auto reach = static_cast<std::size_t>(std::ceil(half - 0.5));
+    const auto reach = static_cast<std::size_t>(std::ceil(frames)) - 1;
     std::vector<double> weight(reach + 1);
-    for (std::size_t j = 0; j <= reach; ++j) {
-        weight[j] = std::clamp(half + 0.5 - static_cast<double>(j), 0.0, 1.0);
-    }
+    for (std::size_t j = 0; j <= reach; ++j) weight[j] = std::clamp(frames - static_cast<double>(j), 0.0, 1.0);
     std::vector<double> out(v.size());
-    const auto n = static_cast<std::ptrdiff_t>(v.size());
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
-        double sum = v[static_cast<std::size_t>(i)] * weight[0], total = weight[0];
-        for (std::size_t j = 1; j <= reach; ++j) {
-            const auto d = static_cast<std::ptrdiff_t>(j);
-            if (i - d >= 0) {
-                sum += v[static_cast<std::size_t>(i - d)] * weight[j];
-                total += weight[j];
-            }
-            if (i + d < n) {
-                sum += v[static_cast<std::size_t>(i + d)] * weight[j];
-                total += weight[j];
-            }
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        double sum = 0, total = 0;
+        for (std::size_t j = 0; j <= reach && j <= i; ++j) {
+            sum += v[i - j] * weight[j];
+            total += weight[j];
         }
-        out[static_cast<std::size_t>(i)] = sum / total;
+        out[i] = sum / total;
     }
     return out;
 }
@@ -239,9 +230,10 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
     const std::vector<Run> runs = sustainedRuns(level, gate, openGate, frameMs);
     const double law = levelLaw(level, runs, loudest);
     auto frameMsAt = [&](double frame) { return frame * static_cast<double>(frames.hop) * 1000.0 / a.rate; };
-    // The smoothing lets a part open up to half its width before the sound
-    // rises, and a hit peaks up to kPeakSearchMs after its onset: a part
-    // whose hit lies that close after its opening starts on the hit.
+    // A part may open on the attack of its hit: the hit peaks up to
+    // kPeakSearchMs after its onset, and the level may cross the gate half a
+    // smoothing and a frame before that. A part whose hit lies that close
+    // after its opening starts on the hit, the attack being the hit's.
     const double lead = a.options.smoothingMs / 2.0 + frameMs + kPeakSearchMs;
     std::size_t moved = 0;
     for (const Run &r : runs) {
@@ -291,7 +283,8 @@ void makeContinuous(const Analysis &a, const SoundFrames &frames,
                          formatNumber(kDrawnRangeDb) + " dB"
                    : std::string()) +
         ", 100 % its loudest) and a sharpness curve of "
-        "the spectral centroid, smoothed over " + formatNumber(a.options.smoothingMs) + " ms");
+        "the spectral centroid, smoothed over " + formatNumber(a.options.smoothingMs) +
+            " ms (the sound heard up to each moment)");
 }
 
 }  // namespace

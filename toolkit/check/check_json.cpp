@@ -29,7 +29,8 @@ json clipCheckJson(const ClipCheck &c) {
                   {"type", e.continuous ? "continuous" : "transient"},
                   {"startMs", e.startMs},
                   {"durationMs", e.durationMs},
-                  {"requestedIntensityPercent", e.requestedLevel * 100.0}};
+                  {"requestedIntensityPercent", std::sqrt(e.requestedLevel) * 100.0},
+                  {"requestedOutputPercent", e.requestedLevel * 100.0}};
         j.update(responseFiguresJson(e.figures));
         j["peakDisplacementMm"] = e.peakDisplacementMm;
         j["shapeCorrelation"] = finite(e.shapeCorrelation);

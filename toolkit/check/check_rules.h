@@ -19,8 +19,9 @@ constexpr double kMaxClickPeakDurationS = 0.020;
 constexpr double kFusionS = 0.030;
 // The smallest level difference a hand notices, 2.2 to 2.5 dB (Israr, Tan et
 // al., IEEE Haptics Symposium 2006; the upper figure, so that what is warned
-// is missed by most hands): two events of one kind asked at different levels
-// must land at least this far apart and in the order asked.
+// is missed by most hands): two events of one kind asked at least this far
+// apart must land at least this far apart and in the order asked; asked
+// closer, they were meant alike.
 constexpr double kDiscriminationDb = 2.5;
 // Below this correlation of the requested intensity envelope with the
 // simulated acceleration envelope, a continuous event's shape is lost.

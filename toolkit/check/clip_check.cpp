@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "common/constants.h"
+#include "toolkit/check/click_alone.h"
 #include "toolkit/clip/input_error.h"
 #include "toolkit/session/event_isolation.h"
 #include "toolkit/session/clip_simulation.h"
@@ -128,6 +130,24 @@ void addPictures(ClipCheck &c, const Clip &clip, const qvx_sim::Trace &trace) {
     }
 }
 
+// A figure as the messages show it, to a tenth: a verdict agrees with the
+// figure it prints (2.47 dB reads 2.5 dB, which is not under 2.5 dB).
+long tenths(double x) { return std::lround(x * 10.0); }
+
+// Whether `x`, shown to a tenth, is under `limit`; not a number and minus
+// infinity are, plus infinity is not.
+bool shownUnder(double x, double limit) {
+    if (!std::isfinite(x)) return !(x > limit);
+    return tenths(x) < tenths(limit);
+}
+
+// "intensity 88 % (77 % of full output)": the intensity the clip asks and
+// the output it means, its square (a .haptic file writes the latter).
+std::string askedLevel(const EventCheck &e) {
+    return format("intensity %.0f %% (", std::sqrt(e.requestedLevel) * 100.0) +
+           format("%.0f %% of full output)", e.requestedLevel * 100.0);
+}
+
 void warn(ClipCheck &c, Rule rule, int event, int other, double figure, double threshold,
           const std::string &message) {
     c.warnings.push_back({rule, event, other, figure, threshold, message});
@@ -194,20 +214,20 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                         std::fabs(20.0 * std::log10(askedDuring / askedBefore)) < kDiscriminationDb / 2.0;
         }
         const double step = dipJudged ? 20.0 * std::log10(during / before) : 0.0;
-        if (dipJudged && step <= -kDiscriminationDb) {
+        if (dipJudged && !shownUnder(-step, kDiscriminationDb)) {
             // Felt, but as the buzz falling: what the click does to the buzz.
             warn(c, Rule::ChangesOther, e.index, under->index, step, kDiscriminationDb,
                  name(e.index) + ": lowers " + name(under->index) +
                      format(" by %.1f dB over the click's first %.0f ms", -step, kAccentDuringMs) +
                      format(" (%.3f g to %.3f g): felt as a dip in it, not an accent", before, during));
-        } else if (under && during > 0.0 && adds < kDiscriminationDb) {
+        } else if (under && during > 0.0 && shownUnder(adds, kDiscriminationDb)) {
             warn(c, Rule::Weak, e.index, under->index, adds, kDiscriminationDb,
                  name(e.index) + format(" adds %.3f g to the device's %.3f g on ", f.peakG, during) +
                      name(under->index) +
                      format(", a step of %.1f dB, under the %.1f dB a hand notices: the accent may "
                             "not be felt",
                             adds, kDiscriminationDb));
-        } else if (!under && !(f.sensationLevelDb >= kMinSensationLevelDb)) {
+        } else if (!under && shownUnder(f.sensationLevelDb, kMinSensationLevelDb)) {
             // A click on a buzz is judged as an accent: its own level alone
             // says nothing there.
             warn(c, Rule::Weak, e.index, -1, f.sensationLevelDb, kMinSensationLevelDb,
@@ -221,38 +241,25 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                                         "%.3g mm limit",
                                         e.peakDisplacementMm, c.displacementLimitMm));
         }
-        if (e.shapeCorrelation < kMinShapeCorrelation) {
+        if (std::isfinite(e.shapeCorrelation) &&
+            std::lround(e.shapeCorrelation * 100.0) < std::lround(kMinShapeCorrelation * 100.0)) {
             warn(c, Rule::ShapeLost, e.index, -1, e.shapeCorrelation, kMinShapeCorrelation,
                  name(e.index) + format(": requested and simulated envelopes correlate %.2f, "
                                         "under %.2f: the requested shape is lost",
                                         e.shapeCorrelation, kMinShapeCorrelation));
         }
-        if (!e.continuous && f.peakDurationS > kMaxClickPeakDurationS) {
-            warn(c, Rule::LongClick, e.index, -1, f.peakDurationS * 1000.0,
-                 kMaxClickPeakDurationS * 1000.0,
+        // Longer only in the clip than alone, the click's contribution holds
+        // what it did to the events it overlaps, not a buzz of its own.
+        const double clickS = std::min(f.peakDurationS, e.alonePeakDurationS);
+        const auto longer = [](double s) {
+            return std::isfinite(s) && tenths(s * 1000.0) > tenths(kMaxClickPeakDurationS * 1000.0);
+        };
+        if (!e.continuous && longer(f.peakDurationS) && longer(clickS)) {
+            warn(c, Rule::LongClick, e.index, -1, clickS * 1000.0, kMaxClickPeakDurationS * 1000.0,
                  name(e.index) +
                      format(": click with a peak duration of %.1f ms, over %.0f ms: reads as a buzz",
-                            f.peakDurationS * 1000.0, kMaxClickPeakDurationS * 1000.0));
+                            clickS * 1000.0, kMaxClickPeakDurationS * 1000.0));
         }
-    }
-    // What an event does to the ones it overlaps, named on the one changed.
-    for (const EventCheck &e : c.events) {
-        if (e.othersMs <= 0 || std::fabs(e.othersChangeDb) < kDiscriminationDb) continue;
-        const EventCheck *changed = nullptr;
-        int32_t most = 0;
-        for (const EventCheck &o : c.events) {
-            if (o.index == e.index) continue;
-            const int32_t end = o.startMs + (o.continuous ? o.durationMs : kClickSpanMs);
-            const int32_t overlap = std::min(end, e.othersFromMs + e.othersMs) - std::max(o.startMs, e.othersFromMs);
-            if (overlap > most) most = overlap, changed = &o;
-        }
-        if (changed == nullptr) continue;
-        warn(c, Rule::ChangesOther, e.index, changed->index, e.othersChangeDb, kDiscriminationDb,
-             name(e.index) + (e.othersChangeDb < 0 ? ": lowers " : ": raises ") + name(changed->index) +
-                 format(" by %.1f dB over %.0f ms from %.0f ms (the library scales overlapping events "
-                        "together): ",
-                        std::fabs(e.othersChangeDb), e.othersMs, e.othersFromMs) +
-                 (e.othersChangeDb < 0 ? "felt as a dip in it" : "felt as a swell in it"));
     }
     // Together beyond the limit, no event alone: the one adding most is named.
     const bool charged = std::any_of(c.warnings.begin(), c.warnings.end(),
@@ -293,22 +300,39 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         // to a tenth of a millisecond, so that 30.0 ms is not under 30 ms.
         if (std::round(gap * 1e4) < std::round(kFusionS * 1e4)) fused.push_back({j, gap});
     }
-    constexpr double kTrainSpacingS = 0.001;  // onsets a whole millisecond apart in the file
+    // A run of clicks each fused with the one before is felt as one buzz,
+    // however its spacing varies: one warning. At one spacing (starts within
+    // a millisecond of it) it is a train.
+    constexpr int32_t kTrainSpacingMs = 1;
+    std::vector<int> runOf(byStart.size(), -1);  // the fused run or pair an event is felt in
     for (std::size_t f = 0; f < fused.size();) {
         std::size_t last = f;
         const auto clickAt = [&](std::size_t j) { return !c.events[byStart[j]].continuous; };
-        while (last + 1 < fused.size() && fused[last + 1].at == fused[last].at + 1 &&
-               clickAt(fused[last + 1].at) && clickAt(fused[f].at - 1) &&
-               std::fabs(fused[last + 1].gapS - fused[f].gapS) <= kTrainSpacingS) {
-            ++last;
+        if (clickAt(fused[f].at - 1) && clickAt(fused[f].at)) {
+            while (last + 1 < fused.size() && fused[last + 1].at == fused[last].at + 1 &&
+                   clickAt(fused[last + 1].at)) {
+                ++last;
+            }
         }
+        for (std::size_t j = fused[f].at - 1; j <= fused[last].at; ++j) runOf[j] = static_cast<int>(f);
         const EventCheck &first = c.events[byStart[fused[f].at - 1]];
         const EventCheck &end = c.events[byStart[fused[last].at]];
         if (last > f) {
-            const double spacing = (end.startMs - first.startMs) / static_cast<double>(last - f + 1);
-            warn(c, Rule::Fused, first.index, end.index, spacing, kFusionS * 1000.0,
-                 name(first.index) + format(" to %.0f: a train of %.0f clicks every %.1f ms", end.index,
-                                            static_cast<double>(last - f + 2), spacing) +
+            const double clicks = static_cast<double>(last - f + 2);
+            const double spacing = (end.startMs - first.startMs) / (clicks - 1.0);
+            double closest = fused[f].gapS, widest = fused[f].gapS;
+            bool even = true;
+            for (std::size_t k = f; k <= last; ++k) {
+                closest = std::min(closest, fused[k].gapS), widest = std::max(widest, fused[k].gapS);
+                const int32_t step = c.events[byStart[fused[k].at]].startMs - c.events[byStart[fused[k].at - 1]].startMs;
+                even = even && std::fabs(step - spacing) <= kTrainSpacingMs;
+            }
+            const std::string run =
+                even ? format(": a train of %.0f clicks every %.1f ms", clicks, spacing)
+                     : format(": %.0f clicks with onsets %.1f to %.1f ms apart", clicks, closest * 1000.0,
+                              widest * 1000.0);
+            warn(c, Rule::Fused, first.index, end.index, even ? spacing : widest * 1000.0, kFusionS * 1000.0,
+                 name(first.index) + format(" to %.0f", end.index) + run +
                      format(", under %.0f ms: felt as one buzz, not as clicks", kFusionS * 1000.0));
         } else {
             const EventCheck &b = c.events[byStart[fused[f].at]];
@@ -319,41 +343,96 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         }
         f = last + 1;
     }
-    // Levels of one kind, in the order they are felt. An order reversed on
-    // the hand is looked for against every earlier event; levels that cannot
-    // be told apart only against the one just before, the contrast the hand
-    // feels. Asked less than half the difference the hand tells apart, two
-    // levels are taken as meant alike (a sound's hits, a rounding).
+    // Each event's place in byStart, by its number.
+    std::map<int, std::size_t> placeOf;
+    for (std::size_t j = 0; j < byStart.size(); ++j) placeOf[c.events[byStart[j]].index] = j;
+    const auto mayNotBeFelt = [&](const EventCheck &e) {
+        return std::any_of(c.warnings.begin(), c.warnings.end(), [&](const Warning &w) {
+            return w.rule == Rule::Weak && w.event == e.index;
+        });
+    };
+    // Clicks fused into one buzz are felt as it: one of them too weak to feel
+    // alone is not said while another of its run is felt.
+    std::vector<bool> runFelt(byStart.size(), false);
+    for (std::size_t j = 0; j < byStart.size(); ++j)
+        if (runOf[j] >= 0 && !mayNotBeFelt(c.events[byStart[j]])) runFelt[static_cast<std::size_t>(runOf[j])] = true;
+    c.warnings.erase(std::remove_if(c.warnings.begin(), c.warnings.end(),
+                                    [&](const Warning &w) {
+                                        if (w.rule != Rule::Weak) return false;
+                                        const int run = runOf[placeOf.at(w.event)];
+                                        return run >= 0 && runFelt[static_cast<std::size_t>(run)];
+                                    }),
+                     c.warnings.end());
+    // What an event does to the ones it overlaps, named on the one changed;
+    // not within a fused run, felt as one whatever its parts do to each other.
+    for (const EventCheck &e : c.events) {
+        if (e.othersMs <= 0 || shownUnder(std::fabs(e.othersChangeDb), kDiscriminationDb)) continue;
+        // The event changed is the one the change covers most; of two covered
+        // alike (a click and the buzz under it), the one starting nearest it,
+        // whichever order the library stores them in.
+        const EventCheck *changed = nullptr;
+        int32_t most = 0, nearest = 0;
+        for (const EventCheck &o : c.events) {
+            if (o.index == e.index) continue;
+            const int32_t end = o.startMs + (o.continuous ? o.durationMs : kClickSpanMs);
+            const int32_t overlap = std::min(end, e.othersFromMs + e.othersMs) - std::max(o.startMs, e.othersFromMs);
+            const int32_t distance = std::abs(o.startMs - e.othersFromMs);
+            if (overlap > most || (overlap == most && changed && distance < nearest))
+                most = overlap, nearest = distance, changed = &o;
+        }
+        if (changed == nullptr) continue;
+        const int run = runOf[placeOf.at(e.index)];
+        if (run >= 0 && run == runOf[placeOf.at(changed->index)]) continue;
+        const bool lowers = e.othersChangeDb < 0;
+        const char *felt = changed->continuous ? (lowers ? "felt as a dip in it" : "felt as a swell in it")
+                                               : (lowers ? "felt softer than asked" : "felt stronger than asked");
+        warn(c, Rule::ChangesOther, e.index, changed->index, e.othersChangeDb, kDiscriminationDb,
+             name(e.index) + (lowers ? ": lowers " : ": raises ") + name(changed->index) +
+                 format(" by %.1f dB over %.0f ms from %.0f ms (the library scales overlapping events "
+                        "together): ",
+                        std::fabs(e.othersChangeDb), e.othersMs, e.othersFromMs) +
+                 felt);
+    }
+    // Levels of one kind, in the order they are felt, each against the last
+    // one felt before it that was asked at a level the hand tells apart from
+    // its own (at least kDiscriminationDb away): closer ones were meant alike
+    // or as a nuance no hand could feel on any device (a sound's hits, a
+    // rounding). Against the event just before, levels landing closer than
+    // the hand tells apart are named; against that one or any earlier, an
+    // order felt reversed. An event that may not be felt is said as weak, not
+    // as a level to compare others with (its weakness would be charged to
+    // every event after it), nor is one fused with a neighbour: the two are
+    // felt as one, which fused says.
     for (std::size_t j = 1; j < byStart.size(); ++j) {
         const EventCheck &b = c.events[byStart[j]];
+        if (!(b.requestedLevel > 0.0) || mayNotBeFelt(b) || runOf[j] >= 0) continue;
         bool adjacent = true;
         for (std::size_t i = j; i-- > 0;) {
             const EventCheck &a = c.events[byStart[i]];
-            if (a.continuous != b.continuous || !(a.requestedLevel > 0.0) ||
-                !(b.requestedLevel > 0.0)) {
+            if (a.continuous != b.continuous || !(a.requestedLevel > 0.0) || mayNotBeFelt(a) || runOf[i] >= 0)
                 continue;
-            }
             const bool previous = adjacent;
             adjacent = false;
             const double asked = 20.0 * std::log10(b.requestedLevel / a.requestedLevel);
             const double landed = b.figures.sensationLevelDb - a.figures.sensationLevelDb;
-            if (!std::isfinite(landed) || std::fabs(asked) < kDiscriminationDb / 2.0) continue;
-            const std::string levels = name(b.index) + format(" asked at %.0f %%, ", b.requestedLevel * 100.0) +
-                                       name(a.index) + format(" at %.0f %%", a.requestedLevel * 100.0);
+            if (tenths(std::fabs(asked)) < tenths(kDiscriminationDb)) continue;
+            if (!std::isfinite(landed)) continue;
+            const std::string levels =
+                name(b.index) + " asked at " + askedLevel(b) + ", " + name(a.index) + " at " + askedLevel(a);
             const std::string order = asked > 0.0 ? "above" : "below";
-            std::string verdict;
-            if ((asked > 0.0) != (landed > 0.0) && std::fabs(landed) >= kDiscriminationDb) {
-                verdict = format(": asked %.1f dB ", std::fabs(asked)) + order +
-                          format(", felt %.1f dB ", std::fabs(landed)) + (landed > 0.0 ? "above" : "below") +
-                          ": the order is reversed on the hand";
-            } else if (previous && std::fabs(landed) < kDiscriminationDb) {
-                verdict = format(": asked %.1f dB ", std::fabs(asked)) + order +
-                          format(", felt %.1f dB apart, under %.1f dB", std::fabs(landed), kDiscriminationDb) +
-                          (std::fabs(asked) < kDiscriminationDb ? ", and asked closer than that" : "") +
-                          ": the two levels cannot be told apart";
+            const bool apart = tenths(std::fabs(landed)) >= tenths(kDiscriminationDb);
+            if ((asked > 0.0) != (landed > 0.0) && apart) {
+                warn(c, Rule::Indistinct, b.index, a.index, landed, kDiscriminationDb,
+                     levels + format(": asked %.1f dB ", std::fabs(asked)) + order +
+                         format(", felt %.1f dB ", std::fabs(landed)) + (landed > 0.0 ? "above" : "below") +
+                         ": the order is reversed on the hand");
+            } else if (previous && !apart) {
+                warn(c, Rule::Indistinct, b.index, a.index, landed, kDiscriminationDb,
+                     levels + format(": asked %.1f dB ", std::fabs(asked)) + order +
+                         format(", felt %.1f dB apart, under the %.1f dB a hand tells apart: the two "
+                                "levels cannot be told apart",
+                                std::fabs(landed), kDiscriminationDb));
             }
-            if (verdict.empty()) continue;
-            warn(c, Rule::Indistinct, b.index, a.index, landed, kDiscriminationDb, levels + verdict);
             break;
         }
     }
@@ -425,6 +504,8 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
             ec.durationMs = ec.continuous ? e.duration : 0;
             ec.requestedLevel = requestedLevel(clip, e);
             ec.figures = own[at].metrics.figures;
+            if (!ec.continuous && ec.figures.peakDurationS > kMaxClickPeakDurationS)
+                ec.alonePeakDurationS = clickAloneFigures(clip, e, device, sim).peakDurationS;
             ec.peakDisplacementMm = own[at].response.peakDisplacementMm;
             const OwnResponse &r = own[at].response;
             ec.othersFromMs = static_cast<int32_t>(std::llround(r.othersFrom * 1000.0 / clip.fs));

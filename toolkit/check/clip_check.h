@@ -34,10 +34,15 @@ struct EventCheck {
     int stored = 0;  // its place in the clip's events (the library's order)
     bool continuous = false;
     int32_t startMs = 0, durationMs = 0;
-    // The level the clip asks for, 0..1: |intensity|, for a continuous event
-    // its largest value under the intensity curves.
+    // The output the clip asks for, 0..1 of full: the square of its
+    // intensity, for a continuous event the largest under the intensity
+    // curves.
     double requestedLevel = 0;
     qvx_sim::ResponseFigures figures;  // of the event's own contribution
+    // A click's peak duration played alone (click_alone.h), s: measured
+    // where its contribution in the clip lasts longer than a click's, not a
+    // number elsewhere.
+    double alonePeakDurationS = std::numeric_limits<double>::quiet_NaN();
     double peakDisplacementMm = 0;     // of the event's own contribution
     // Requested against simulated envelope (continuous events); not a number
     // for transients and for envelopes without variation.

@@ -53,8 +53,9 @@ ClipFormatInfo androidVibrationFormat() {
     };
     f.rewrite = [](const ClipText &c) { return androidXmlRewritten(c.path, c.text); };
     f.cannotKeep =
-        "polarity, transient sharpness between the platform's presets, overlapping events and "
-        "fixed-wave events; levels are the device's map's";
+        "polarity, transient sharpness between the platform's presets, transient levels no "
+        "scale of their preset plays, overlapping events and fixed-wave events; levels are the "
+        "device's map's";
     return f;
 }
 

@@ -69,12 +69,14 @@ std::vector<Breakpoint> withBends(const std::vector<Breakpoint> &envelope) {
 }
 double unit(double percent, double lo) { return std::clamp(percent / 100.0, lo, 1.0); }
 
-json ahapCurve(const char *id, const Curve &c, std::size_t from, std::size_t to) {
+// A piece from point `from` to `to`; `lateMs` moves its first point later
+// (see kLateStartMs).
+json ahapCurve(const char *id, const Curve &c, std::size_t from, std::size_t to, double lateMs) {
     json points = json::array();
-    const double origin = c[from].time;
+    const double origin = c[from].time + lateMs;
     for (std::size_t i = from; i <= to; ++i) {
-        points.push_back({{"Time", seconds(c[i].time - origin)},
-                          {"ParameterValue", c[i].value / 100.0}});
+        const double at = i == from ? 0.0 : c[i].time - origin;
+        points.push_back({{"Time", seconds(at)}, {"ParameterValue", c[i].value / 100.0}});
     }
     return {{"ParameterCurve",
              {{"ParameterID", id}, {"Time", seconds(origin)}, {"ParameterCurveControlPoints", points}}}};
@@ -84,14 +86,36 @@ json ahapCurve(const char *id, const Curve &c, std::size_t from, std::size_t to)
 
 namespace {
 
+// The clip's curves act strictly inside their span, AHAP's controls from
+// their first point on: a curve with a transient on its first point starts
+// this much later, so the transient is left at the level before it. Less
+// than half a millisecond, the reader's rounding puts the point back on its
+// millisecond, and writing the clip read back moves it again.
+constexpr double kLateStartMs = 0.25;
+
+// How much later each curve's control starts (0 or kLateStartMs).
+std::vector<double> lateStarts(const std::vector<Curve> &whole, const Clip &clip) {
+    std::vector<double> late(whole.size(), 0.0);
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        if (whole[k].size() < 2 || whole[k][1].time <= whole[k].front().time) continue;
+        for (const ClipEvent &e : clip.events) {
+            if (e.type == kTypeTransient && e.start == whole[k].front().time) late[k] = kLateStartMs;
+        }
+    }
+    return late;
+}
+
 // The controls an exported AHAP file holds, as its reader takes them: each
 // curve, then a dynamic parameter back to `neutral` where it ends.
-std::vector<AhapControl> exportedControls(const std::vector<Curve> &whole, double neutral) {
+std::vector<AhapControl> exportedControls(const std::vector<Curve> &whole,
+                                          const std::vector<double> &late, double neutral) {
     std::vector<AhapControl> controls;
-    for (const Curve &c : whole) {
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        const Curve &c = whole[k];
         if (c.size() < 2) continue;
-        AhapControl curve{static_cast<double>(c.front().time), {}, false, controls.size()};
-        for (const CurvePoint &p : c) curve.points.push_back({double(p.time), double(p.value)});
+        const double start = c.front().time + late[k];
+        AhapControl curve{start, {{start, double(c.front().value)}}, false, controls.size()};
+        for (std::size_t i = 1; i < c.size(); ++i) curve.points.push_back({double(c[i].time), double(c[i].value)});
         controls.push_back(std::move(curve));
         const double end = c.back().time;
         controls.push_back({end, {{end, neutral}}, true, controls.size()});
@@ -111,8 +135,10 @@ json exportAhap(const Clip &clip, std::vector<std::string> &notes) {
     // player's control brings it back to the clip's own level.
     const std::vector<Curve> intensity = qvx_clip::joinCurvePieces(clip.intensityCurves);
     const std::vector<Curve> sharpness = qvx_clip::joinCurvePieces(clip.sharpnessCurves);
-    const std::vector<AhapControl> intensityControls = exportedControls(intensity, 100.0);
-    const std::vector<AhapControl> sharpnessControls = exportedControls(sharpness, 0.0);
+    const std::vector<double> intensityLate = lateStarts(intensity, clip);
+    const std::vector<double> sharpnessLate = lateStarts(sharpness, clip);
+    const std::vector<AhapControl> intensityControls = exportedControls(intensity, intensityLate, 100.0);
+    const std::vector<AhapControl> sharpnessControls = exportedControls(sharpness, sharpnessLate, 0.0);
     std::vector<ClipEvent> unreachable;
     json pattern = json::array();
     for (const ClipEvent &e : clip.events) {
@@ -136,14 +162,16 @@ json exportAhap(const Clip &clip, std::vector<std::string> &notes) {
         if (continuous) ev["EventDuration"] = seconds(e.duration);
         pattern.push_back({{"Event", ev}});
     }
-    for (auto [id, curves, neutral] :
-         {std::tuple{"HapticIntensityControl", &intensity, 1.0},
-          std::tuple{"HapticSharpnessControl", &sharpness, 0.0}}) {
-        for (const Curve &c : *curves) {
+    for (auto [id, curves, late, neutral] :
+         {std::tuple{"HapticIntensityControl", &intensity, &intensityLate, 1.0},
+          std::tuple{"HapticSharpnessControl", &sharpness, &sharpnessLate, 0.0}}) {
+        for (std::size_t k = 0; k < curves->size(); ++k) {
+            const Curve &c = (*curves)[k];
             if (c.size() < 2) continue;
             // Pieces end to end: each starts on the point the one before ends on.
             for (std::size_t from = 0; from + 1 < c.size(); from += kAhapCurvePoints - 1) {
-                pattern.push_back(ahapCurve(id, c, from, std::min(c.size() - 1, from + kAhapCurvePoints - 1)));
+                pattern.push_back(ahapCurve(id, c, from, std::min(c.size() - 1, from + kAhapCurvePoints - 1),
+                                            from == 0 ? (*late)[k] : 0.0));
             }
             pattern.push_back({{"Parameter", {{"ParameterID", id},
                                               {"Time", seconds(c.back().time)},

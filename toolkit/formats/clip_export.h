@@ -16,7 +16,8 @@ namespace qvx_toolkit {
 // end in pieces of at most kAhapCurvePoints, as players expect, each followed
 // by a dynamic parameter back to neutral (AHAP holds a curve's last value); a
 // transient under a curve written so that AHAP's control, which acts on it,
-// brings it back to its own level. `notes` are warnings, for stderr whether
+// brings it back to its own level (a curve starting on a transient starts
+// just after it). `notes` are warnings, for stderr whether
 // asked or not: where that cannot be, naming the events.
 constexpr std::size_t kAhapCurvePoints = 16;
 json exportAhap(const Clip &clip, std::vector<std::string> &notes);

@@ -14,6 +14,7 @@
 #include "toolkit/audio/band_filter.h"
 #include "toolkit/audio/channel_mix.h"
 #include "toolkit/audio/sound_file.h"
+#include "toolkit/audio/sound_frames.h"
 #include "toolkit/clip/input_error.h"
 #include "test_sounds.h"
 
@@ -164,6 +165,32 @@ TEST(ClipFromAudio, SwellAndFadeToneGivesAnIntensityCurveFollowingItsEnvelope) {
     // The event covers most of the swell: it starts within the first quarter.
     EXPECT_LT(e.start, (start + length / 4) * 1000.0);
     EXPECT_GT(e.start + e.duration, (start + length * 3 / 4) * 1000.0);
+}
+
+TEST(ClipFromAudio, LevelLagsTheSoundAndNeverLeadsIt) {
+    // A tone from 300 to 800 ms: the level is that of the sound heard up to
+    // each moment. Half a smoothing before the tone it is not yet half way
+    // (a centred window would hold half the tone's energy there, intensity
+    // 84 %), half a smoothing after the tone it still is, and it is full a
+    // smoothing and a frame after the tone starts.
+    const int32_t rate = 48000;
+    std::vector<float> s = silence(1.2, rate);
+    for (std::size_t i = 300 * 48; i < 800 * 48; ++i) {
+        s[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 220.0 * static_cast<double>(i) / rate));
+    }
+    for (const double smoothing : {20.0, 40.0}) {
+        SCOPED_TRACE(smoothing);
+        AudioClipOptions o;
+        o.layers = AudioLayers::ContinuousOnly;
+        o.smoothingMs = smoothing;
+        const Clip clip = make(s, rate, o);
+        double v = 0;
+        EXPECT_TRUE(!curveValueAt(clip.intensityCurves, 300 - smoothing / 2, v) || v < 50.0) << v;
+        ASSERT_TRUE(curveValueAt(clip.intensityCurves, 800 + smoothing / 2, v));
+        EXPECT_GT(v, 75.0);
+        ASSERT_TRUE(curveValueAt(clip.intensityCurves, 300 + smoothing + kFrameMs, v));
+        EXPECT_GT(v, 95.0);
+    }
 }
 
 TEST(ClipFromAudio, BrighterSoundGivesHigherSharpness) {

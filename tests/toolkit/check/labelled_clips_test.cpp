@@ -99,8 +99,36 @@ std::vector<Labelled> labelledSet() {
     set.push_back({"click far from a buzz", clipOf({buzz(0, 300), click(600)}), {}});
     set.push_back({"too weak", clipOf({click(0, 1)}), {"weak"}});
     set.push_back({"fused", clipOf({click(0), click(20)}), {"fused"}});
-    // 89 % asks for 0.79 of full output: 2 dB down.
-    set.push_back({"levels too close", clipOf({click(0, 100), click(300, 89)}), {"indistinct"}});
+    // Clicks closer than their own wave: each click's contribution holds what
+    // it does to its neighbours, not a buzz of its own; fused says the rest.
+    set.push_back({"pulse train 10 ms apart", clipOf(train(10, 8)), {"fused"}});
+    set.push_back({"clicks 8 to 22 ms apart", clipOf({click(0), click(9), click(22), click(40), click(48)}),
+                   {"fused"}});
+    // An accent lost on a full buzz is weak; the click after it is not
+    // "louder than asked" against a level no hand felt. The built-in
+    // profile's mix keeps the accent.
+    set.push_back({"a lost accent, then a softer click",
+                   clipOf({buzz(0, 400, 100, 40), click(200, 100), click(800, 79)}), {"weak"},
+                   {{"built-in motor", {}}}});
+    // Levels asked closer than the hand tells apart (2.5 dB) were meant alike
+    // or as a nuance no device could make felt: 97 % asks 0.5 dB down, 89 %
+    // 2 dB (0.79 of full output).
+    set.push_back({"levels asked 3 % apart", clipOf({click(0, 100), click(300, 97)}), {}});
+    set.push_back({"levels asked 2 dB apart", clipOf({click(0, 100), click(300, 89)}), {}});
+    set.push_back({"buzzes asked 3 % apart", clipOf({buzz(0, 200, 100), buzz(400, 200, 97)}), {}});
+    // 79 % asks for 0.62 of full output, 4.1 dB down: meant to differ. At one
+    // sharpness every device keeps the 4 dB (the 170 Hz motor's softer click
+    // is weak in a phone). Across sharpness a profile's frequency law can
+    // bring them together: a buzz asked softer nearer resonance on the made
+    // profiles (the built-in equal-sensation law keeps buzzes apart), a
+    // sharp click asked softer on the built-in one (on the made ones it is
+    // too weak to feel).
+    set.push_back({"clicks asked 4 dB apart", clipOf({click(0, 100), click(300, 79)}), {},
+                   {{"default_170", {"weak"}}}});
+    set.push_back({"levels too close", clipOf({buzz(0, 200, 100, 15), buzz(400, 200, 79, 40)}),
+                   {"indistinct"}, {{"built-in motor", {}}}});
+    set.push_back({"sharp click too close to a dull one", clipOf({click(0, 100, 0), click(300, 79, 100)}),
+                   {"weak"}, {{"built-in motor", {"indistinct"}}}});
     // A buzz 100 % asked far from resonance against one asked at 70 % near it:
     // reversed on a profile that drives every frequency fully; the built-in
     // profile's equal-sensation law keeps the asked order.
@@ -134,6 +162,31 @@ TEST(LabelledClips, CleanClipsDrawNoWarningAndFaultsDrawTheirRule) {
             }
             const auto own = l.onMotor.find(d.motorName);
             EXPECT_EQ(rulesOf(check), own == l.onMotor.end() ? l.expected : own->second) << messages;
+        }
+    }
+}
+
+// Clicks each fused with the one before are one buzz to the hand, said once
+// from the first to the last, at one spacing as a train.
+TEST(LabelledClips, ARunOfFusedClicksIsOneWarning) {
+    const struct {
+        Clip clip;
+        const char *says;
+    } runs[] = {{clipOf(train(10, 8)), "a train of 8 clicks every 10.0 ms"},
+                {clipOf({click(0), click(9), click(22), click(40), click(48)}), "5 clicks with onsets"}};
+    for (const Device &d : devices()) {
+        if (d.motorName == kTooWeakForAPhone) continue;
+        for (const auto &run : runs) {
+            SCOPED_TRACE(std::string(run.says) + " on " + d.motorName);
+            const ClipCheck check = checkClip(run.clip, "run", d, d.motorName);
+            std::string messages;
+            for (const Warning &w : check.warnings) messages += w.message + "\n";
+            ASSERT_EQ(check.warnings.size(), 1u) << messages;
+            const Warning &w = check.warnings.front();
+            EXPECT_EQ(w.rule, Rule::Fused);
+            EXPECT_EQ(w.event, 0);
+            EXPECT_EQ(w.otherEvent, static_cast<int>(run.clip.events.size()) - 1);
+            EXPECT_NE(w.message.find(run.says), std::string::npos) << w.message;
         }
     }
 }

@@ -164,6 +164,10 @@ TEST(ClipExport, AhapTransientsUnderCurvesKeepTheirLevel) {
         std::vector<Curve> curves;
         std::vector<ClipEvent> transients;
         bool unreachable;
+        // Read back, a curve and its return to neutral become one curve
+        // stepping 1 ms after its end, so a transient on the end is under it
+        // when written again.
+        bool keptWrittenAgain = true;
     };
     const std::vector<Case> cases = {
         {"low curve", {{{0, 20}, {1000, 20}}}, {{500, kTypeTransient, 0, 15, 50}}, false},
@@ -174,9 +178,11 @@ TEST(ClipExport, AhapTransientsUnderCurvesKeepTheirLevel) {
          {{200, kTypeTransient, 0, 40, 50}, {450, kTypeTransient, 0, 20, 50}, {800, kTypeTransient, 0, 25, 50}},
          false},
         {"at a curve's end and after it", {{{200, 30}, {800, 30}}},
-         {{800, kTypeTransient, 0, 90, 50}, {900, kTypeTransient, 0, 70, 50}}, false},
+         {{800, kTypeTransient, 0, 90, 50}, {900, kTypeTransient, 0, 70, 50}}, false, false},
         // The clip's curve acts strictly inside its span, AHAP's control from its first point on.
-        {"at a curve's start", {{{200, 30}, {800, 30}}}, {{200, kTypeTransient, 0, 90, 50}}, true},
+        {"at a curve's start", {{{200, 30}, {800, 30}}}, {{200, kTypeTransient, 0, 90, 50}}, false},
+        {"at the start of a curve inside another", {{{0, 50}, {1000, 50}}, {{300, 20}, {700, 20}}},
+         {{300, kTypeTransient, 0, 40, 50}, {500, kTypeTransient, 0, 10, 50}}, false},
         {"beyond intensity 1", {{{0, 20}, {1000, 20}}}, {{500, kTypeTransient, 0, 60, 50}}, true},
     };
     for (const Case &c : cases) {
@@ -192,13 +198,23 @@ TEST(ClipExport, AhapTransientsUnderCurvesKeepTheirLevel) {
         EXPECT_EQ(notes.empty(), !c.unreachable);
         ImportReport report;
         const Clip read = importAhap(json::parse(doc.dump()), "x.ahap", report);
-        const auto ta = transients(clip), tb = transients(read);
+        // Written again from what was read, the levels hold: the reader's
+        // rounding of times undoes nothing the writer relies on.
+        std::vector<std::string> again;
+        const Clip reread = importAhap(json::parse(exportAhap(read, again).dump()), "y.ahap", report);
+        const bool keptAgain = !c.unreachable && c.keptWrittenAgain;
+        if (keptAgain) EXPECT_TRUE(again.empty());
+        const auto ta = transients(clip), tb = transients(read), tc = transients(reread);
         ASSERT_EQ(ta.size(), tb.size());
+        ASSERT_EQ(ta.size(), tc.size());
         for (std::size_t i = 0; i < ta.size(); ++i) {
             SCOPED_TRACE(ta[i].start);
             EXPECT_EQ(tb[i].start, ta[i].start);
+            EXPECT_EQ(tc[i].start, ta[i].start);
             const double a = ta[i].intensity / 100.0, b = tb[i].intensity / 100.0;
+            const double r = tc[i].intensity / 100.0;
             if (!c.unreachable) EXPECT_NEAR(a * a, b * b, 0.01);
+            if (keptAgain) EXPECT_NEAR(a * a, r * r, 0.01);
         }
     }
 }

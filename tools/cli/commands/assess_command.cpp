@@ -59,7 +59,7 @@ Command addAssessCommand(CLI::App &app) {
     auto *assess = app.add_subcommand(
         "assess",
         "a click, a 20 ms one-shot and a 1 s waveform at 50 % then 100 %, rendered and simulated "
-        "on a test jig");
+        "in the device (--device-mass)");
     addDeviceOptions(*assess, a->device);
     addRangedOption(*assess, "--rate", a->rate, "output rate", kMinRate, kMaxRate, "Hz", "24000")
         ->check(inRange(kMinRate, kMaxRate));

@@ -11,6 +11,7 @@
 #include "toolkit/check/check_batch.h"
 #include "toolkit/check/check_json.h"
 #include "toolkit/check/check_report.h"
+#include "toolkit/clip/counted.h"
 #include "toolkit/clip/input_error.h"
 #include "tools/cli/commands/common_options.h"
 #include "toolkit/output/output_files.h"
@@ -84,9 +85,9 @@ void printSpread(std::FILE *out, const ClipCheck &c) {
 }
 
 void printBatch(std::FILE *out, const BatchResult &b) {
-    std::fprintf(out, "%zu clip%s on %zu device%s: %zu warnings, %zu not checked\n",
-                 b.clips.size(), b.clips.size() == 1 ? "" : "s", b.devices.size(),
-                 b.devices.size() == 1 ? "" : "s", b.warnings(), b.failures());
+    std::fprintf(out, "%s on %s: %s, %zu not checked\n", counted(b.clips.size(), "clip").c_str(),
+                 counted(b.devices.size(), "device").c_str(), counted(b.warnings(), "warning").c_str(),
+                 b.failures());
     for (const BatchCell &cell : b.cells) {
         if (!cell.checked) continue;
         std::fprintf(out, "%s\n", simulationAssumptions(cell.check.deviceMassKg).c_str());
@@ -99,8 +100,9 @@ void printBatch(std::FILE *out, const BatchResult &b) {
             std::fprintf(out, "%s\t%s\tnot checked: %s\n", clip.c_str(), device.c_str(),
                          cell.error.c_str());
         } else if (worstRule(cell.check, worst)) {
-            std::fprintf(out, "%s\t%s\t%zu warnings, worst %s: %s\n", clip.c_str(), device.c_str(),
-                         cell.check.warnings.size(), ruleName(worst), ruleCounts(cell.check).c_str());
+            std::fprintf(out, "%s\t%s\t%s, worst %s: %s\n", clip.c_str(), device.c_str(),
+                         counted(static_cast<long long>(cell.check.warnings.size()), "warning").c_str(),
+                         ruleName(worst), ruleCounts(cell.check).c_str());
         } else {
             std::fprintf(out, "%s\t%s\tok\n", clip.c_str(), device.c_str());
         }
@@ -206,8 +208,6 @@ Command addCheckCommand(CLI::App &app) {
     addRangedOption(*check, "-j,--jobs", a->jobs, "threads", 1, 1024, "",
                     "one per core")
         ->check(inRange(1, 1024));
-    // A verdict is on a phone as held, not on the datasheet's jig.
-    a->simulation.deviceMassG = qvx_sim::kTypicalPhoneMassKg * 1000.0;
     addSimulationOptions(*check, a->simulation);
     return {check, [a] { return runCheck(*a); }};
 }

@@ -11,6 +11,7 @@
 #include "tools/cli/commands/command.h"
 #include "toolkit/device/device_files.h"
 #include "toolkit/plot/plot_scene.h"
+#include "sim/model/forward_simulation.h"
 
 namespace qvx_toolkit::cli {
 
@@ -63,8 +64,12 @@ CLI::Option *addEarlierSpelling(CLI::App &app, const std::string &name, std::str
 CLI::Option *addJsonOption(CLI::App &app, std::string &path, const std::string &what);
 
 // The simulated device: --device-mass (g) and --displacement-limit (mm).
+// Every command simulates a typical phone unless told otherwise: a device's
+// mass is part of the device, and the datasheet's 100 g jig would flatter a
+// 180 g phone by about 5 dB.
+constexpr double kDefaultDeviceMassG = qvx_sim::kTypicalPhoneMassKg * 1000.0;
 struct SimulationArgs {
-    double deviceMassG = 100.0;
+    double deviceMassG = kDefaultDeviceMassG;
     double displacementLimitMm = std::numeric_limits<double>::quiet_NaN();  // not given
 };
 void addSimulationOptions(CLI::App &app, SimulationArgs &simulation, CLI::Option *needs = nullptr);

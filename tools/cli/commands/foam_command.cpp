@@ -30,7 +30,7 @@ struct FoamArgs {
     // Fine enough to find the peak: about 1.3 Hz between points over a
     // continuous range of 0.75 to 1.5 F0, where the resonance is some 20 Hz wide.
     int step = 1;
-    double deviceMassG = 100.0;
+    double deviceMassG = kDefaultDeviceMassG;
     PlotArgs plotView;
 };
 

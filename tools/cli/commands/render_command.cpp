@@ -182,8 +182,8 @@ Command addRenderCommand(CLI::App &app) {
                    "before continuous events, so overlapping events mix as written)");
     auto *simulate = render->add_flag(
         "--simulate", a->simulate,
-        "simulate the actuator on a test jig: acceleration, displacement, current, power, and "
-        "each event's rise, duration and ring-down");
+        "simulate the actuator in the device (--device-mass): acceleration, displacement, "
+        "current, power, and each event's rise, duration and ring-down");
     addSimulationOptions(*render, a->simulation, simulate);
     auto *json = addJsonOption(*render, a->json, "the simulated figures")->needs(simulate);
     addEarlierSpelling(*render, "--metrics", a->json, json)->needs(simulate);
