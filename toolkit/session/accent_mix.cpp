@@ -159,8 +159,8 @@ void liftWhereNeeded(const SpanContext &c, std::vector<float> &out, Span span, f
     BuzzUnder under;
     for (std::size_t end = from + msStep; end <= window && under.liftEnd == 0; end += msStep)
         if (standsOut(BuzzUnder{most, end, end})) under = BuzzUnder{most, end, end};
-    // Not even the buzz at the ceiling all through would stand out: the
-    // click plays over the buzz as it is, and is what it can be there.
+    // Not even the buzz at the ceiling all through would stand out (the
+    // corner of a buzz already near full drive): the plain pair plays.
     if (under.liftEnd == 0) return;
 
     // The lifted motor swings wider than the buzz alone: stopping the buzz
