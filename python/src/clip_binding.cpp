@@ -176,10 +176,10 @@ OSError for a file that cannot be read, ValueError for its content.)");
         "save",
         [](const Clip &clip, py::handle path, py::handle profile, py::handle motor) {
             const std::string target = pathString(path);
-            std::vector<std::string> notes;
-            qvx_toolkit::saveClip(clip.clip, target, {clip.file}, notes, "",
+            qvx_toolkit::ImportReport written;
+            qvx_toolkit::saveClip(clip.clip, target, {clip.file}, written, "",
                                   clipDeviceFor(profile, motor));
-            return notes;
+            return written.warnings;
         },
         py::arg("path"), py::arg("profile") = py::none(), py::arg("motor") = py::none(),
         R"(Writes the clip in the format the name's suffix says (.json, .ahap, .haptic, .xml).

@@ -121,6 +121,84 @@ void addBends(const qvx_android::Vibrator &v, int64_t a, int64_t b,
     addBends(v, split, b, at, out);
 }
 
+
+// The preset a transient is written as, with its level: the preset of its
+// sharpness, except that TICK (a click's wave at a lower level) gives way to
+// CLICK for a transient louder than TICK's strongest, where the two share a
+// sharpness.
+std::pair<CompositePrimitive, PresetLevel> presetFor(const qvx_android::Vibrator &v,
+                                                     const ClipEvent &e) {
+    using qvx_android::Sound;
+    const double sharpness = std::min(1.0, std::abs(e.sharpness) / 100.0);
+    const int32_t intensity = std::min(100, std::abs(e.intensity));
+    CompositePrimitive preset = sharpness < 0.34   ? CompositePrimitive::LOW_TICK
+                                : sharpness < 0.67 ? CompositePrimitive::LIGHT_TICK
+                                                   : CompositePrimitive::CLICK;
+    PresetLevel level = presetLevel(v, preset, intensity);
+    if (preset == CompositePrimitive::LIGHT_TICK && level.readsAs < intensity &&
+        v.sounds[static_cast<int>(Sound::lightTick)].sharpness ==
+            v.sounds[static_cast<int>(Sound::click)].sharpness) {
+        preset = CompositePrimitive::CLICK;
+        level = presetLevel(v, preset, intensity);
+    }
+    return {preset, level};
+}
+
+// How long a preset plays on this device, ms: the file's next event may start then.
+int64_t presetMs(const qvx_android::Vibrator &v, CompositePrimitive p) {
+    const qvx_android::Outcome<int32_t> lasts = qvx_android::getPrimitiveDuration(v, p);
+    return std::max(1, lasts.ok() ? *lasts.value : 1);
+}
+
+// The file's events cannot overlap, so a buzz carrying clicks is written in
+// pieces around them, each click between two pieces: the buzz stops under
+// the click and starts again after it, as an accent on a buzz plays (the
+// buzz's level under a click is the click's to decide). Pieces keep the
+// buzz's own intensity and sharpness and read its curves where they fall.
+// `split` takes the buzzes so written. `sorted` is in start order.
+struct WrittenEvent {
+    ClipEvent event;   // as the file holds it
+    ClipEvent origin;  // the clip's, which warnings name
+};
+
+std::vector<WrittenEvent> buzzesAroundClicks(const std::vector<ClipEvent> &sorted,
+                                             const qvx_android::Vibrator &v,
+                                             std::vector<ClipEvent> &split) {
+    std::vector<WrittenEvent> out;
+    for (const ClipEvent &e : sorted) {
+        if (!isContinuousType(e.type)) {
+            out.push_back({e, e});
+            continue;
+        }
+        const int64_t end = int64_t{e.start} + std::max(1, e.duration);
+        int64_t cursor = e.start;
+        std::vector<std::pair<int64_t, int64_t>> pieces;
+        for (const ClipEvent &c : sorted) {
+            if (isContinuousType(c.type) || c.type == kTypeFixedWave) continue;
+            if (c.start < e.start || c.start >= end) continue;
+            if (c.start > cursor) pieces.emplace_back(cursor, c.start);
+            cursor = std::max(cursor, int64_t{c.start} + presetMs(v, presetFor(v, c).first));
+        }
+        if (pieces.empty() && cursor == e.start) {
+            out.push_back({e, e});
+            continue;
+        }
+        if (cursor < end) pieces.emplace_back(cursor, end);
+        split.push_back(e);
+        for (const auto &[from, to] : pieces) {
+            ClipEvent piece = e;
+            piece.start = static_cast<int32_t>(from);
+            piece.duration = static_cast<int32_t>(to - from);
+            out.push_back({piece, e});
+        }
+    }
+    // A click and the piece that follows it: the click first, the piece
+    // from where it has played.
+    std::stable_sort(out.begin(), out.end(), [](const WrittenEvent &a, const WrittenEvent &b) {
+        return a.event.start < b.event.start;
+    });
+    return out;
+}
 }  // namespace
 
 std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
@@ -128,9 +206,18 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     using namespace qvx_android;
     VibrationDocument d;
     d.format = VibrationFormat::hapticPatternV2;
-    std::vector<ClipEvent> events = clip.events;
-    std::stable_sort(events.begin(), events.end(),
+    std::vector<ClipEvent> sorted = clip.events;
+    std::stable_sort(sorted.begin(), sorted.end(),
                      [](const ClipEvent &a, const ClipEvent &b) { return a.start < b.start; });
+    std::vector<ClipEvent> split;
+    const std::vector<WrittenEvent> events = buzzesAroundClicks(sorted, v, split);
+    // A buzz in pieces is named once in each warning, as the clip has it.
+    auto name = [](std::vector<ClipEvent> &list, const ClipEvent &origin) {
+        if (list.empty() || list.back().start != origin.start || list.back().type != origin.type ||
+            list.back().duration != origin.duration) {
+            list.push_back(origin);
+        }
+    };
     // Where the file's reader takes the last event written to end: a preset
     // plays for its duration on this device.
     int64_t previousEnd = 0;
@@ -138,15 +225,14 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     std::vector<ClipEvent> dropped, unplayable, negative, presets, unkept;
     std::vector<int32_t> unkeptReadsAs;
     std::size_t curved = 0;
-    for (const ClipEvent &e : events) {
+    for (const auto &[e, origin] : events) {
         if ((!first && e.start < previousEnd) || e.type == kTypeFixedWave) {
-            dropped.push_back(e);  // the format's events neither overlap nor share a start
+            name(dropped, origin);  // the format's events neither overlap nor share a start
             continue;
         }
         first = false;
         HapticEvent h;
         h.startTimeMillis = e.start;
-        const double sharpness = std::min(1.0, std::abs(e.sharpness) / 100.0);
         if (isContinuousType(e.type)) {
             // The event's output where its curves change, as the share of the
             // full level at that sharpness (the map's) the library gives its
@@ -218,24 +304,13 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
             alone.format = VibrationFormat::hapticPatternV2;
             alone.events = {h};
             if (!clipOfDocument(v, alone).played) {
-                unplayable.push_back(e);
+                name(unplayable, origin);
                 continue;
             }
             previousEnd = to;
         } else {
             const int32_t intensity = std::min(100, std::abs(e.intensity));
-            CompositePrimitive preset = sharpness < 0.34   ? CompositePrimitive::LOW_TICK
-                                        : sharpness < 0.67 ? CompositePrimitive::LIGHT_TICK
-                                                           : CompositePrimitive::CLICK;
-            PresetLevel level = presetLevel(v, preset, intensity);
-            // TICK is a click's wave at a lower level: a transient louder than
-            // its strongest plays as CLICK, where that is the same sharpness.
-            if (preset == CompositePrimitive::LIGHT_TICK && level.readsAs < intensity &&
-                v.sounds[static_cast<int>(Sound::lightTick)].sharpness ==
-                    v.sounds[static_cast<int>(Sound::click)].sharpness) {
-                preset = CompositePrimitive::CLICK;
-                level = presetLevel(v, preset, intensity);
-            }
+            const auto [preset, level] = presetFor(v, e);
             if (level.readsAs != intensity) {
                 unkept.push_back(e);
                 unkeptReadsAs.push_back(level.readsAs);
@@ -246,10 +321,9 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
             presets.push_back(e);
             h.part.kind = PartKind::primitives;
             h.part.primitives.push_back(p);
-            const Outcome<int32_t> lasts = getPrimitiveDuration(v, p.primitive);
-            previousEnd = int64_t{e.start} + std::max(1, lasts.ok() ? *lasts.value : 1);
+            previousEnd = int64_t{e.start} + presetMs(v, p.primitive);
         }
-        if (e.intensity < 0) negative.push_back(e);
+        if (e.intensity < 0) name(negative, origin);
         d.events.push_back(h);
     }
     if (d.events.empty()) throw InputError("the clip has no event the haptic file can hold");
@@ -268,6 +342,12 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
                 return " (intensity " + std::to_string(std::min(100, std::abs(unkept[i].intensity))) +
                        " reads back as " + std::to_string(unkeptReadsAs[i]) + ")";
             }));
+    }
+    if (!split.empty()) {
+        report.warnings.push_back(
+            "continuous events written in pieces around the transients on them (the file's "
+            "events must not overlap): each stops under the transient and starts again after it: " +
+            eventList(split));
     }
     if (!dropped.empty()) {
         report.warnings.push_back(

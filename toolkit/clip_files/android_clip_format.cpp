@@ -44,18 +44,15 @@ ClipFormatInfo androidVibrationFormat() {
                                  vibratorOf(device, options.rate.value_or(kDefaultRate)), options,
                                  report);
     };
-    f.write = [](const Clip &clip, const ClipDevice &device, std::vector<std::string> &notes) {
-        ImportReport written;
-        std::string xml = clipAsHapticFileV2(clip, vibratorOf(device, clip.fs > 0 ? clip.fs : kDefaultRate), written);
-        // What the file could not keep; how it was written is the notes'.
-        notes.insert(notes.end(), written.warnings.begin(), written.warnings.end());
-        return xml;
+    f.write = [](const Clip &clip, const ClipDevice &device, ImportReport &written) {
+        return clipAsHapticFileV2(clip, vibratorOf(device, clip.fs > 0 ? clip.fs : kDefaultRate),
+                                  written);
     };
     f.rewrite = [](const ClipText &c) { return androidXmlRewritten(c.path, c.text); };
     f.cannotKeep =
         "polarity, transient sharpness between the platform's presets, transient levels no "
-        "scale of their preset plays, overlapping events and fixed-wave events; levels are the "
-        "device's map's";
+        "scale of their preset plays, a buzz under a click (written in pieces around it), "
+        "overlapping clicks or buzzes and fixed-wave events; levels are the device's map's";
     return f;
 }
 

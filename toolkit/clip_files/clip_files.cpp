@@ -116,9 +116,9 @@ Clip importClip(const json &doc, const std::string &path, ImportReport &report) 
     return format.importDocument(doc, path, report);
 }
 
-std::string clipFileText(const Clip &clip, const ClipFormatInfo &format,
-                         std::vector<std::string> &notes, const ClipDevice &device) {
-    return format.write(clip, device, notes);
+std::string clipFileText(const Clip &clip, const ClipFormatInfo &format, ImportReport &written,
+                         const ClipDevice &device) {
+    return format.write(clip, device, written);
 }
 
 }  // namespace qvx_toolkit

@@ -46,9 +46,9 @@ Clip loadClip(const ClipText &content, const ClipOptions &options, ImportReport 
 // imported but not finished.
 Clip importClip(const json &doc, const std::string &path, ImportReport &report);
 
-// The clip as the bytes of a file of `format`; `notes` says what the file
-// could not keep.
-std::string clipFileText(const Clip &clip, const ClipFormatInfo &format,
-                         std::vector<std::string> &notes, const ClipDevice &device = {});
+// The clip as the bytes of a file of `format`; `written.warnings` says what
+// the file could not keep, `written.notes` how it was written.
+std::string clipFileText(const Clip &clip, const ClipFormatInfo &format, ImportReport &written,
+                         const ClipDevice &device = {});
 
 }  // namespace qvx_toolkit

@@ -63,9 +63,10 @@ struct ClipFormatInfo {
                  ImportReport &report) = nullptr;
     // For the JSON formats: the document's importer, unfinished.
     JsonClipImport importDocument = nullptr;
-    // The file's bytes; `notes` says what of this clip the file could not keep.
+    // The file's bytes; `written.warnings` says what of this clip the file
+    // could not keep, `written.notes` how it was written.
     std::string (*write)(const Clip &clip, const ClipDevice &device,
-                         std::vector<std::string> &notes) = nullptr;
+                         ImportReport &written) = nullptr;
     // A file of this format written again as itself, unchanged in meaning
     // (nullptr: through the clip, as any other).
     std::string (*rewrite)(const ClipText &content) = nullptr;

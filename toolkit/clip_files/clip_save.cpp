@@ -46,7 +46,7 @@ const ClipFormatInfo &clipFormatForOutput(const std::string &path, const std::st
 
 
 void saveClip(const Clip &clip, const std::string &path, const std::vector<std::string> &inputs,
-              std::vector<std::string> &notes, const std::string &word, const ClipDevice &device,
+              ImportReport &written, const std::string &word, const ClipDevice &device,
               const ClipText *source) {
     const ClipFormatInfo &format = clipFormatForOutput(path, word);
     std::string bytes;
@@ -54,7 +54,7 @@ void saveClip(const Clip &clip, const std::string &path, const std::vector<std::
         bytes = format.rewrite(*source);
     } else {
         try {
-            bytes = clipFileText(clip, format, notes, device);
+            bytes = clipFileText(clip, format, written, device);
         } catch (const InputError &e) {
             // A writer refuses the clip, not a path: the refusal names the file not written.
             throw InputError(path + ": not written: " + e.what());

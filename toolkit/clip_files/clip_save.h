@@ -20,9 +20,10 @@ const ClipFormatInfo &clipFormatForOutput(const std::string &path, const std::st
 // Writes the clip to `path` ("-": standard output) in the format its name
 // says (`word` for "-"), whole or not at all, never over one of `inputs`.
 // `source`, when given, is the file the clip was read from: a file of the
-// output's own format that can be written again as itself is.
+// output's own format that can be written again as itself is. `written`
+// takes what the file could not keep (warnings) and how it was written (notes).
 void saveClip(const Clip &clip, const std::string &path, const std::vector<std::string> &inputs,
-              std::vector<std::string> &notes, const std::string &word = "",
+              ImportReport &written, const std::string &word = "",
               const ClipDevice &device = {}, const ClipText *source = nullptr);
 
 }  // namespace qvx_toolkit

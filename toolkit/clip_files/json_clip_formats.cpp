@@ -36,8 +36,8 @@ ClipFormatInfo ahapFormat() {
     f.recognisedBy = "JSON with \"Pattern\"";
     f.read = readAs<importAhap>;
     f.importDocument = importAhap;
-    f.write = [](const Clip &clip, const ClipDevice &, std::vector<std::string> &notes) {
-        return dumpReadable(exportAhap(clip, notes));
+    f.write = [](const Clip &clip, const ClipDevice &, ImportReport &written) {
+        return dumpReadable(exportAhap(clip, written.warnings));
     };
     f.cannotKeep =
         "negative intensity or sharpness (AHAP's values are 0..1) and fixed-wave events; a "
@@ -54,8 +54,8 @@ ClipFormatInfo hapticFormat() {
     f.recognisedBy = "JSON with \"signals\"";
     f.read = readAs<importHaptic>;
     f.importDocument = importHaptic;
-    f.write = [](const Clip &clip, const ClipDevice &, std::vector<std::string> &notes) {
-        return dumpReadable(exportHaptic(clip, notes));
+    f.write = [](const Clip &clip, const ClipDevice &, ImportReport &written) {
+        return dumpReadable(exportHaptic(clip, written.warnings));
     };
     f.cannotKeep =
         "overlapping continuous events (one signal: each plays from its start on), negative "
@@ -73,7 +73,7 @@ ClipFormatInfo projectClipFormat() {
     f.recognisedBy = "JSON with \"events\"";
     f.read = readAs<importProjectClip>;
     f.importDocument = importProjectClip;
-    f.write = [](const Clip &clip, const ClipDevice &, std::vector<std::string> &) {
+    f.write = [](const Clip &clip, const ClipDevice &, ImportReport &) {
         return dumpReadable(exportProjectClip(clip));
     };
     return f;

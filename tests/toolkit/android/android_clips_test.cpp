@@ -91,18 +91,31 @@ TEST(HapticFileV2, WhatTheFileCannotHoldIsWarnedOfByEvent) {
     std::string warnings;
     for (const auto &w : written.warnings) warnings += w + "\n";
     EXPECT_NE(warnings.find("overlapping an earlier event as it plays on this device (the file's "
-                            "events must not overlap): transient at 100 ms, transient at 513 ms"),
+                            "events must not overlap): transient at 513 ms\n"),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("continuous events written in pieces around the transients on them "
+                            "(the file's events must not overlap): each stops under the transient "
+                            "and starts again after it: continuous event at 0 ms\n"),
               std::string::npos)
         << warnings;
     EXPECT_NE(warnings.find("negative intensity written as its magnitude (the file has no "
-                            "polarity): continuous event at 0 ms"),
+                            "polarity): continuous event at 0 ms\n"),
               std::string::npos)
         << warnings;
     EXPECT_NE(warnings.find("not written, shorter than one period of their frequency, which this "
                             "device does not play: continuous event at 700 ms"),
               std::string::npos)
         << warnings;
-    EXPECT_EQ(PlayBack(xml, "overlaps.xml").events.size(), 2u);
+    // The buzz before the click on it, the click, the buzz again once the
+    // click has played (its preset lasts 7 ms here), the second click.
+    const Clip back = PlayBack(xml, "overlaps.xml");
+    std::vector<std::pair<int32_t, bool>> played;
+    for (const ClipEvent &e : back.events) played.emplace_back(e.start, isContinuousType(e.type));
+    std::sort(played.begin(), played.end());
+    const std::vector<std::pair<int32_t, bool>> expected{{0, true}, {100, false}, {107, true},
+                                                         {500, false}};
+    EXPECT_EQ(played, expected);
 }
 
 

@@ -67,8 +67,8 @@ class EveryFormat : public ::testing::TestWithParam<std::size_t> {
   protected:
     const ClipFormatInfo &format() const { return clipFormats()[GetParam()]; }
     std::string bytes() const {
-        std::vector<std::string> notes;
-        return clipFileText(plainClip(), format(), notes);
+        ImportReport written;
+        return clipFileText(plainClip(), format(), written);
     }
 };
 
@@ -78,8 +78,8 @@ TEST_P(EveryFormat, RoundTripsThroughItsSuffixInAnyCase) {
         const std::string path = fresh(name);
         EXPECT_TRUE(isClipPath(path));
         EXPECT_EQ(&clipFormatForOutput(path), &format());
-        std::vector<std::string> notes;
-        saveClip(written, path, {}, notes);
+        ImportReport saved;
+        saveClip(written, path, {}, saved);
         EXPECT_EQ(&clipFormatOf(readClipText(path)), &format()) << name;
         ImportReport report;
         const Clip read = loadClip(path, {}, report);
@@ -136,8 +136,8 @@ TEST(ClipFiles, OtherNamesAreRefusedNamingTheValidOnes) {
         const std::string path = fresh("refused");
         fs::create_directories(path);
         try {
-            std::vector<std::string> notes;
-            saveClip(plainClip(), path + "/" + name, {}, notes);
+            ImportReport written;
+            saveClip(plainClip(), path + "/" + name, {}, written);
             ADD_FAILURE() << name << " was written";
         } catch (const InputError &e) {
             EXPECT_NE(std::string(e.what()).find(name + ": unknown clip format to write; valid: "),
@@ -181,8 +181,8 @@ TEST(ClipFiles, ContentOfNoFormatIsRefusedNamingTheFile) {
 TEST(ClipFiles, NeverWritesOverAnInput) {
     const std::string path = fresh("input.json");
     writeFile(path, "{\"events\": []}");
-    std::vector<std::string> notes;
-    EXPECT_THROW(saveClip(plainClip(), path, {path}, notes), InputError);
+    ImportReport written;
+    EXPECT_THROW(saveClip(plainClip(), path, {path}, written), InputError);
     EXPECT_EQ(readFile(path), "{\"events\": []}");
 }
 

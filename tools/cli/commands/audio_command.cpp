@@ -85,12 +85,12 @@ int runFromAudio(AudioArgs a) {
     AudioTrace trace;
     const Clip clip = clipFromAudio(sound.samples.data(), sound.samples.size(), sound.rate,
                                     a.options, a.sound, report, a.plot.empty() ? nullptr : &trace);
-    std::vector<std::string> writerNotes;
+    ImportReport written;
     const ClipDevice device{[&](int32_t rate) {
         const Device d = loadDevice(a.device.profile, a.device.motor);
         return vibratorFor(*d.profile, d.motor, rate);
     }};
-    const std::string bytes = clipFileText(clip, format, writerNotes, device);
+    const std::string bytes = clipFileText(clip, format, written, device);
 
     StagedOutputs staged({a.sound});
     staged.add(a.output, [&](OutputSink &out) { out.write(bytes); });
@@ -106,6 +106,10 @@ int runFromAudio(AudioArgs a) {
     staged.commit();
 
     for (const auto &w : report.warnings) std::fprintf(stderr, "quorvantelix: warning: %s\n", w.c_str());
+    // What the file could not keep is said whether asked or not, as convert says it.
+    for (const auto &w : written.warnings) {
+        std::fprintf(stderr, "quorvantelix: warning: %s: %s\n", a.output.c_str(), w.c_str());
+    }
     std::FILE *text = textStreamFor(outputs);
     if (a.explain) {
         std::fprintf(text, "analysis (%s, %s):\n", a.sound.c_str(), channelMixText(sound).c_str());
@@ -114,7 +118,7 @@ int runFromAudio(AudioArgs a) {
             std::fprintf(text, "  written as %s, which cannot keep %s\n", format.name.c_str(),
                          format.cannotKeep.c_str());
         }
-        for (const auto &n : writerNotes) std::fprintf(text, "  %s\n", n.c_str());
+        for (const auto &n : written.notes) std::fprintf(text, "  %s\n", n.c_str());
     }
     std::size_t transients = 0;
     for (const auto &e : clip.events) transients += isContinuousType(e.type) ? 0 : 1;

@@ -37,16 +37,17 @@ int runConvert(const ConvertArgs &a) {
     // (a vibration file) stays itself.
     std::optional<ClipText> source;
     if (a.android.empty()) source = readClipText(a.clip);
-    std::vector<std::string> notes;
-    saveClip(clip, a.output, {a.clip}, notes, a.format, device, source ? &*source : nullptr);
+    ImportReport written;
+    saveClip(clip, a.output, {a.clip}, written, a.format, device, source ? &*source : nullptr);
     // What the file could not keep of this clip is said whether asked or not.
-    for (const auto &n : notes) {
-        std::fprintf(stderr, "quorvantelix: warning: %s: %s\n", a.output.c_str(), n.c_str());
+    for (const auto &w : written.warnings) {
+        std::fprintf(stderr, "quorvantelix: warning: %s: %s\n", a.output.c_str(), w.c_str());
     }
     if (a.explain) {
         std::fprintf(text, "written as %s%s%s\n", format.name.c_str(),
                      format.cannotKeep.empty() ? "" : ", which cannot keep ",
                      format.cannotKeep.c_str());
+        for (const auto &n : written.notes) std::fprintf(text, "  %s\n", n.c_str());
     }
     return 0;
 }
