@@ -225,7 +225,8 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     std::vector<ClipEvent> dropped, unplayable, negative, presets, unkept;
     std::vector<int32_t> unkeptReadsAs;
     std::size_t curved = 0;
-    for (const auto &[e, origin] : events) {
+    for (const WrittenEvent &written : events) {
+        const ClipEvent &e = written.event, &origin = written.origin;
         if ((!first && e.start < previousEnd) || e.type == kTypeFixedWave) {
             name(dropped, origin);  // the format's events neither overlap nor share a start
             continue;

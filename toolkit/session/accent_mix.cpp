@@ -131,7 +131,7 @@ struct SpanContext {
 // as short as a click and all of it within the click's own span.
 void liftWhereNeeded(const SpanContext &c, std::vector<float> &out, Span span, float polarity,
                      const Foresight &f, std::size_t nextClick) {
-    const auto [from, to] = span;
+    const std::size_t from = span.first, to = span.second;
     const std::size_t window = std::min(to, from + samplesOf(kAccentWindowMs, c.fs));
     const MotionState before = f.mixed;
     const MotionState beforeAlone = f.alone;
