@@ -1,8 +1,9 @@
 // check on whole clips: the 40 s clip and the mixed clip of 100 events, end
 // to end and part by part (the library's render, the simulation of the whole
 // drive, the isolation of every event by rendering and simulating without
-// it, the figures on the events' own contributions), and a batch of 100
-// clip files on 3 devices on every core, as `quorvantelix check` runs it.
+// it, the figures on the events' own contributions), render --simulate's
+// simulation of the same clips, and a batch of 100 clip files on 3 devices
+// on every core, as `quorvantelix check` runs it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "bringup/profile_make.h"
 #include "toolkit/check/check_batch.h"
 #include "toolkit/check/clip_check.h"
+#include "toolkit/session/clip_simulation.h"
 #include "toolkit/session/event_isolation.h"
 #include "toolkit/device/default_actuator.h"
 #include "toolkit/device/profile_io.h"
@@ -94,6 +96,17 @@ void CheckClip(benchmark::State &state, const Prepared &p) {
         benchmark::DoNotOptimize(c.warnings.data());
     }
     state.counters["events"] = static_cast<double>(p.full.walk.eventsRendered);
+}
+
+// render --simulate without a CSV or plot: the whole drive's run and its
+// summary, and each event's figures on its own contribution.
+void SimulateRendered(benchmark::State &state, const Prepared &p) {
+    for (auto _ : state) {
+        tk::ClipSimulation s =
+            tk::simulateRenderedEvents(p.clip, p.full, *p.device.profile, p.device.motor, "built-in",
+                                       qvx_sim::kTypicalPhoneMassKg, std::nan(""), false);
+        benchmark::DoNotOptimize(s.simulation.events.data());
+    }
 }
 
 void Render(benchmark::State &state, const Prepared &p) {
@@ -218,11 +231,13 @@ void RenderEveryEventOut(benchmark::State &state) {
 // The case names are tokens that must stay as written.
 // clang-format off
 BENCHMARK_CAPTURE(CheckClip, Continuous40.1s/48000Hz, Long())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateRendered, Continuous40.1s/48000Hz, Long())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Render, Continuous40.1s/48000Hz, Long())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SimulateWhole, Continuous40.1s/48000Hz, Long())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(IsolateEvents, Continuous40.1s/48000Hz, Long())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Metrics, Continuous40.1s/48000Hz, Long())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CheckClip, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateRendered, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Render, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SimulateWhole, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(IsolateEvents, Mixed100events/48000Hz, Mixed())->Unit(benchmark::kMillisecond);

@@ -5,6 +5,9 @@
 
 #include <quorvantelix.h>
 
+#include <cstddef>
+
+#include "sim/model/actuator_model.h"
 #include "sim/model/forward_simulation.h"
 
 namespace qvx_sim {
@@ -26,6 +29,23 @@ struct ClipSummary {
 };
 
 ClipSummary summarise(const Trace &trace, const LmpPara &motor, double displacementLimitMm);
+
+// The summary's running figures, taken a sample at a time in the trace's
+// order from the values the trace holds (single precision), so that a run
+// keeping only the motion gives the same figures, to the bit, as summarise
+// on the whole trace.
+struct SummaryTally {
+    ClipSummary summary;
+    double currentSquares = 0;  // over the drive's own samples
+    float previousPowerW = 0;
+    std::size_t samples = 0;
+};
+
+void tallySample(SummaryTally &tally, const ActuatorModel &model, double rate, bool driven,
+                 float deviceAccelerationG, float displacementMm, float currentA, float powerW);
+
+ClipSummary summaryOf(const SummaryTally &tally, std::size_t driveSamples,
+                      double displacementLimitMm);
 
 }  // namespace qvx_sim
 

@@ -16,7 +16,7 @@ namespace {
 constexpr double kDriveEndLevel = 1e-3;
 
 // Trapezoidal integral of the envelope squared over [from, to], in samples.
-double energy(const std::vector<double> &e, std::size_t from, std::size_t to) {
+double energy(const double *e, std::size_t from, std::size_t to) {
     double sum = 0;
     for (std::size_t j = from; j < to; ++j) sum += 0.5 * (e[j] * e[j] + e[j + 1] * e[j + 1]);
     return sum;
@@ -26,17 +26,22 @@ double energy(const std::vector<double> &e, std::size_t from, std::size_t to) {
 
 EnvelopeMetrics measureEnvelope(const std::vector<double> &envelope, double rate,
                                 std::size_t driveEnd) {
+    return measureEnvelope(envelope.data(), envelope.size(), rate, driveEnd);
+}
+
+EnvelopeMetrics measureEnvelope(const double *envelope, std::size_t count, double rate,
+                                std::size_t driveEnd) {
     EnvelopeMetrics m;
-    if (envelope.empty()) return m;
-    m.peak = *std::max_element(envelope.begin(), envelope.end());
+    if (count == 0) return m;
+    m.peak = *std::max_element(envelope, envelope + count);
     if (!(m.peak > 0.0)) return m;
-    const std::size_t last = envelope.size() - 1;
+    const std::size_t last = count - 1;
     driveEnd = std::min(driveEnd, last);
 
     const double low = kLowLevel * m.peak, high = kHighLevel * m.peak;
-    const double start = firstReaching(envelope, low);
-    const double end = lastFallingBelow(envelope, low, m.truncated);
-    m.riseTimeS = (firstReaching(envelope, high) - start) / rate;
+    const double start = firstReaching(envelope, count, low);
+    const double end = lastFallingBelow(envelope, count, low, m.truncated);
+    m.riseTimeS = (firstReaching(envelope, count, high) - start) / rate;
     m.effectiveDurationS = (end - start) / rate;
     m.ringDownS = std::max(0.0, end - static_cast<double>(driveEnd)) / rate;
 

@@ -39,6 +39,11 @@ struct EnvelopeMetrics {
 EnvelopeMetrics measureEnvelope(const std::vector<double> &envelope, double rate,
                                 std::size_t driveEnd);
 
+// The same on the `count` values at `envelope`: a part of a longer one,
+// measured where it lies.
+EnvelopeMetrics measureEnvelope(const double *envelope, std::size_t count, double rate,
+                                std::size_t driveEnd);
+
 struct EventMetrics {
     double startS = 0;     // window start: the event's first sample
     double driveEndS = 0;  // last sample whose drive reaches 1/1000 of the window's drive peak

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include "common/number_text.h"
+#include "sim/metrics/clip_summary.h"
 
 namespace qvx_sim {
 
@@ -64,9 +65,12 @@ std::size_t settleSamples(const ActuatorModel &model, double rate) {
 // The drive is read through voltsAt(n) for n < driven, so a clip's samples
 // are scaled to volts as they are used instead of in a copy of the whole
 // drive in double precision (15 MB for 40 s at 48 kHz).
+// With `tally`, every sample's values are also tallied for the summary as
+// the trace would hold them, whichever channels it keeps.
 template <typename VoltsAt>
 Trace simulate(const VoltsAt &drivenVoltsAt, std::size_t driven, double rate,
-               const ActuatorModel &model, const SimulationOptions &options) {
+               const ActuatorModel &model, const SimulationOptions &options,
+               SummaryTally *tally = nullptr) {
     if (!(rate > 0.0) || !std::isfinite(rate)) {
         throw std::invalid_argument("sample rate " + qvx_common::number(rate) +
                                     " Hz: must be a positive number");
@@ -103,16 +107,24 @@ Trace simulate(const VoltsAt &drivenVoltsAt, std::size_t driven, double rate,
     for (std::size_t n = 0; n < total; ++n) {
         const double u0 = voltsAt(n);
         const Derivatives d = coefficients.at(u0, state);
-        trace.displacementMm[n] = static_cast<float>(state[0] * 1000.0);
-        trace.velocityMPerS[n] = static_cast<float>(state[1]);
-        trace.deviceAccelerationG[n] =
+        const float displacementMm = static_cast<float>(state[0] * 1000.0);
+        const float deviceAccelerationG =
             static_cast<float>(-deviceShare * d.acceleration / kStandardGravity);
+        const float currentA = static_cast<float>(d.current);
+        const float powerW = static_cast<float>(u0 * d.current);
+        trace.displacementMm[n] = displacementMm;
+        trace.velocityMPerS[n] = static_cast<float>(state[1]);
+        trace.deviceAccelerationG[n] = deviceAccelerationG;
         if (all) {
             trace.voltageV[n] = static_cast<float>(u0);
-            trace.currentA[n] = static_cast<float>(d.current);
+            trace.currentA[n] = currentA;
             trace.forceN[n] = static_cast<float>(d.force);
             trace.accelerationMPerS2[n] = static_cast<float>(d.acceleration);
-            trace.powerW[n] = static_cast<float>(u0 * d.current);
+            trace.powerW[n] = powerW;
+        }
+        if (tally) {
+            tallySample(*tally, model, rate, n < driven, deviceAccelerationG, displacementMm,
+                        currentA, powerW);
         }
         if (n + 1 == total) break;
 
@@ -132,6 +144,15 @@ Trace simulate(const VoltsAt &drivenVoltsAt, std::size_t driven, double rate,
     return trace;
 }
 
+Trace runDrive(const std::vector<float> &drive, double rate, const LmpPara &motor,
+               const SimulationOptions &options, SummaryTally *tally) {
+    const std::string problem = motorModelProblem(motor);
+    if (!problem.empty()) throw std::invalid_argument("motor record: " + problem);
+    const double umax = motor.Umax;
+    return simulate([&](std::size_t n) { return static_cast<double>(drive[n]) * umax; },
+                    drive.size(), rate, modelOf(motor), options, tally);
+}
+
 }  // namespace
 
 Trace simulateVolts(const std::vector<double> &volts, double rate, const ActuatorModel &model,
@@ -141,11 +162,21 @@ Trace simulateVolts(const std::vector<double> &volts, double rate, const Actuato
 
 Trace simulateDrive(const std::vector<float> &drive, double rate, const LmpPara &motor,
                     const SimulationOptions &options) {
-    const std::string problem = motorModelProblem(motor);
-    if (!problem.empty()) throw std::invalid_argument("motor record: " + problem);
-    const double umax = motor.Umax;
-    return simulate([&](std::size_t n) { return static_cast<double>(drive[n]) * umax; },
-                    drive.size(), rate, modelOf(motor), options);
+    return runDrive(drive, rate, motor, options, nullptr);
+}
+
+Trace simulateDrive(const std::vector<float> &drive, double rate, const LmpPara &motor,
+                    const SimulationOptions &options, ClipSummary &summary) {
+    SummaryTally tally;
+    Trace trace = runDrive(drive, rate, motor, options, &tally);
+    summary = summaryOf(tally, trace.driveSamples, options.displacementLimitMm);
+    return trace;
+}
+
+std::size_t traceLength(std::size_t driveSamples, double rate, const LmpPara &motor,
+                        const SimulationOptions &options) {
+    return driveSamples +
+           (options.settle && driveSamples > 0 ? settleSamples(modelOf(motor), rate) : 0);
 }
 
 }  // namespace qvx_sim

@@ -82,6 +82,20 @@ Trace simulateVolts(const std::vector<double> &volts, double rate, const Actuato
 Trace simulateDrive(const std::vector<float> &drive, double rate, const LmpPara &motor,
                     const SimulationOptions &options = {});
 
+struct ClipSummary;
+
+// simulateDrive, with the clip's summary against options.displacementLimitMm
+// taken as the run goes: the figures summarise gives on the whole trace, to
+// the bit, also when the run keeps only the motion (options.motionOnly).
+Trace simulateDrive(const std::vector<float> &drive, double rate, const LmpPara &motor,
+                    const SimulationOptions &options, ClipSummary &summary);
+
+// The samples a run of `driveSamples` gives: the drive's, and with
+// options.settle the ring-down after it. The motor's model must run
+// (motorModelProblem empty) and the rate be positive.
+std::size_t traceLength(std::size_t driveSamples, double rate, const LmpPara &motor,
+                        const SimulationOptions &options);
+
 }  // namespace qvx_sim
 
 #endif

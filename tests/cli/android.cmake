@@ -47,6 +47,11 @@ qvx_cli_case(android_convert_xml_to_xml RC 0 PRESENT ${OUT}/android_convert_xml_
 qvx_cli_case(android_convert_clip_to_xml RC 0
   STDERR "warning: b.xml: transients written as the preset of their sharpness, which plays at its own \\(LOW_TICK below 34, TICK below 67, CLICK from 67 and for a TICK louder than TICK's strongest\\), scaled to read back at the transient's intensity: transient at 0 ms, transient at 120 ms.*transients whose intensity no scale of their preset plays on this device \\(scale 0 is the level felt clearly, 1 the preset's strongest\\), written at the nearest: transient at 0 ms \\(intensity 100 reads back as 93\\).*negative intensity written as its magnitude \\(the file has no polarity\\): transient at 760 ms"
   PRESENT ${OUT}/android_convert_clip_to_xml/b.xml ARGS convert ${EXAMPLES}/clicks.json -o b.xml)
+# A clip of which the file can hold nothing is refused naming the file, which is not made.
+qvx_cli_case(android_convert_nothing_to_hold RC 2
+  STDERR "quorvantelix: c\\.xml: not written: the clip has no event the haptic file can hold"
+  ABSENT ${OUT}/android_convert_nothing_to_hold/c.xml
+  ARGS convert ${DATA}/shorter_than_a_period.json -o c.xml)
 qvx_cli_case(android_convert_composition RC 0 PRESENT ${OUT}/android_convert_composition/b.json
   ARGS convert --android "SLOW_RISE 0.8, delay 20, CLICK" -o b.json)
 

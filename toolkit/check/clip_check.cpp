@@ -480,18 +480,14 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
     qvx_sim::SimulationOptions sim;
     sim.deviceMassKg = options.deviceMassKg;
     sim.displacementLimitMm = c.displacementLimitMm;
+    // Only the motion is read past the summary: the other channels, 20 bytes
+    // a sample (38 MB on 40 s at 48 kHz), are tallied as the run goes, not kept.
+    sim.motionOnly = true;
     const double settle = settleMs(*device.profile, device.motor);
     const std::vector<int> number = eventFileNumbers(clip);
     simulatorCall(device.motorName, [&] {
-        qvx_sim::Trace trace = qvx_sim::simulateDrive(full.samples, clip.fs, device.motor, sim);
-        c.summary = qvx_sim::summarise(trace, device.motor, c.displacementLimitMm);
-        // From here on only the motion is read: the other channels, 20 bytes
-        // a sample (38 MB on 40 s at 48 kHz), are given back before the
-        // per-event runs and envelopes.
-        for (auto *channel : {&trace.voltageV, &trace.currentA, &trace.forceN,
-                              &trace.accelerationMPerS2, &trace.powerW}) {
-            std::vector<float>().swap(*channel);
-        }
+        const qvx_sim::Trace trace =
+            qvx_sim::simulateDrive(full.samples, clip.fs, device.motor, sim, c.summary);
         const std::vector<OwnEvent> own =
             measureOwnEvents(clip, *device.profile, device.motor, full, trace, sim);
         for (std::size_t at = 0; at < own.size(); ++at) {

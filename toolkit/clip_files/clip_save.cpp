@@ -53,7 +53,12 @@ void saveClip(const Clip &clip, const std::string &path, const std::vector<std::
     if (source && format.rewrite && &clipFormatOf(*source) == &format) {
         bytes = format.rewrite(*source);
     } else {
-        bytes = clipFileText(clip, format, notes, device);
+        try {
+            bytes = clipFileText(clip, format, notes, device);
+        } catch (const InputError &e) {
+            // A writer refuses the clip, not a path: the refusal names the file not written.
+            throw InputError(path + ": not written: " + e.what());
+        }
     }
     StagedOutputs outputs(inputs);
     outputs.add(path, [&](OutputSink &out) { out.write(bytes); });

@@ -5,6 +5,7 @@
 
 #include "clip/clip_samples.h"
 #include "sim/simulation.h"
+#include "toolkit/session/event_isolation.h"
 
 namespace qvx_toolkit {
 
@@ -21,6 +22,26 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
     s.deviceMassKg = deviceMassKg;
     s.simulation = simulatorCall(motorName, [&] {
         return qvx_sim::simulate(result.samples, clip.fs, motor, options, starts);
+    });
+    return s;
+}
+
+ClipSimulation simulateRenderedEvents(const Clip &clip, const RenderResult &result,
+                                      const DevPara &profile, const LmpPara &motor,
+                                      const std::string &motorName, double deviceMassKg,
+                                      double displacementLimitMm, bool wholeTrace) {
+    qvx_sim::SimulationOptions options;
+    options.deviceMassKg = deviceMassKg;
+    options.displacementLimitMm = displacementLimitMm;
+    options.motionOnly = !wholeTrace;
+    ClipSimulation s;
+    s.deviceMassKg = deviceMassKg;
+    qvx_sim::Simulation &sim = s.simulation;
+    simulatorCall(motorName, [&] {
+        sim.trace = qvx_sim::simulateDrive(result.samples, clip.fs, motor, options, sim.summary);
+        for (OwnEvent &e : measureOwnEvents(clip, profile, motor, result, sim.trace, options))
+            sim.events.push_back(e.metrics);
+        return 0;
     });
     return s;
 }

@@ -28,6 +28,17 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
                               const std::string &motorName, double deviceMassKg,
                               double displacementLimitMm);
 
+// simulateRender with each rendered event measured on its own contribution
+// (measureOwnEvents), as check measures it: events overlap, and a window
+// between starts would measure them together. Unless `wholeTrace` (for a
+// CSV or a plot of every channel), the trace keeps only the motion, the
+// summary taken as the run goes: the other channels are 20 bytes a sample,
+// 38 MB on 40 s at 48 kHz, that nothing else reads.
+ClipSimulation simulateRenderedEvents(const Clip &clip, const RenderResult &result,
+                                      const DevPara &profile, const LmpPara &motor,
+                                      const std::string &motorName, double deviceMassKg,
+                                      double displacementLimitMm, bool wholeTrace);
+
 // `mm` when it is a positive number; else InputError naming `option` (the
 // tool's option, or the argument of another front end).
 double checkedDisplacementLimit(double mm, const std::string &option = "--displacement-limit");

@@ -30,6 +30,40 @@ double energyOver(const std::vector<float> &d, std::size_t from, std::size_t to)
     return sum;
 }
 
+// The samples of the run of the event's own drive from `first` to `last`,
+// ring-down included.
+std::size_t ownLength(std::size_t first, std::size_t last, const qvx_sim::Trace &trace,
+                      const LmpPara &motor, const qvx_sim::SimulationOptions &options) {
+    return qvx_sim::traceLength(last - first + 1, trace.rate, motor, options);
+}
+
+// Whether the full run from `first` on, at rest there (to the trace's single
+// precision, as the own run would start), is the run of the event's own
+// drive: that drive is the full one up to `last`, the full drive is silent
+// after it (the own run holds 0 V there), and the full trace, on the same
+// device, reaches as far as the own run's ring-down. A run from a state
+// reproduces the run it was taken from, step for step, so the event's
+// contribution is then the full trace's, with no run of its own.
+bool fullRunIsOwn(const std::vector<float> &drive, const std::vector<float> &ownDrive,
+                  std::size_t first, std::size_t last, const qvx_sim::Trace &trace,
+                  const LmpPara &motor, const qvx_sim::SimulationOptions &options) {
+    const auto at = [](const std::vector<float> &d, std::size_t n) {
+        return d.begin() + static_cast<std::ptrdiff_t>(n);
+    };
+    return trace.deviceMassKg == options.deviceMassKg && trace.driveSamples == drive.size() &&
+           first + ownLength(first, last, trace, motor, options) <= trace.size() &&
+           (&ownDrive == &drive ||
+            std::equal(at(drive, first), at(drive, last + 1), at(ownDrive, first))) &&
+           std::all_of(at(drive, last + 1), drive.end(), [](float v) { return v == 0.0f; });
+}
+
+double peakDisplacement(const qvx_sim::Trace &trace, std::size_t from, std::size_t count) {
+    double peak = 0;
+    for (std::size_t n = from; n < from + count; ++n)
+        peak = std::max(peak, std::fabs(double{trace.displacementMm[n]}));
+    return peak;
+}
+
 OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
                     const LmpPara &motor, const RenderResult &full, const qvx_sim::Trace &trace,
                     qvx_sim::SimulationOptions options, std::pair<std::size_t, std::size_t> span) {
@@ -100,6 +134,19 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
         return std::vector<float>(d.begin() + static_cast<std::ptrdiff_t>(first),
                                   d.begin() + static_cast<std::ptrdiff_t>(last + 1));
     };
+    // A mass at rest under no drive stays exactly at rest: without the event
+    // the span would be silence, and the run without it is not needed.
+    const bool otherSilent = std::all_of(other.begin() + static_cast<std::ptrdiff_t>(first),
+                                         other.begin() + static_cast<std::ptrdiff_t>(last + 1),
+                                         [](float v) { return v == 0.0f; });
+    const bool fromRest = options.initialDisplacementMm == 0.0 && options.initialVelocityMPerS == 0.0;
+    if (otherSilent && fromRest && fullRunIsOwn(drive, ownDrive, first, last, trace, motor, options)) {
+        const std::size_t length = ownLength(first, last, trace, motor, options);
+        const auto from = trace.deviceAccelerationG.begin() + static_cast<std::ptrdiff_t>(first);
+        own.accelerationG.assign(from, from + static_cast<std::ptrdiff_t>(length));
+        own.peakDisplacementMm = peakDisplacement(trace, first, length);
+        return own;
+    }
     const qvx_sim::Trace with = qvx_sim::simulateDrive(cut(ownDrive), trace.rate, motor, options);
     own.accelerationG = with.deviceAccelerationG;
     const auto peakOf = [&](const qvx_sim::Trace *rest) {
@@ -110,12 +157,7 @@ OwnResponse isolate(const Clip &clip, std::size_t index, const DevPara &profile,
         }
         return peak;
     };
-    // A mass at rest under no drive stays exactly at rest: without the event
-    // the span would be silence, and the second run is not needed.
-    const bool otherSilent = std::all_of(other.begin() + static_cast<std::ptrdiff_t>(first),
-                                         other.begin() + static_cast<std::ptrdiff_t>(last + 1),
-                                         [](float v) { return v == 0.0f; });
-    if (otherSilent && options.initialDisplacementMm == 0.0 && options.initialVelocityMPerS == 0.0) {
+    if (otherSilent && fromRest) {
         own.peakDisplacementMm = peakOf(nullptr);
         return own;
     }
@@ -186,9 +228,11 @@ std::vector<OwnEvent> measureOwnEvents(const Clip &clip, const DevPara &profile,
         }
         m.peakDeviceAccelerationG = m.figures.peakG;
         if (!ev.envelope.empty()) {
-            const std::vector<double> fromOrigin(ev.envelope.begin() + static_cast<std::ptrdiff_t>(origin - o.from),
-                                                 ev.envelope.end());
-            m.envelope = qvx_sim::measureEnvelope(fromOrigin, trace.rate, intended - origin);
+            // From the event's origin on, in place: no copy of a whole
+            // event's envelope (15 MB on 40 s at 48 kHz).
+            const std::size_t skip = origin - o.from;
+            m.envelope = qvx_sim::measureEnvelope(ev.envelope.data() + skip, ev.envelope.size() - skip,
+                                                  trace.rate, intended - origin);
         }
         ev.response = std::move(o);
         result.push_back(std::move(ev));

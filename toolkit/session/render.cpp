@@ -57,7 +57,7 @@ RenderResult render(std::mutex *callLock, const Clip &clip, const DevPara &profi
         clicksLieOnBuzz(clip, r.samples.size())) {
         const std::vector<float> buzz = renderLayer(clip, true, profile, motor, r.samples.size());
         const std::vector<float> clicks = renderLayer(clip, false, profile, motor, r.samples.size());
-        r.samples = mixAccents(clip, buzz, clicks);
+        r.samples = mixAccents(clip, buzz, clicks, motor);
     }
     if (held) held.unlock();
     if (keepLog || echoLog) r.walk = walk;

@@ -79,7 +79,9 @@ int runInfo(const InfoArgs &a) {
     std::FILE *text = textStreamFor({a.json});
     std::fprintf(text, "device: %s\n", deviceLine(device).c_str());
     std::fprintf(text, "resonant frequency %.2f Hz, Q %.2f\n", v.resonantFrequencyHz, v.qFactor);
-    std::fprintf(text, "frequencies %.2f to %.2f Hz, strongest %.2f Hz at %.3f g peak\n",
+    // The map is the datasheet's convention: acceleration on the 100 g test jig.
+    std::fprintf(text,
+                 "frequencies %.2f to %.2f Hz, strongest %.2f Hz at %.3f g peak on a 100 g jig\n",
                  qvx_android::mapLowestHz(v), qvx_android::mapHighestHz(v),
                  v.strongestFrequencyHz, qvx_android::mapMaxAccelerationG(v));
     std::fprintf(text, "primitive durations (ms):");

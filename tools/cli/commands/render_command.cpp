@@ -25,7 +25,6 @@
 #include "toolkit/session/render.h"
 #include "toolkit/session/silence_check.h"
 #include "toolkit/session/walk_words.h"
-#include "toolkit/session/event_isolation.h"
 
 namespace qvx_toolkit::cli {
 
@@ -94,19 +93,9 @@ int runRender(const RenderArgs &a) {
 
     std::optional<ClipSimulation> sim;
     if (a.simulate) {
-        sim = simulateRender(clip, r, motor, device.motorName, deviceMassKg,
-                             displacementLimitFor(a.simulation, device));
-        // Each event on its own contribution, as check measures it: events
-        // overlap, and a window between starts would measure them together.
-        qvx_sim::SimulationOptions options;
-        options.deviceMassKg = deviceMassKg;
-        std::vector<qvx_sim::EventMetrics> events;
-        simulatorCall(device.motorName, [&] {
-            for (OwnEvent &e : measureOwnEvents(clip, *device.profile, motor, r, sim->simulation.trace, options))
-                events.push_back(e.metrics);
-            return 0;
-        });
-        sim->simulation.events = std::move(events);
+        sim = simulateRenderedEvents(clip, r, *device.profile, motor, device.motorName, deviceMassKg,
+                                     displacementLimitFor(a.simulation, device),
+                                     !a.csv.empty() || !a.plot.empty());
     }
 
     StagedOutputs outputs(inputPaths);
