@@ -170,9 +170,9 @@ std::vector<Hit> findHits(const HitLevel &level, const std::vector<float> &energ
               [](const Candidate &a, const Candidate &b) { return a.step < b.step; });
     std::vector<Candidate> kept;
     for (const Candidate &c : candidates) {
-        if (!kept.empty() &&
-            c.step < kept.back().step + (pulses && c.inNoise && kept.back().inNoise ? pulseGap : gap)) {
-            if (c.meanSquare > kept.back().meanSquare * preEcho) kept.back() = c;
+        const bool bothInNoise = pulses && !kept.empty() && c.inNoise && kept.back().inNoise;
+        if (!kept.empty() && c.step < kept.back().step + (bothInNoise ? pulseGap : gap)) {
+            if (c.meanSquare > kept.back().meanSquare * (bothInNoise ? 1.0 : preEcho)) kept.back() = c;
             continue;
         }
         kept.push_back(c);
