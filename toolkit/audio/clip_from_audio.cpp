@@ -161,12 +161,15 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, const SoundFrames &fram
         const std::size_t f = k * level.step / frames.hop;
         inNoise[k] = f < frames.flatness.size() && frames.flatness[f] >= kNoiseFlatness;
     }
+    const auto noiseMs = static_cast<std::size_t>(std::count(inNoise.begin(), inNoise.end(), true));
     const std::vector<Hit> hits = findHits(level, a.energy, onsetSamples, rules, inNoise);
     if (trace) {
         trace->riseDb = hitRiseDb(level, minGapMs);
         trace->hitRiseDb = rules.minRiseDb;
         trace->hitReferenceDb = toDb(loudest);
         trace->onsetRiseDb = rules.minRiseDb * kOnsetRiseShare;
+        trace->inNoise = inNoise;
+        trace->pulseRiseDb = rules.pulseRiseDb;
     }
     std::vector<ClipEvent> events;
     for (const Hit &h : hits) {
@@ -186,7 +189,10 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, const SoundFrames &fram
         std::to_string(events.size()) + " hit(s) (" + std::to_string(onsets.size()) +
         " onset(s) detected): peaks of the level over " + formatNumber(kHitLevelMs) +
         " ms rising " + formatNumber(std::round(rules.minRiseDb * 10.0) / 10.0) +
-        " dB or more above the level around them and within " + formatNumber(kSustainRangeDb) +
+        " dB or more above the level around them (where the sound is a noise, a spectral flatness of " +
+        formatNumber(kNoiseFlatness) + " or more: " + std::to_string(noiseMs) + " ms of it, " +
+        formatNumber(std::round(rules.pulseRiseDb * 10.0) / 10.0) + " dB within " +
+        formatNumber(rules.pulseGapMs) + " ms: its pulses, as far apart) and within " + formatNumber(kSustainRangeDb) +
         " dB of the loudest " + formatNumber(kHitLevelMs) +
         " ms; transients at the peaks, intensity the square root of the peak's RMS to the " +
         formatNumber(kHitLoudnessExponent) + " (its loudness; 100 % the loudest), sharpness from the spectrum's centroid about the peak");
