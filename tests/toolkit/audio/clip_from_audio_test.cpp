@@ -601,3 +601,34 @@ TEST(BandFilter, PassesSinesAsTheSquaredButterworthResponse) {
         EXPECT_NEAR(amplitude, expected, 0.01);
     }
 }
+
+// Spectral flatness is the geometric over the arithmetic mean of the power:
+// for white noise the power of a bin is exponentially distributed, whose
+// ratio is e^-gamma = 0.56; a tone puts its power in a few bins.
+TEST(SpectrumShape, FlatnessTellsANoiseFromATone) {
+    const int32_t rate = 48000;
+    std::vector<float> noise = silence(0.1, rate), tone = silence(0.1, rate), chord = silence(0.1, rate);
+    addNoise(noise, 0.3f);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        tone[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440.0 * t));
+        chord[i] = static_cast<float>(0.2 * (std::sin(2 * M_PI * 261.6 * t) + std::sin(2 * M_PI * 329.6 * t) +
+                                             std::sin(2 * M_PI * 392.0 * t)));
+    }
+    struct Case {
+        const char *what;
+        const std::vector<float> &sound;
+        double atMost;
+    };
+    const std::vector<float> quiet = silence(0.1, rate);
+    SpectrumAnalyser spectrum(rate, kSharpnessLowHz, kSharpnessHighHz);
+    double noiseMean = 0;
+    for (int k = 0; k < 8; ++k) noiseMean += spectrum.shapeFrom(noise, 400 * k).flatness / 8.0;
+    EXPECT_NEAR(noiseMean, 0.56, 0.05) << "white noise";
+    for (const Case &c : {Case{"tone", tone, 0.05}, Case{"chord", chord, 0.05}, Case{"silence", quiet, 0}}) {
+        SCOPED_TRACE(c.what);
+        const SpectrumShape shape = spectrum.shapeFrom(c.sound, 1000);
+        EXPECT_GE(shape.flatness, 0.0);
+        EXPECT_LE(shape.flatness, c.atMost);
+    }
+}
