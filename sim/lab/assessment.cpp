@@ -62,9 +62,9 @@ std::vector<EffectResult> assess(const DevPara &profile, const LmpPara &motor,
                                  const AssessmentOptions &options) {
     requireRunnable(motor, options.rate, options.deviceMassKg);
     std::vector<EffectResult> results = {
-        {"click", "one transient at full intensity", clickClip(options), {}, {}},
-        {"oneShot", "20 ms continuous at full intensity", oneShotClip(options), {}, {}},
-        {"waveform", "1 s continuous: 50 % for 500 ms, then 100 %", waveformClip(options), {}, {}},
+        {"click", "one transient at full intensity", clickClip(options), {}, {}, {}},
+        {"oneShot", "20 ms continuous at full intensity", oneShotClip(options), {}, {}, {}},
+        {"waveform", "1 s continuous: 50 % for 500 ms, then 100 %", waveformClip(options), {}, {}, {}},
     };
     SimulationOptions simulation;
     simulation.deviceMassKg = options.deviceMassKg;
