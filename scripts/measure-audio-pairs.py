@@ -11,9 +11,12 @@ compared in 5 ms frames:
 - correlation: Pearson's, per pair; the summary gives the median, beside the
   median for the sound's own RMS envelope (5 ms frames, channels mixed).
 - transients: the made emphasis points against the designer's, matched one
-  to one, nearest first, within 20 ms; recall and precision over all pairs,
-  and the median and 90th percentile of the timing error of the matched
-  ones (made minus designer's).
+  to one, nearest first, within 20 ms; recall and precision pooled over all
+  pairs, and beside them the median over pairs of each (a pair with no
+  designer's marks has no recall, one with no made marks no precision: they
+  are left out of that median and counted); the median and 90th percentile
+  of the timing error of the matched ones (made minus designer's), and the
+  share of them within 3 ms.
 - active time: the share of the designer's frames above 1 % that the made
   clip also holds above 1 %; the pairs losing more than 10 % are counted.
 
@@ -42,6 +45,7 @@ FRAME_S = 0.005
 CLICK_S = 0.010
 TAIL_S = 0.020
 MATCH_S = 0.020
+CLOSE_S = 0.003
 ACTIVE = 0.01
 
 
@@ -160,6 +164,9 @@ def summary(rows):
     all_m = sum(r["precision"][1] for r in rows)
     offsets = [o for r in rows for o in r["offsets"]]
     abs_ms = sorted(abs(o) * 1000 for o in offsets)
+    # Per pair, so that one pair's many marks do not stand for all of them.
+    recalls = [r["recall"][0] / r["recall"][1] for r in rows if r["recall"][1]]
+    precisions = [r["precision"][0] / r["precision"][1] for r in rows if r["precision"][1]]
     return {
         "made": statistics.median(r["made"] for r in rows),
         "rms": statistics.median(r["rms"] for r in rows),
@@ -171,7 +178,18 @@ def summary(rows):
         # The least error that 90 % of the matched stay within (nearest rank).
         "abs_p90_ms": abs_ms[int(np.ceil(0.9 * len(abs_ms))) - 1] if abs_ms else float("nan"),
         "lossy": sum(1 for r in rows if r["lost"] > 0.10),
+        "pair_recall": statistics.median(recalls) if recalls else float("nan"),
+        "pair_precision": statistics.median(precisions) if precisions else float("nan"),
+        "no_designer_marks": len(rows) - len(recalls),
+        "no_made_marks": len(rows) - len(precisions),
+        "close": sum(1 for a in abs_ms if a <= CLOSE_S * 1000) / len(abs_ms) if abs_ms else float("nan"),
     }
+
+
+def per_pair_line(s):
+    return ("  per pair, median: recall %.2f (%d pair(s) without designer's marks left out), "
+            "precision %.2f (%d without made marks left out)" % (
+                s["pair_recall"], s["no_designer_marks"], s["pair_precision"], s["no_made_marks"]))
 
 
 def print_report(rows, options):
@@ -186,8 +204,10 @@ def print_report(rows, options):
     print("median envelope correlation: made %.3f, the sound's RMS %.3f" % (s["made"], s["rms"]))
     print("transients within %d ms: recall %.2f (%d of %d), precision %.2f (of %d made)" % (
         MATCH_S * 1000, s["recall"], s["counts"][0], s["counts"][1], s["precision"], s["counts"][2]))
-    print("timing error of the matched: median %+.1f ms, |error| median %.1f ms, 90th percentile %.1f ms"
-          % (s["median_ms"], s["abs_median_ms"], s["abs_p90_ms"]))
+    print(per_pair_line(s))
+    print("timing error of the matched: median %+.1f ms, |error| median %.1f ms, 90th percentile %.1f ms, "
+          "within %d ms %.0f %%" % (s["median_ms"], s["abs_median_ms"], s["abs_p90_ms"],
+                                  CLOSE_S * 1000, 100 * s["close"]))
     print("pairs losing more than 10 %% of the designer's active time: %d of %d" % (s["lossy"], len(rows)))
 
 
@@ -197,8 +217,10 @@ def sweep(cli, pairs, options, option, values, workdir):
         rows = measure(cli, pairs, options + [option, v], workdir)
         by_value[v] = rows
         s = summary(rows)
-        print("%s %-8s median %.3f  recall %.2f precision %.2f  |error| median %.1f ms  lossy %d" % (
-            option, v, s["made"], s["recall"], s["precision"], s["abs_median_ms"], s["lossy"]))
+        print("%s %-8s median %.3f  recall %.2f precision %.2f (per pair %.2f, %.2f)  "
+              "|error| median %.1f ms, within %d ms %.0f %%  lossy %d" % (
+                  option, v, s["made"], s["recall"], s["precision"], s["pair_recall"],
+                  s["pair_precision"], s["abs_median_ms"], CLOSE_S * 1000, 100 * s["close"], s["lossy"]))
     held_out = []
     for k, (name, _, _) in enumerate(pairs):
         best = max(values, key=lambda v: statistics.median(
@@ -209,7 +231,9 @@ def sweep(cli, pairs, options, option, values, workdir):
     # figures a value chosen on these pairs may be expected to give on others.
     s = summary(held_out)
     print("leave-one-out: median correlation %.3f, recall %.2f, precision %.2f, "
-          "|error| 90th percentile %.1f ms" % (s["made"], s["recall"], s["precision"], s["abs_p90_ms"]))
+          "|error| 90th percentile %.1f ms, within %d ms %.0f %%" % (
+              s["made"], s["recall"], s["precision"], s["abs_p90_ms"], CLOSE_S * 1000, 100 * s["close"]))
+    print(per_pair_line(s))
 
 
 def main():

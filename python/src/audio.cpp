@@ -59,7 +59,7 @@ void bindAudio(py::module_ &m) {
     m.def(
         "clip_from_audio",
         [](py::handle sound, OptionalWholeArgument rateArg, const std::string &layers,
-           double sensitivity, double minGap, double smoothing,
+           double sensitivity, std::optional<double> minGap, double smoothing,
            std::optional<std::pair<double, double>> band, OptionalWholeArgument durationArg,
            const std::string &name) {
             const std::optional<int32_t> rate = optionalWholeNumber(rateArg.value, "rate");
@@ -101,7 +101,7 @@ void bindAudio(py::module_ &m) {
             return clip;
         },
         py::arg("sound"), py::arg("rate") = py::none(), py::kw_only(), py::arg("layers") = "both",
-        py::arg("sensitivity") = 50.0, py::arg("min_gap") = 50.0, py::arg("smoothing") = qvx_toolkit::kDefaultSmoothingMs,
+        py::arg("sensitivity") = 50.0, py::arg("min_gap") = py::none(), py::arg("smoothing") = qvx_toolkit::kDefaultSmoothingMs,
         py::arg("band") = py::none(), py::arg("duration") = py::none(), py::arg("name") = "sound",
         R"(A clip made from a sound, as ``quorvantelix clip from-audio`` makes it.
 
@@ -111,7 +111,8 @@ opposite phases do not cancel; a channels-first array is refused), with its
 ``rate`` in Hz; or the path of a sound file (WAV, FLAC, OGG, ...), which
 carries its own rate. Options as
 the tool's: ``layers`` "both", "transients" or "continuous";
-``sensitivity`` 0-100 %; ``min_gap`` and ``smoothing`` in ms; ``band``
+``sensitivity`` 0-100 %; ``min_gap`` and ``smoothing`` in ms (``min_gap``
+None: 50 between hits, 25 between pulses of a noise); ``band``
 (low, high) in Hz, 0 for an open edge; ``duration`` in ms (the sound's
 first part, and the clip's length). ``name`` starts the messages about an
 array. The Clip comes finished, with ``notes`` saying how it was derived;

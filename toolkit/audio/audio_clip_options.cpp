@@ -25,7 +25,7 @@ void checkAudioClipOptions(const AudioClipOptions &o) {
     requireWithin(o.sensitivity, 0, 100, "--sensitivity", "%");
     // 20 ms apart at the closest: a transient plays for up to 40 ms, and 2005
     // of them fill the longest clip.
-    requireWithin(o.minGapMs, 20, kMaxMinGapMs, "--min-gap", "ms");
+    if (o.minGapMs) requireWithin(*o.minGapMs, 20, kMaxMinGapMs, "--min-gap", "ms");
     requireWithin(o.smoothingMs, 0, kMaxSmoothingMs, "--smoothing", "ms");
     if (o.bandLowHz != 0 || o.bandHighHz != 0) {
         requireWithin(o.bandLowHz, 0, 1e6, "--band", "Hz, the low edge");

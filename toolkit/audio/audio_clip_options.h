@@ -12,12 +12,18 @@ namespace qvx_toolkit {
 // half of about this; less smoothing follows hits and decays closer).
 constexpr double kDefaultSmoothingMs = 10;
 
+// The least time between two transients unless one is asked: hits 50 ms
+// apart, and pulses of a noise (see HitRules) 25 ms apart, as closely as a
+// drill's strokes come.
+constexpr double kDefaultMinGapMs = 50;
+constexpr double kDefaultPulseGapMs = 25;
+
 enum class AudioLayers { Both, TransientsOnly, ContinuousOnly };
 
 struct AudioClipOptions {
     AudioLayers layers = AudioLayers::Both;
     double sensitivity = 50;  // percent: 0 takes only the clearest onsets, 100 the faintest
-    double minGapMs = 50;     // between two transients
+    std::optional<double> minGapMs;  // between two transients; unset: the defaults above
     double smoothingMs = kDefaultSmoothingMs;  // of the loudness envelope and the brightness
     double bandLowHz = 0;     // 0: no high-pass
     double bandHighHz = 0;    // 0: no low-pass (up to the Nyquist frequency)

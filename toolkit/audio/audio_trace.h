@@ -16,6 +16,8 @@ struct AudioTrace {
     std::vector<double> riseDb;   // per millisecond: the hit level's rise over the gap before
     double hitRiseDb = 0;         // a peak of the level stands out this much to be a hit
     double onsetRiseDb = 0;       // a detected onset's peak rises this much to be one
+    std::vector<bool> inNoise;    // per millisecond: the sound is a noise, where pulses count
+    double pulseRiseDb = 0;       // a peak in a noise stands out this much to be a pulse
 };
 
 }  // namespace qvx_toolkit

@@ -138,25 +138,38 @@ double levelLaw(const std::vector<double> &level, const std::vector<Run> &runs, 
     return span > kDrawnRangeDb ? kDrawnRangeDb / span : 1.0;
 }
 
-std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spectrum,
-                                      ImportReport &report, AudioTrace *trace) {
+std::vector<ClipEvent> makeTransients(const Analysis &a, const SoundFrames &frames,
+                                      SpectrumAnalyser &spectrum, ImportReport &report,
+                                      AudioTrace *trace) {
+    const double minGapMs = a.options.minGapMs.value_or(kDefaultMinGapMs);
     const std::vector<Onset> onsets = detectOnsets(a.samples, a.rate, a.options.sensitivity,
-                                                   a.options.minGapMs, kNoiseFloorDb);
+                                                   minGapMs, kNoiseFloorDb);
     std::vector<std::size_t> onsetSamples;
     for (const Onset &o : onsets) onsetSamples.push_back(o.sample);
     const HitLevel level = hitLevel(a.energy, a.rate);
     const double loudest = std::sqrt(*std::max_element(level.meanSquare.begin(), level.meanSquare.end()));
     HitRules rules;
     rules.minRiseDb = kMaxHitRiseDb * (1.0 - a.options.sensitivity / 100.0);
-    rules.minGapMs = a.options.minGapMs;
+    rules.minGapMs = minGapMs;
+    rules.pulseRiseDb = rules.minRiseDb * kPulseRiseShare;
+    rules.pulseGapMs = a.options.minGapMs.value_or(kDefaultPulseGapMs);
     rules.floorLevel = std::max(loudest * std::pow(10.0, -kSustainRangeDb / 20.0),
                                 std::pow(10.0, kNoiseFloorDb / 20.0));
-    const std::vector<Hit> hits = findHits(level, a.energy, onsetSamples, rules);
+    // Each millisecond of the level lies in the frame of its first sample.
+    std::vector<bool> inNoise(level.db.size());
+    for (std::size_t k = 0; k < inNoise.size(); ++k) {
+        const std::size_t f = k * level.step / frames.hop;
+        inNoise[k] = f < frames.flatness.size() && frames.flatness[f] >= kNoiseFlatness;
+    }
+    const auto noiseMs = static_cast<std::size_t>(std::count(inNoise.begin(), inNoise.end(), true));
+    const std::vector<Hit> hits = findHits(level, a.energy, onsetSamples, rules, inNoise);
     if (trace) {
-        trace->riseDb = hitRiseDb(level, a.options.minGapMs);
+        trace->riseDb = hitRiseDb(level, minGapMs);
         trace->hitRiseDb = rules.minRiseDb;
         trace->hitReferenceDb = toDb(loudest);
         trace->onsetRiseDb = rules.minRiseDb * kOnsetRiseShare;
+        trace->inNoise = inNoise;
+        trace->pulseRiseDb = rules.pulseRiseDb;
     }
     std::vector<ClipEvent> events;
     for (const Hit &h : hits) {
@@ -176,7 +189,10 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, SpectrumAnalyser &spect
         std::to_string(events.size()) + " hit(s) (" + std::to_string(onsets.size()) +
         " onset(s) detected): peaks of the level over " + formatNumber(kHitLevelMs) +
         " ms rising " + formatNumber(std::round(rules.minRiseDb * 10.0) / 10.0) +
-        " dB or more above the level around them and within " + formatNumber(kSustainRangeDb) +
+        " dB or more above the level around them (where the sound is a noise, a spectral flatness of " +
+        formatNumber(kNoiseFlatness) + " or more: " + std::to_string(noiseMs) + " ms of it, " +
+        formatNumber(std::round(rules.pulseRiseDb * 10.0) / 10.0) + " dB within " +
+        formatNumber(rules.pulseGapMs) + " ms: its pulses, as far apart) and within " + formatNumber(kSustainRangeDb) +
         " dB of the loudest " + formatNumber(kHitLevelMs) +
         " ms; transients at the peaks, intensity the square root of the peak's RMS to the " +
         formatNumber(kHitLoudnessExponent) + " (its loudness; 100 % the loudest), sharpness from the spectrum's centroid about the peak");
@@ -369,7 +385,7 @@ Clip clipFromAudio(const float *samples, std::size_t count, int32_t rate,
     std::vector<ClipEvent> transients;
     if (options.layers != AudioLayers::ContinuousOnly) {
         SpectrumAnalyser spectrum(rate, scale.lowHz, scale.highHz);
-        transients = makeTransients(analysis, spectrum, report, trace);
+        transients = makeTransients(analysis, frames, spectrum, report, trace);
     }
     if (options.layers != AudioLayers::TransientsOnly) {
         makeContinuous(analysis, frames, transients, clip, report, trace);

@@ -15,6 +15,7 @@ struct Candidate {
     std::size_t step;
     double meanSquare;
     std::size_t sample;  // where the hit lies
+    bool inNoise;
 };
 
 }  // namespace
@@ -86,7 +87,8 @@ std::size_t peakSample(const std::vector<float> &energy, std::size_t step, std::
 }  // namespace
 
 std::vector<Hit> findHits(const HitLevel &level, const std::vector<float> &energy,
-                          const std::vector<std::size_t> &onsets, const HitRules &rules) {
+                          const std::vector<std::size_t> &onsets, const HitRules &rules,
+                          const std::vector<bool> &inNoise) {
     const std::size_t step = level.step, steps = level.db.size();
     if (steps == 0 || energy.empty()) return {};
     const std::vector<double> &db = level.db, &meanSquare = level.meanSquare;
@@ -96,27 +98,38 @@ std::vector<Hit> findHits(const HitLevel &level, const std::vector<float> &energ
     const auto gap = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(rules.minGapMs)));
     const double floorSquare = rules.floorLevel * rules.floorLevel;
     const double clearlyStronger = std::pow(10.0, kPeakToleranceDb / 10.0);
+    const auto pulseGap = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(rules.pulseGapMs)));
+    const bool pulses = rules.pulseRiseDb > 0 && rules.pulseGapMs > 0;
+    auto noiseAt = [&](std::size_t k) { return k < inNoise.size() && inNoise[k]; };
     std::vector<Candidate> candidates;
     auto consider = [&](std::size_t k, std::size_t sample) {
-        if (meanSquare[k] >= floorSquare && meanSquare[k] > 0) candidates.push_back({k, meanSquare[k], sample});
+        if (meanSquare[k] >= floorSquare && meanSquare[k] > 0) candidates.push_back({k, meanSquare[k], sample, noiseAt(k)});
+    };
+    // How far the level falls on each side of the peak at k within `reach`
+    // steps or until it rises past the peak, the higher of the two lows.
+    auto prominence = [&](std::size_t k, std::size_t reach) {
+        // The sound starts out of silence: a hit at its very start rises
+        // from nothing, as the hand feels it.
+        double leftLow = k < reach ? kSilenceDb : db[k], rightLow = db[k];
+        for (std::size_t j = k; j > 0 && k - j < reach;) {
+            --j;
+            if (db[j] > db[k]) break;
+            leftLow = std::min(leftLow, db[j]);
+        }
+        for (std::size_t j = k + 1; j < steps && j - k <= reach; ++j) {
+            if (db[j] > db[k]) break;
+            rightLow = std::min(rightLow, db[j]);
+        }
+        return db[k] - std::max(leftLow, rightLow);
     };
     for (std::size_t k = 0; k < steps; ++k) {
         const bool risen = k == 0 || db[k] > db[k - 1];
         const bool falls = k + 1 == steps || db[k] >= db[k + 1];
         if (!risen || !falls) continue;
-        // The sound starts out of silence: a hit at its very start rises
-        // from nothing, as the hand feels it.
-        double leftLow = k < gap ? kSilenceDb : db[k], rightLow = db[k];
-        for (std::size_t j = k; j > 0 && k - j < gap;) {
-            --j;
-            if (db[j] > db[k]) break;
-            leftLow = std::min(leftLow, db[j]);
+        if (prominence(k, gap) >= rules.minRiseDb ||
+            (pulses && noiseAt(k) && prominence(k, pulseGap) >= rules.pulseRiseDb)) {
+            consider(k, peakSample(energy, step, k));
         }
-        for (std::size_t j = k + 1; j < steps && j - k <= gap; ++j) {
-            if (db[j] > db[k]) break;
-            rightLow = std::min(rightLow, db[j]);
-        }
-        if (db[k] - std::max(leftLow, rightLow) >= rules.minRiseDb) consider(k, peakSample(energy, step, k));
     }
     const auto search = static_cast<std::size_t>(kPeakSearchMs);
     const auto half = static_cast<std::size_t>(kHitLevelMs / 2);
@@ -150,14 +163,16 @@ std::vector<Hit> findHits(const HitLevel &level, const std::vector<float> &energ
     // replaces it only when it stands above it as a hit stands above its
     // surroundings: then the earlier was a pre-echo, which must not cost the
     // hit that follows it. A swell of a tone beating with the hit's ring is
-    // no new hit.
+    // no new hit. In a noise, pulses follow one another as closely as a
+    // mechanism strokes.
     const double preEcho = std::pow(10.0, rules.minRiseDb / 10.0);
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate &a, const Candidate &b) { return a.step < b.step; });
     std::vector<Candidate> kept;
     for (const Candidate &c : candidates) {
-        if (!kept.empty() && c.step < kept.back().step + gap) {
-            if (c.meanSquare > kept.back().meanSquare * preEcho) kept.back() = c;
+        const bool bothInNoise = pulses && !kept.empty() && c.inNoise && kept.back().inNoise;
+        if (!kept.empty() && c.step < kept.back().step + (bothInNoise ? pulseGap : gap)) {
+            if (c.meanSquare > kept.back().meanSquare * (bothInNoise ? 1.0 : preEcho)) kept.back() = c;
             continue;
         }
         kept.push_back(c);

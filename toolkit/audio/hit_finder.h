@@ -30,10 +30,27 @@ struct Hit {
     double level = 0;        // RMS of the kHitLevelMs about the peak, full scale 1
 };
 
+// A sound whose spectrum is at least this flat (see SpectrumShape) is a
+// noise: a drill, a motor, rain, a spray. White noise reads about 0.56; a
+// tone, a chord or a sweep stays under 0.05, and a pluck ringing in a hiss
+// under 0.15 while it rings.
+constexpr double kNoiseFlatness = 0.2;
+
+// A pulse of a noise need stand only this share of the rise a hit must
+// show (4 dB at the default 9): a drill's strokes swell 4-6 dB out of its
+// noise, and designers mark every one.
+constexpr double kPulseRiseShare = 0.45;
+
 struct HitRules {
     double minRiseDb = 9;   // above the level around the peak (see findHits)
     double minGapMs = 50;   // between two hits; the stronger stays
     double floorLevel = 0;  // least peak level, full scale 1
+    // Pulses of a noise: a swell of the level in a noise is a mechanism's
+    // stroke or a drop's impact, felt one by one however shallow it is
+    // beside a hit; in a tone a swell is a beat of two partials or the
+    // ripple of a sweep, and is not. 0: no pulses.
+    double pulseRiseDb = 0;
+    double pulseGapMs = 0;
 };
 
 // The hit level of a sound: mean squares over kHitLevelMs, centred on each
@@ -61,8 +78,12 @@ std::vector<double> hitRiseDb(const HitLevel &level, double gapMs);
 // candidate within minGapMs of the one kept before replaces it only when
 // louder by minRiseDb. A peak's hit lies on the loudest millisecond of its
 // level's window, an onset's on the first millisecond after it within
-// kPeakToleranceDb of the loudest up to its peak.
+// kPeakToleranceDb of the loudest up to its peak. Where `inNoise` (per step
+// of the level; may be empty) holds, a peak is also a candidate when its
+// prominence within pulseGapMs reaches pulseRiseDb, and two candidates both
+// in a noise need only lie pulseGapMs apart.
 std::vector<Hit> findHits(const HitLevel &level, const std::vector<float> &energy,
-                          const std::vector<std::size_t> &onsets, const HitRules &rules);
+                          const std::vector<std::size_t> &onsets, const HitRules &rules,
+                          const std::vector<bool> &inNoise = {});
 
 }  // namespace qvx_toolkit

@@ -54,13 +54,16 @@ SpectrumAnalyser::~SpectrumAnalyser() {
     fftwf_free(time_);
 }
 
-float SpectrumAnalyser::centroidFrom(const std::vector<float> &samples, std::ptrdiff_t first) {
+void SpectrumAnalyser::transform(const std::vector<float> &samples, std::ptrdiff_t first) {
     const auto count = static_cast<std::ptrdiff_t>(samples.size());
     for (std::size_t i = 0; i < size_; ++i) {
         const std::ptrdiff_t at = first + static_cast<std::ptrdiff_t>(i);
         time_[i] = at >= 0 && at < count ? samples[static_cast<std::size_t>(at)] * window_[i] : 0.0f;
     }
     fftwf_execute(static_cast<fftwf_plan>(plan_));
+}
+
+float SpectrumAnalyser::centroid() const {
     const auto *bins = static_cast<const fftwf_complex *>(spectrum_);
     double weighted = 0, total = 0;
     for (std::size_t k = firstBin_; k <= lastBin_; ++k) {
@@ -73,6 +76,30 @@ float SpectrumAnalyser::centroidFrom(const std::vector<float> &samples, std::ptr
     return static_cast<float>(weighted / total) * binHz_;
 }
 
+float SpectrumAnalyser::centroidFrom(const std::vector<float> &samples, std::ptrdiff_t first) {
+    transform(samples, first);
+    return centroid();
+}
+
+SpectrumShape SpectrumAnalyser::shapeFrom(const std::vector<float> &samples, std::ptrdiff_t first) {
+    transform(samples, first);
+    SpectrumShape shape{centroid(), 0.0f};
+    if (std::isnan(shape.centroidHz) || lastBin_ < firstBin_) return shape;
+    const auto *bins = static_cast<const fftwf_complex *>(spectrum_);
+    double logSum = 0, sum = 0;
+    const auto count = static_cast<double>(lastBin_ - firstBin_ + 1);
+    for (std::size_t k = firstBin_; k <= lastBin_; ++k) {
+        // Bins 200 dB under full scale count as that: an empty bin would
+        // take the geometric mean to zero for a single rounding.
+        const double power = static_cast<double>(bins[k][0]) * bins[k][0] +
+                             static_cast<double>(bins[k][1]) * bins[k][1] + 1e-20;
+        logSum += std::log(power);
+        sum += power;
+    }
+    shape.flatness = static_cast<float>(std::clamp(std::exp(logSum / count) / (sum / count), 0.0, 1.0));
+    return shape;
+}
+
 SoundFrames analyseFrames(const std::vector<float> &samples, const std::vector<float> &energy,
                           int32_t rate, double lowHz, double highHz) {
     SoundFrames frames;
@@ -80,6 +107,7 @@ SoundFrames analyseFrames(const std::vector<float> &samples, const std::vector<f
     const std::size_t count = (samples.size() + frames.hop - 1) / frames.hop;
     frames.level.resize(count);
     frames.centroidHz.resize(count);
+    frames.flatness.resize(count);
     SpectrumAnalyser spectrum(rate, lowHz, highHz);
     const auto half = static_cast<std::ptrdiff_t>(spectrum.size() / 2);
     for (std::size_t f = 0; f < count; ++f) {
@@ -89,7 +117,9 @@ SoundFrames analyseFrames(const std::vector<float> &samples, const std::vector<f
         for (std::size_t i = from; i < to; ++i) sum += energy[i];
         frames.level[f] = static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(to - from))));
         const auto centre = static_cast<std::ptrdiff_t>(from + frames.hop / 2);
-        frames.centroidHz[f] = spectrum.centroidFrom(samples, centre - half);
+        const SpectrumShape shape = spectrum.shapeFrom(samples, centre - half);
+        frames.centroidHz[f] = shape.centroidHz;
+        frames.flatness[f] = shape.flatness;
     }
     return frames;
 }

@@ -16,6 +16,15 @@ struct SoundFrames {
     std::size_t hop = 0;             // samples per frame
     std::vector<float> level;        // RMS of each frame's analytic envelope, full scale 1
     std::vector<float> centroidHz;   // spectral centroid about the frame's centre; NaN if silent
+    std::vector<float> flatness;     // spectral flatness there, 0..1; 0 if silent
+};
+
+// The shape of a spectrum: where its weight lies, and how evenly it is spread.
+struct SpectrumShape {
+    float centroidHz;  // NaN when the band holds no energy
+    // Geometric over arithmetic mean of the power in the band: about 0.56
+    // for white noise (under a Hann window), near 0 for a tone or a chord.
+    float flatness;
 };
 
 // Spectra of windowed stretches of a sound, restricted to a band (FFTW,
@@ -33,8 +42,13 @@ class SpectrumAnalyser {
     // from `first` (zeros outside the sound) under a Hann window. NaN when
     // the band holds no energy there.
     float centroidFrom(const std::vector<float> &samples, std::ptrdiff_t first);
+    // The centroid as above and the flatness, of one spectrum.
+    SpectrumShape shapeFrom(const std::vector<float> &samples, std::ptrdiff_t first);
 
   private:
+    void transform(const std::vector<float> &samples, std::ptrdiff_t first);
+    float centroid() const;
+
     std::size_t size_;
     std::size_t firstBin_, lastBin_;
     float binHz_;

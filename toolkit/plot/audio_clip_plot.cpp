@@ -20,6 +20,8 @@ const Rgba kThreshold{0.8, 0.1, 0.15, 0.8};
 const Rgba kOnsetThreshold{0.9, 0.5, 0.1, 0.8};
 const Rgba kLevel{0.45, 0.5, 0.58};
 const Rgba kGate{0.2, 0.55, 0.3, 0.9};
+const Rgba kNoise{0.1, 0.5, 0.7, 0.12};
+const Rgba kPulseThreshold{0.1, 0.5, 0.7, 0.8};
 
 // A trace of values at `stepMs` apart as a polyline within the frame, one
 // point per pixel column at most (the column's largest, so peaks show).
@@ -87,8 +89,24 @@ PlotScene audioClipPlot(const std::string &soundPath, const std::vector<float> &
 
     const double unitPerMs = unit.perSecond / 1000.0;
     if (traced) {
+        // Where the sound is a noise, in spans of whole milliseconds.
+        for (std::size_t k = 0; k < trace.inNoise.size();) {
+            if (!trace.inNoise[k]) {
+                ++k;
+                continue;
+            }
+            std::size_t end = k;
+            while (end < trace.inNoise.size() && trace.inNoise[end]) ++end;
+            const double x0 = rise.px(at(static_cast<double>(k))), x1 = rise.px(std::min(at(static_cast<double>(end)), span));
+            s.items.push_back(rect(x0, rise.top, x1 - x0, rise.height, kNoise));
+            k = end;
+        }
         s.items.push_back(line(seriesTrace(rise, trace.riseDb, 1.0, unitPerMs, 0, riseTop), kDetection, 1.0));
-        for (const auto &[db, color] : {std::pair{trace.hitRiseDb, kThreshold}, std::pair{trace.onsetRiseDb, kOnsetThreshold}}) {
+        std::vector<std::pair<double, Rgba>> thresholds = {{trace.hitRiseDb, kThreshold}, {trace.onsetRiseDb, kOnsetThreshold}};
+        if (std::find(trace.inNoise.begin(), trace.inNoise.end(), true) != trace.inNoise.end()) {
+            thresholds.emplace_back(trace.pulseRiseDb, kPulseThreshold);
+        }
+        for (const auto &[db, color] : thresholds) {
             s.items.push_back(line({rise.px(0), rise.py(db), rise.px(span), rise.py(db)}, color, 1.2, true));
         }
         const double lo = levelFrame.y0, hi = levelFrame.y1;
@@ -117,7 +135,7 @@ PlotScene audioClipPlot(const std::string &soundPath, const std::vector<float> &
             const double db = trace.hitReferenceDb + 40.0 * std::log10(std::max(e.intensity, 1) / 100.0);
             s.items.push_back(line({x, levelFrame.py(lo), x, levelFrame.py(std::clamp(db, lo, hi))}, kTransient, 2.0));
         }
-        label(s, left + width, rise.top - 6, "detection: rise of the level over the gap before; dashed: a hit's rise (red), a detected onset's (orange)", 11, 1);
+        label(s, left + width, rise.top - 6, "detection: rise of the level over the gap before; dashed: a hit's rise (red), a detected onset's (orange), a pulse's where the sound is a noise (blue, shaded)", 11, 1);
         label(s, left + width, levelFrame.top - 6, "level, smoothed (grey); sustained parts open above the solid line, last above the dashed; what the clip holds (blue, stems: transients)", 11, 1);
     }
 

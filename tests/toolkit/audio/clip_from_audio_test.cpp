@@ -322,6 +322,67 @@ TEST(ClipFromAudio, TransientsSitOnTheHitsPeak) {
     EXPECT_NEAR(sharpness[0], sharpness[1], 3);
 }
 
+TEST(ClipFromAudio, PulsesOfANoiseAreMarkedOneByOneAndATonesSwellsAreNot) {
+    const int32_t rate = 48000;
+    const double seconds = 1.6;
+    // A drill: a noise whose level swells about 6 dB at each stroke, strokes
+    // 30-56 ms apart; each swell rises within 2 ms and decays over 10.
+    std::vector<double> strokesMs;
+    for (double t = 60; t < 1500; t += 43.0 + 13.0 * std::sin(static_cast<double>(strokesMs.size()) * 2.1)) {
+        strokesMs.push_back(t);
+    }
+    std::vector<float> drill = silence(seconds, rate);
+    addNoise(drill, 0.1f);
+    for (std::size_t i = 0; i < drill.size(); ++i) {
+        const double ms = static_cast<double>(i) * 1000.0 / rate;
+        double swell = 0;
+        for (double s : strokesMs) {
+            if (ms >= s) swell += std::exp(-(ms - s) / 10.0) * std::min(1.0, (ms - s) / 2.0 + 0.01);
+        }
+        drill[i] *= static_cast<float>(1.0 + 1.2 * std::min(1.0, swell));
+    }
+    // The same swells in tones: two partials beating 43 ms apart (4.4 dB
+    // deep) and a sweep whose level ripples 4.2 dB every 30 ms. (A ring
+    // beating with a tone: PlucksUnderAHissOrATuneGiveTheirOnsets.)
+    std::vector<float> beat = silence(seconds, rate), sweep = silence(seconds, rate);
+    for (std::size_t i = 0; i < beat.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        beat[i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 500.0 * t) + 0.075 * std::sin(2 * M_PI * (500.0 + 1000.0 / 43.0) * t));
+        const double ripple = 1.0 + 0.24 * std::sin(2 * M_PI * t / 0.030);
+        sweep[i] = static_cast<float>(0.3 * ripple * std::sin(2 * M_PI * (200.0 * t + 400.0 * t * t)));
+    }
+    AudioClipOptions o;
+    o.layers = AudioLayers::TransientsOnly;
+    {
+        SCOPED_TRACE("drill");
+        const auto found = ofType(make(drill, rate, o), kTypeTransient);
+        std::size_t marked = 0;
+        for (double s : strokesMs) {
+            marked += std::any_of(found.begin(), found.end(), [&](const ClipEvent &e) {
+                return e.start >= s - 1 && e.start <= s + 6;
+            });
+        }
+        // A stroke 30 ms after the one before rises from its tail, less.
+        EXPECT_GE(marked + 2, strokesMs.size()) << "of " << strokesMs.size() << " strokes";
+
+        EXPECT_LE(found.size(), strokesMs.size() + 1) << "the sound's start may count as one";
+    }
+    struct Case {
+        const char *what;
+        const std::vector<float> &sound;
+    };
+    for (const Case &c : {Case{"beating partials", beat}, Case{"rippling sweep", sweep}}) {
+        SCOPED_TRACE(c.what);
+        const auto found = ofType(make(c.sound, rate, o), kTypeTransient);
+        EXPECT_LE(found.size(), 1u) << "only the sound's start, if anything";
+        for (const auto &e : found) EXPECT_LE(e.start, 60);
+    }
+    // Asked for, the gap holds between pulses too.
+    o.minGapMs = 60;
+    const auto spaced = ofType(make(drill, rate, o), kTypeTransient);
+    for (std::size_t i = 1; i < spaced.size(); ++i) EXPECT_GE(spaced[i].start - spaced[i - 1].start, 59);
+}
+
 TEST(ClipFromAudio, SoundsWithNothingToFeelAreRefused) {
     const int32_t rate = 48000;
     std::vector<float> quiet = silence(1.0, rate);
@@ -538,5 +599,36 @@ TEST(BandFilter, PassesSinesAsTheSquaredButterworthResponse) {
         if (c.lowHz > 0) expected *= 1.0 / (1.0 + std::pow(c.lowHz / c.toneHz, 8));
         if (c.highHz > 0) expected *= 1.0 / (1.0 + std::pow(c.toneHz / c.highHz, 8));
         EXPECT_NEAR(amplitude, expected, 0.01);
+    }
+}
+
+// Spectral flatness is the geometric over the arithmetic mean of the power:
+// for white noise the power of a bin is exponentially distributed, whose
+// ratio is e^-gamma = 0.56; a tone puts its power in a few bins.
+TEST(SpectrumShape, FlatnessTellsANoiseFromATone) {
+    const int32_t rate = 48000;
+    std::vector<float> noise = silence(0.1, rate), tone = silence(0.1, rate), chord = silence(0.1, rate);
+    addNoise(noise, 0.3f);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        tone[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440.0 * t));
+        chord[i] = static_cast<float>(0.2 * (std::sin(2 * M_PI * 261.6 * t) + std::sin(2 * M_PI * 329.6 * t) +
+                                             std::sin(2 * M_PI * 392.0 * t)));
+    }
+    struct Case {
+        const char *what;
+        const std::vector<float> &sound;
+        double atMost;
+    };
+    const std::vector<float> quiet = silence(0.1, rate);
+    SpectrumAnalyser spectrum(rate, kSharpnessLowHz, kSharpnessHighHz);
+    double noiseMean = 0;
+    for (int k = 0; k < 8; ++k) noiseMean += spectrum.shapeFrom(noise, 400 * k).flatness / 8.0;
+    EXPECT_NEAR(noiseMean, 0.56, 0.05) << "white noise";
+    for (const Case &c : {Case{"tone", tone, 0.05}, Case{"chord", chord, 0.05}, Case{"silence", quiet, 0}}) {
+        SCOPED_TRACE(c.what);
+        const SpectrumShape shape = spectrum.shapeFrom(c.sound, 1000);
+        EXPECT_GE(shape.flatness, 0.0);
+        EXPECT_LE(shape.flatness, c.atMost);
     }
 }
