@@ -10,6 +10,7 @@
 #include "toolkit/clip/input_error.h"
 #include "toolkit/session/event_isolation.h"
 #include "toolkit/session/clip_simulation.h"
+#include "sim/metrics/perception.h"
 #include "sim/simulation.h"
 
 namespace qvx_toolkit {
@@ -102,6 +103,31 @@ double shapeCorrelation(const Clip &clip, const ClipEvent &e, const OwnResponse 
     return correlation(requested, simulated);
 }
 
+// A buzz's own sensation level outside the span of each click starting on
+// it, and the settling after (settleMs), when the accent mix has let go.
+double bareSensationLevelDb(const Clip &clip, const ClipEvent &buzz, const OwnEvent &own, double settle,
+                            const qvx_sim::ResponseFigures &figures) {
+    std::vector<std::pair<double, double>> accentsMs;
+    for (const ClipEvent &o : clip.events) {
+        if (isContinuousType(o.type) || o.start < buzz.start || o.start >= buzz.start + buzz.duration) continue;
+        accentsMs.push_back({o.start, o.start + qvx_clip::kTransientSpanMs + settle});
+    }
+    if (accentsMs.empty()) return figures.sensationLevelDb;
+    const std::vector<float> &a = own.response.accelerationG;
+    double peak = 0;
+    bool any = false;
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        const double ms = static_cast<double>(own.response.from + n) * 1000.0 / clip.fs;
+        if (std::any_of(accentsMs.begin(), accentsMs.end(),
+                        [&](const auto &span) { return span.first <= ms && ms < span.second; }))
+            continue;
+        any = true;
+        peak = std::max(peak, double{std::fabs(a[n])});
+    }
+    if (!any) return std::numeric_limits<double>::quiet_NaN();
+    return qvx_sim::sensationLevelDb(peak, figures.dominantFrequencyHz);
+}
+
 void addPictures(ClipCheck &c, const Clip &clip, const qvx_sim::Trace &trace) {
     c.requestedPerMs.assign(static_cast<std::size_t>(std::max(clip.totalTime, 0)), 0.0f);
     for (int i = 0; i < c.eventsRendered; ++i) {
@@ -160,6 +186,49 @@ constexpr int32_t kAccentBeforeFromMs = 30, kAccentBeforeToMs = 10, kAccentDurin
 constexpr int32_t kClickSpanMs = qvx_clip::kTransientSpanMs;  // the longest wave a transient plays
 
 
+// A click on a buzz, as the hand feels it: an accent on the buzz, its own
+// peak against the device's level over its first 20 ms less that. The
+// click's own contribution holds what the accent mix does to the buzz under
+// it (lifted, then stopped), so it is no level to compare with a click on
+// silence or on a buzz of another level; the step over the buzz is.
+struct Accent {
+    const EventCheck *under = nullptr;  // the buzz, or none: a click on silence
+    bool inPicture = false;
+    double duringG = 0;  // the device's level over the click's first 20 ms
+    // The level the click steps from, g, and the step, dB (infinite where
+    // the click's own peak is all of the level there).
+    double buzzG = 0, stepDb = std::numeric_limits<double>::quiet_NaN();
+};
+
+Accent accentOf(const ClipCheck &c, const EventCheck &e, const EventCheck *under) {
+    Accent a;
+    a.under = under;
+    const std::vector<float> &level = c.accelerationEnvelopePerMsG;
+    a.inPicture = static_cast<std::size_t>(e.startMs + kAccentDuringMs) <= level.size();
+    if (!under || !a.inPicture) return a;
+    for (int32_t t = e.startMs; t < e.startMs + kAccentDuringMs; ++t)
+        a.duringG = std::max(a.duringG, double{level[static_cast<std::size_t>(t)]});
+    a.buzzG = a.duringG - e.figures.peakG;
+    a.stepDb = a.buzzG > 0.0 ? 20.0 * std::log10(a.duringG / a.buzzG) : std::numeric_limits<double>::infinity();
+    return a;
+}
+
+// The level the hand compares between two events of one kind, dB, or not a
+// number where the two are not alike: a click on silence by its own
+// sensation level, an accent by its step over its buzz, only against another
+// accent on a buzz felt alike (within what the hand tells apart); two buzzes
+// by their own levels.
+bool feltAlike(const Accent &a, const Accent &b) {
+    if ((a.under == nullptr) != (b.under == nullptr)) return false;
+    if (a.under == nullptr) return true;
+    if (!(a.buzzG > 0.0) || !(b.buzzG > 0.0)) return false;
+    return tenths(std::fabs(20.0 * std::log10(b.buzzG / a.buzzG))) < tenths(kDiscriminationDb);
+}
+
+double feltLevelDb(const EventCheck &e, const Accent &a) {
+    return a.under == nullptr ? e.bareSensationLevelDb : a.stepDb;
+}
+
 void applyRules(ClipCheck &c, const Clip &clip) {
     const auto name = [&](int number) {
         for (const EventCheck &e : c.events)
@@ -177,21 +246,19 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         }
         return under;
     };
+    // What the hand feels of each click on a buzz: the step it makes over the
+    // device's level there (weak), the level it steps from (to compare only
+    // accents on buzzes felt alike), both in the order of c.events.
+    std::vector<Accent> accents;
+    for (const EventCheck &e : c.events) accents.push_back(accentOf(c, e, backgroundOf(e)));
     for (const EventCheck &e : c.events) {
         const qvx_sim::ResponseFigures &f = e.figures;
-        const EventCheck *under = backgroundOf(e);
-        // An accent on a buzz is felt as the step it adds to the buzz: its own
-        // peak against the device's level over its first 20 ms less that.
+        const Accent &accent = accents[static_cast<std::size_t>(&e - c.events.data())];
+        const EventCheck *under = accent.under;
         const std::vector<float> &level = c.accelerationEnvelopePerMsG;
-        const bool inPicture = static_cast<std::size_t>(e.startMs + kAccentDuringMs) <= level.size();
-        double during = 0;
-        if (under && inPicture) {
-            for (int32_t t = e.startMs; t < e.startMs + kAccentDuringMs; ++t)
-                during = std::max(during, double{level[static_cast<std::size_t>(t)]});
-        }
-        const double rest = during - f.peakG;
-        const double adds = rest > 0.0 ? 20.0 * std::log10(during / rest)
-                                       : std::numeric_limits<double>::infinity();
+        const bool inPicture = accent.inPicture;
+        const double during = accent.duringG;
+        const double adds = accent.stepDb;
         // A dip is told against the level just before, where that is the
         // buzz's own (no other click there) and the buzz is not asked to
         // change: a buzz asked to fall is the design's own step.
@@ -403,22 +470,35 @@ void applyRules(ClipCheck &c, const Clip &clip) {
     // as a level to compare others with (its weakness would be charged to
     // every event after it), nor is one fused with a neighbour: the two are
     // felt as one, which fused says.
+    // Only like is compared with like (feltAlike): a click on silence with
+    // another, an accent with one on a buzz felt alike, each by what the hand
+    // feels of it (feltLevelDb). Levels too close are told only against the
+    // event just before, whatever its context: two alike with another felt
+    // between are not side by side on the hand.
     for (std::size_t j = 1; j < byStart.size(); ++j) {
         const EventCheck &b = c.events[byStart[j]];
+        const Accent &accentB = accents[byStart[j]];
         if (!(b.requestedLevel > 0.0) || mayNotBeFelt(b) || runOf[j] >= 0) continue;
         bool adjacent = true;
         for (std::size_t i = j; i-- > 0;) {
             const EventCheck &a = c.events[byStart[i]];
+            const Accent &accentA = accents[byStart[i]];
             if (a.continuous != b.continuous || !(a.requestedLevel > 0.0) || mayNotBeFelt(a) || runOf[i] >= 0)
                 continue;
             const bool previous = adjacent;
             adjacent = false;
+            if (!feltAlike(accentA, accentB)) continue;
             const double asked = 20.0 * std::log10(b.requestedLevel / a.requestedLevel);
-            const double landed = b.figures.sensationLevelDb - a.figures.sensationLevelDb;
+            const double landed = feltLevelDb(b, accentB) - feltLevelDb(a, accentA);
             if (tenths(std::fabs(asked)) < tenths(kDiscriminationDb)) continue;
             if (!std::isfinite(landed)) continue;
             const std::string levels =
-                name(b.index) + " asked at " + askedLevel(b) + ", " + name(a.index) + " at " + askedLevel(a);
+                name(b.index) + " asked at " + askedLevel(b) + ", " + name(a.index) + " at " + askedLevel(a) +
+                (!accentB.under ? ""
+                 : accentA.under == accentB.under
+                     ? " (accents on " + name(accentB.under->index) + ", each felt as its step over it)"
+                     : " (accents on " + name(accentB.under->index) + " and " + name(accentA.under->index) +
+                           ", felt alike, each felt as its step over its buzz)");
             const std::string order = asked > 0.0 ? "above" : "below";
             const bool apart = tenths(std::fabs(landed)) >= tenths(kDiscriminationDb);
             if ((asked > 0.0) != (landed > 0.0) && apart) {
@@ -507,6 +587,8 @@ ClipCheck checkClip(const Clip &clip, const std::string &clipName, const Device 
             ec.othersFromMs = static_cast<int32_t>(std::llround(r.othersFrom * 1000.0 / clip.fs));
             ec.othersMs = static_cast<int32_t>(std::llround((r.othersTo - r.othersFrom) * 1000.0 / clip.fs));
             ec.othersChangeDb = r.othersChangeDb;
+            ec.bareSensationLevelDb = ec.continuous ? bareSensationLevelDb(clip, e, own[at], settle, ec.figures)
+                                                    : ec.figures.sensationLevelDb;
             if (ec.continuous) {
                 ec.shapeCorrelation = shapeCorrelation(clip, e, own[at].response, own[at].envelope,
                                                        clip.fs, settle);

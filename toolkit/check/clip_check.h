@@ -44,6 +44,11 @@ struct EventCheck {
     // number elsewhere.
     double alonePeakDurationS = std::numeric_limits<double>::quiet_NaN();
     double peakDisplacementMm = 0;     // of the event's own contribution
+    // A buzz's sensation level away from the clicks on it: under them the
+    // accent mix lifts and stops it, which is the accents' doing, felt as
+    // theirs. Not a number where clicks cover it all; for a click or a buzz
+    // without clicks, figures.sensationLevelDb.
+    double bareSensationLevelDb = std::numeric_limits<double>::quiet_NaN();
     // Requested against simulated envelope (continuous events); not a number
     // for transients and for envelopes without variation.
     double shapeCorrelation = std::numeric_limits<double>::quiet_NaN();

@@ -134,6 +134,16 @@ std::vector<Labelled> labelledSet() {
     // profile's equal-sensation law keeps the asked order.
     set.push_back({"levels reversed", clipOf({buzz(0, 200, 100, 15), buzz(400, 200, 70, 40)}),
                    {"indistinct"}, {{"built-in motor", {}}}});
+    // A click on a buzz is felt as the step it makes over the buzz, its own
+    // contribution holding what the accent mix does to the buzz under it:
+    // accents on buzzes of levels the hand tells apart are not compared, nor
+    // are the buzzes by their level under the accents.
+    set.push_back({"accents asked apart on buzzes of different levels",
+                   clipOf({buzz(0, 400, 55), click(200, 100), buzz(600, 400, 85), click(800, 79)}), {}});
+    set.push_back({"accents asked apart on buzzes of different levels, the other way",
+                   clipOf({buzz(0, 400, 85), click(200, 71), buzz(600, 400, 55), click(800, 100)}), {}});
+    set.push_back({"accents asked apart on one buzz landing too close",
+                   clipOf({buzz(0, 800, 60, 20), click(200, 100, 20), click(500, 79, 20)}), {"indistinct"}});
     set.push_back({"beyond the excursion", clipOf({buzz(0, 400, 100, 40)}), {"displacement"}, {}, 0.1});
     Clip cut = clipOf({click(0), click(300)});
     cut.totalTime = 200;  // the second click's span does not fit
