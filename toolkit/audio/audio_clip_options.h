@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/check/check_rules.h"
+
 namespace qvx_toolkit {
 
 // The level curve's smoothing, a window of the sound just heard: the
@@ -13,10 +15,11 @@ namespace qvx_toolkit {
 constexpr double kDefaultSmoothingMs = 10;
 
 // The least time between two transients unless one is asked: hits 50 ms
-// apart, and pulses of a noise (see HitRules) 25 ms apart, as closely as a
-// drill's strokes come.
+// apart, and pulses of a noise (see HitRules) as closely as a drill's
+// strokes come, but no closer than check's fusion limit: pulses nearer fuse
+// into one buzz on the hand, a fault a made clip must not hold.
 constexpr double kDefaultMinGapMs = 50;
-constexpr double kDefaultPulseGapMs = 25;
+constexpr double kDefaultPulseGapMs = kFusionS * 1000.0;
 
 enum class AudioLayers { Both, TransientsOnly, ContinuousOnly };
 
