@@ -138,6 +138,22 @@ double levelLaw(const std::vector<double> &level, const std::vector<Run> &runs, 
     return span > kDrawnRangeDb ? kDrawnRangeDb / span : 1.0;
 }
 
+// Hits are kept apart on the level's steps, but placed on the loudest
+// sample about each and then on whole milliseconds: two may land closer
+// than the gap, by no more than the placement moves a hit. Each is then
+// moved to the gap after the one before, as the selection found them apart.
+// One moved past the sound's end (`lastMs`) is dropped.
+std::vector<ClipEvent> keptApart(std::vector<ClipEvent> transients, double gapMs, int32_t lastMs) {
+    std::vector<ClipEvent> kept;
+    const auto gap = static_cast<int32_t>(std::ceil(gapMs));
+    for (ClipEvent &e : transients) {
+        if (!kept.empty() && e.start - kept.back().start < gapMs) e.start = kept.back().start + gap;
+        if (e.start > lastMs) break;
+        kept.push_back(e);
+    }
+    return kept;
+}
+
 std::vector<ClipEvent> makeTransients(const Analysis &a, const SoundFrames &frames,
                                       SpectrumAnalyser &spectrum, ImportReport &report,
                                       AudioTrace *trace) {
@@ -185,6 +201,8 @@ std::vector<ClipEvent> makeTransients(const Analysis &a, const SoundFrames &fram
         e.sharpness = static_cast<int32_t>(std::lround(std::isnan(c) ? 50.0 : a.scale.percent(c)));
         events.push_back(e);
     }
+    const auto lastMs = static_cast<int32_t>(static_cast<double>(a.samples.size()) * 1000.0 / a.rate);
+    events = keptApart(std::move(events), std::min(minGapMs, rules.pulseGapMs), lastMs);
     report.notes.push_back(
         std::to_string(events.size()) + " hit(s) (" + std::to_string(onsets.size()) +
         " onset(s) detected): peaks of the level over " + formatNumber(kHitLevelMs) +

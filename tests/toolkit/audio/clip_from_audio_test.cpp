@@ -15,6 +15,7 @@
 #include "toolkit/audio/channel_mix.h"
 #include "toolkit/audio/sound_file.h"
 #include "toolkit/audio/sound_frames.h"
+#include "toolkit/check/check_rules.h"
 #include "toolkit/clip/input_error.h"
 #include "test_sounds.h"
 
@@ -366,6 +367,10 @@ TEST(ClipFromAudio, PulsesOfANoiseAreMarkedOneByOneAndATonesSwellsAreNot) {
         EXPECT_GE(marked + 2, strokesMs.size()) << "of " << strokesMs.size() << " strokes";
 
         EXPECT_LE(found.size(), strokesMs.size() + 1) << "the sound's start may count as one";
+        // Strokes 30 ms apart are placed no closer than check's fusion limit,
+        // whatever the placement on each peak does.
+        for (std::size_t k = 1; k < found.size(); ++k)
+            EXPECT_GE(found[k].start - found[k - 1].start, kFusionS * 1000.0) << "at " << found[k].start << " ms";
     }
     struct Case {
         const char *what;
