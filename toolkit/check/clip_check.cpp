@@ -103,8 +103,10 @@ double shapeCorrelation(const Clip &clip, const ClipEvent &e, const OwnResponse 
     return correlation(requested, simulated);
 }
 
-// A buzz's own sensation level outside the span of each click starting on
-// it, and the settling after (settleMs), when the accent mix has let go.
+// A buzz's own sensation level over its span, outside the span of each click
+// starting on it and the settling after (settleMs), when the accent mix has
+// let go. What is left must itself be as long as the settling, or it holds
+// only the buzz's fades: not a number then.
 double bareSensationLevelDb(const Clip &clip, const ClipEvent &buzz, const OwnEvent &own, double settle,
                             const qvx_sim::ResponseFigures &figures) {
     std::vector<std::pair<double, double>> accentsMs;
@@ -114,17 +116,17 @@ double bareSensationLevelDb(const Clip &clip, const ClipEvent &buzz, const OwnEv
     }
     if (accentsMs.empty()) return figures.sensationLevelDb;
     const std::vector<float> &a = own.response.accelerationG;
-    double peak = 0;
-    bool any = false;
+    double peak = 0, leftMs = 0;
     for (std::size_t n = 0; n < a.size(); ++n) {
         const double ms = static_cast<double>(own.response.from + n) * 1000.0 / clip.fs;
-        if (std::any_of(accentsMs.begin(), accentsMs.end(),
+        if (ms < buzz.start || ms >= buzz.start + buzz.duration ||
+            std::any_of(accentsMs.begin(), accentsMs.end(),
                         [&](const auto &span) { return span.first <= ms && ms < span.second; }))
             continue;
-        any = true;
+        leftMs += 1000.0 / clip.fs;
         peak = std::max(peak, double{std::fabs(a[n])});
     }
-    if (!any) return std::numeric_limits<double>::quiet_NaN();
+    if (leftMs < settle) return std::numeric_limits<double>::quiet_NaN();
     return qvx_sim::sensationLevelDb(peak, figures.dominantFrequencyHz);
 }
 
