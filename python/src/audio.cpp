@@ -112,7 +112,7 @@ opposite phases do not cancel; a channels-first array is refused), with its
 carries its own rate. Options as
 the tool's: ``layers`` "both", "transients" or "continuous";
 ``sensitivity`` 0-100 %; ``min_gap`` and ``smoothing`` in ms (``min_gap``
-None: 50 between hits, 25 between pulses of a noise); ``band``
+None: 50 between hits, 30 between pulses of a noise, check's fusion limit); ``band``
 (low, high) in Hz, 0 for an open edge; ``duration`` in ms (the sound's
 first part, and the clip's length). ``name`` starts the messages about an
 array. The Clip comes finished, with ``notes`` saying how it was derived;

@@ -159,7 +159,7 @@ Command addAudioCommand(CLI::App &app) {
     cmd->add_option("--sensitivity", a->options.sensitivity,
                     "onset sensitivity, 0-100 % (default 50): higher finds fainter onsets");
     cmd->add_option("--min-gap", a->options.minGapMs,
-                    "least time between two transients, ms, at least 20 (default 50, and 25 between pulses of a noise)");
+                    "least time between two transients, ms, at least 20 (default " + formatNumber(kDefaultMinGapMs) + ", and " + formatNumber(kDefaultPulseGapMs) + " between pulses of a noise)");
     cmd->add_option("--smoothing", a->options.smoothingMs,
                     "smoothing of the level and brightness curves, ms (default " +
                         formatNumber(kDefaultSmoothingMs) + ")");
