@@ -35,7 +35,7 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     const std::optional<int32_t> rate = optionalWholeNumber(rateArg.value, "rate");
     const std::optional<int32_t> duration = optionalWholeNumber(durationArg.value, "duration");
     // In the tool's order: profile, motor, then the clip.
-    const Profile profile = profileArgument(profileArg);
+    Profile profile = profileArgument(profileArg);
     const Motor motor = motorArgument(motorArg);
     // An Android vibration file plays through the device's own Vibrator.
     Clip clip = clipArgument(clipArg, rate, duration, keepOrder,
@@ -69,6 +69,7 @@ Render renderClipArgument(py::handle clipArg, py::handle profileArg, py::handle 
     r.state = outcome.state;
     r.motor = motor;
     r.inputs = {clip.file, profile.file, motor.file};
+    r.profile = std::shared_ptr<const DevPara>(std::move(profile.record));
     r.eventStarts = qvx_clip::eventStartSamples(clip.clip);
     r.clip = std::move(clip);
     return r;

@@ -6,6 +6,7 @@
 #include <quorvantelix.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct Render {
     ExportedState state{};
     std::optional<Clip> clip;              // for render(); none for render_raw()
     Motor motor;                           // what simulate() runs the samples through
+    std::shared_ptr<const DevPara> profile;  // render()'s, to re-render each event on its own
     std::vector<std::string> inputs;       // files it was made from, which saves never replace
     std::vector<std::size_t> eventStarts;  // first output sample of every event
 };

@@ -30,7 +30,7 @@ struct Simulation {
     std::size_t driveSamples = 0;
     py::dict traces;  // name -> float32 array
     py::dict summary;  // as the tool's JSON "summary"
-    py::list events;   // as the tool's JSON "events", without their type
+    py::list events;   // as the tool's JSON "events" (a bare drive's without their type)
 };
 
 // The figures as the tool's JSON gives them, key for key: one name per
@@ -87,6 +87,30 @@ Simulation simulateDrive(std::vector<float> drive, double rate, const Motor &mot
 Simulation simulateRender(const Render &r, double deviceMassG, bool settle,
                           std::optional<double> displacementLimitMm) {
     std::vector<float> drive(r.samples.data(), r.samples.data() + r.samples.size());
+    if (r.clip && r.profile) {
+        // A clip's events overlap: each is measured on its own contribution,
+        // numbered as its file lists it, as the tool's render --simulate and
+        // check measure it.
+        const double massKg = qvx_toolkit::deviceMassFromGrams(deviceMassG, "device_mass_g");
+        const double limit =
+            displacementLimitMm
+                ? qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm, "displacement_limit_mm")
+                : r.motor.displacementLimitMm;
+        qvx_toolkit::RenderResult full;
+        full.samples = std::move(drive);
+        full.log = r.log;
+        full.walk = r.walk;
+        const std::string motorName = r.motor.file.empty() ? "motor" : r.motor.file;
+        qvx_toolkit::ClipSimulation s = withEngine([&] {
+            return qvx_toolkit::simulateRenderedEvents(r.clip->clip, full, *r.profile,
+                                                       r.motor.record, motorName, massKg, limit,
+                                                       true, settle);
+        });
+        const qvx_toolkit::json events = qvx_toolkit::simulationEventsJson(r.clip->clip, s.simulation);
+        Simulation out = wrap(std::move(s.simulation));
+        out.events = fromJson(events).cast<py::list>();
+        return out;
+    }
     // Only the events that added to the output have windows of their own.
     std::vector<std::size_t> starts(
         r.eventStarts.begin(),
@@ -139,7 +163,10 @@ value): ``startMs``, ``windowEndMs``, ``peakDeviceAccelerationGs``,
                    "The drive's own length; later samples are the settling tail.");
     c.def_readonly("traces", &Simulation::traces, "Every trace by name.");
     c.def_readonly("summary", &Simulation::summary, "Whole-clip figures.");
-    c.def_readonly("events", &Simulation::events, "Per-event metrics, in the clip's event order.");
+    c.def_readonly("events", &Simulation::events,
+                   "Per-event metrics: for a render, in the file's order and numbered as the file "
+                   "lists them, each measured on its own contribution; for a bare drive, from each "
+                   "event start to the next.");
     const struct {
         const char *name, *doc;
     } traces[] = {
@@ -192,7 +219,9 @@ limit from its datasheet, by default the motor's ``displacementLimitMm``
 (from its JSON file): the summary gives the peak displacement's share of it
 (None when neither is given; the motor record's X_limit caps the transient
 drive in volts and is no excursion). Metrics are given for every event that
-was rendered. ValueError for a motor the model cannot run, a device mass
+was rendered, each measured on its own contribution (events overlap: a click
+on a buzz is measured as what it adds), in the file's order and numbered as
+the file lists them, as the tool's ``render --simulate --json`` gives them. ValueError for a motor the model cannot run, a device mass
 out of range or a displacement limit that is not positive.)");
     m.def("simulate", &simulateArray, py::arg("drive"), py::arg("rate"), py::arg("motor"),
           py::arg("device_mass_g") = phoneMassG, py::arg("settle") = true,

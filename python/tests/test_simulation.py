@@ -36,7 +36,7 @@ def test_figures_have_the_tools_names_and_units(tmp_path):
     assert sim.summary.keys() == tool["summary"].keys()
     assert len(sim.events) == len(tool["events"])
     for ours, theirs in zip(sim.events, tool["events"]):
-        assert ours.keys() == theirs.keys() - {"type"}
+        assert ours.keys() == theirs.keys()
         assert ours["figures"].keys() == theirs["figures"].keys()
         assert ours["startMs"] == theirs["startMs"]  # in ms, as the tool's
         assert {"sensationLevelDb", "primaryToResidualDb", "figureOfMeritDbPerMs"} <= ours["figures"].keys()
@@ -63,9 +63,24 @@ def test_any_drive_simulates_as_a_render_does():
     by_array = qvx.simulate(r.samples, r.rate, r.motor, device_mass_g=200, settle=False,
                             event_starts=r.event_starts)
     assert by_render.device_acceleration_g.tobytes() == by_array.device_acceleration_g.tobytes()
-    assert by_render.events == by_array.events
+    # A bare drive knows only where events start: each is measured from its start to the next.
+    assert len(by_array.events) == len(r.event_starts)
     assert len(by_render.voltage_v) == len(r)
     assert by_render.device_mass_g == 200
+
+
+def test_a_render_measures_each_event_as_the_tool_does():
+    from conftest import run_cli
+
+    # A buzz with two knocks on it: events overlap, so each is measured on
+    # its own contribution, numbered as the file lists them (the buzz first).
+    clip = EXAMPLES / "knock.haptic"
+    events = qvx.simulate(qvx.render(clip)).events
+    status, out, err = run_cli("render", clip, "--simulate", "--json", "-")
+    assert status == 0, err
+    assert events == json.loads(out)["events"]
+    assert [(e["index"], e["type"]) for e in events] == [
+        (0, "continuous"), (1, "transient"), (2, "transient")]
 
 
 def test_a_walk_that_ended_measures_only_rendered_events():

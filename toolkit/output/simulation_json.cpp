@@ -1,6 +1,10 @@
 #include "toolkit/output/simulation_json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "clip/event_numbers.h"
 
 #include "toolkit/output/simulation_report.h"
 
@@ -59,16 +63,26 @@ json eventFiguresJson(const qvx_sim::EventMetrics &m) {
     return j;
 }
 
-json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
-                        double deviceMassKg, const std::string &profileName,
-                        const std::string &motorName) {
+json simulationEventsJson(const Clip &clip, const qvx_sim::Simulation &s) {
+    const std::vector<int> number = qvx_clip::eventFileNumbers(clip);
+    std::vector<std::size_t> rows(s.events.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+    std::sort(rows.begin(), rows.end(),
+              [&](std::size_t a, std::size_t b) { return number.at(a) < number.at(b); });
     json events = json::array();
-    for (std::size_t i = 0; i < s.events.size(); ++i) {
-        json e = {{"index", i},
+    for (std::size_t i : rows) {
+        json e = {{"index", number.at(i)},
                   {"type", isContinuousType(clip.events[i].type) ? "continuous" : "transient"}};
         e.update(eventFiguresJson(s.events[i]));
         events.push_back(e);
     }
+    return events;
+}
+
+json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
+                        double deviceMassKg, const std::string &profileName,
+                        const std::string &motorName) {
+    const json events = simulationEventsJson(clip, s);
     return {{"clip", clipName},
             {"profile", profileName},
             {"motor", motorName},

@@ -25,6 +25,10 @@ json responseFiguresJson(const qvx_sim::ResponseFigures &f);
 // eventMetricsJson with the figures under "figures".
 json eventFiguresJson(const qvx_sim::EventMetrics &m);
 
+// Each rendered event of `clip` (s.events[i] measures clip.events[i]) in the
+// file's order, its "index" the file's number for it, with its type.
+json simulationEventsJson(const Clip &clip, const qvx_sim::Simulation &s);
+
 // `render --simulate --json`: the device, the clip's summary and each rendered event.
 json clipSimulationJson(const std::string &clipName, const Clip &clip, const qvx_sim::Simulation &s,
                         double deviceMassKg, const std::string &profileName,

@@ -29,8 +29,9 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
 ClipSimulation simulateRenderedEvents(const Clip &clip, const RenderResult &result,
                                       const DevPara &profile, const LmpPara &motor,
                                       const std::string &motorName, double deviceMassKg,
-                                      double displacementLimitMm, bool wholeTrace) {
+                                      double displacementLimitMm, bool wholeTrace, bool settle) {
     qvx_sim::SimulationOptions options;
+    options.settle = settle;
     options.deviceMassKg = deviceMassKg;
     options.displacementLimitMm = displacementLimitMm;
     options.motionOnly = !wholeTrace;

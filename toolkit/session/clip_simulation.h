@@ -33,11 +33,13 @@ ClipSimulation simulateRender(const Clip &clip, const RenderResult &result, cons
 // between starts would measure them together. Unless `wholeTrace` (for a
 // CSV or a plot of every channel), the trace keeps only the motion, the
 // summary taken as the run goes: the other channels are 20 bytes a sample,
-// 38 MB on 40 s at 48 kHz, that nothing else reads.
+// 38 MB on 40 s at 48 kHz, that nothing else reads. Without `settle` the
+// trace ends with the drive (each event's own run still rings out).
 ClipSimulation simulateRenderedEvents(const Clip &clip, const RenderResult &result,
                                       const DevPara &profile, const LmpPara &motor,
                                       const std::string &motorName, double deviceMassKg,
-                                      double displacementLimitMm, bool wholeTrace);
+                                      double displacementLimitMm, bool wholeTrace,
+                                      bool settle = true);
 
 // `mm` when it is a positive number; else InputError naming `option` (the
 // tool's option, or the argument of another front end).
