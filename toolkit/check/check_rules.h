@@ -20,9 +20,12 @@ constexpr double kFusionS = 0.030;
 // The smallest level difference a hand notices, 2.2 to 2.5 dB (Israr, Tan et
 // al., IEEE Haptics Symposium 2006; the upper figure, so that what is warned
 // is missed by most hands): two events of one kind asked at least this far
-// apart must land at least this far apart and in the order asked; asked
-// closer, they were meant alike.
+// apart must land at least this far apart and in the order asked.
 constexpr double kDiscriminationDb = 2.5;
+// Levels asked closer than half of that were meant alike (an authoring
+// tool's rounding, a sound's hits a few percent apart); from there up to
+// kDiscriminationDb a difference was meant that no hand feels, and is named.
+constexpr double kMeantAlikeDb = kDiscriminationDb / 2.0;
 // Below this correlation of the requested intensity envelope with the
 // simulated acceleration envelope, a continuous event's shape is lost.
 constexpr double kMinShapeCorrelation = 0.7;

@@ -463,11 +463,11 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                  felt);
     }
     // Levels of one kind, in the order they are felt, each against the last
-    // one felt before it that was asked at a level the hand tells apart from
-    // its own (at least kDiscriminationDb away): closer ones were meant alike
-    // or as a nuance no hand could feel on any device (a sound's hits, a
-    // rounding). Against the event just before, levels landing closer than
-    // the hand tells apart are named; against that one or any earlier, an
+    // one felt before it that was asked at a level meant to differ from its
+    // own (at least kMeantAlikeDb away): closer ones were meant alike (a
+    // sound's hits, a rounding). Against the event just before, levels
+    // landing closer than the hand tells apart are named (asked closer than
+    // that too, the ask itself is); against that one or any earlier, an
     // order felt reversed. An event that may not be felt is said as weak, not
     // as a level to compare others with (its weakness would be charged to
     // every event after it), nor is one fused with a neighbour: the two are
@@ -477,6 +477,15 @@ void applyRules(ClipCheck &c, const Clip &clip) {
     // feels of it (feltLevelDb). Levels too close are told only against the
     // event just before, whatever its context: two alike with another felt
     // between are not side by side on the hand.
+    // Accents on one buzz too close to the one before, three or more: one
+    // warning for the buzz (a texture of drops or strokes is one note, as a
+    // fused train is), not one per pair.
+    struct TooClose {
+        int event, other;
+        double asked, landed;
+        std::string message;
+    };
+    std::map<int, std::vector<TooClose>> tooCloseOnBuzz;
     for (std::size_t j = 1; j < byStart.size(); ++j) {
         const EventCheck &b = c.events[byStart[j]];
         const Accent &accentB = accents[byStart[j]];
@@ -492,8 +501,9 @@ void applyRules(ClipCheck &c, const Clip &clip) {
             if (!feltAlike(accentA, accentB)) continue;
             const double asked = 20.0 * std::log10(b.requestedLevel / a.requestedLevel);
             const double landed = feltLevelDb(b, accentB) - feltLevelDb(a, accentA);
-            if (tenths(std::fabs(asked)) < tenths(kDiscriminationDb)) continue;
+            if (tenths(std::fabs(asked)) < tenths(kMeantAlikeDb)) continue;
             if (!std::isfinite(landed)) continue;
+            const bool askedApart = tenths(std::fabs(asked)) >= tenths(kDiscriminationDb);
             const std::string levels =
                 name(b.index) + " asked at " + askedLevel(b) + ", " + name(a.index) + " at " + askedLevel(a) +
                 (!accentB.under ? ""
@@ -509,14 +519,43 @@ void applyRules(ClipCheck &c, const Clip &clip) {
                          format(", felt %.1f dB ", std::fabs(landed)) + (landed > 0.0 ? "above" : "below") +
                          ": the order is reversed on the hand");
             } else if (previous && !apart) {
-                warn(c, Rule::Indistinct, b.index, a.index, landed, kDiscriminationDb,
-                     levels + format(": asked %.1f dB ", std::fabs(asked)) + order +
-                         format(", felt %.1f dB apart, under the %.1f dB a hand tells apart: the two "
-                                "levels cannot be told apart",
-                                std::fabs(landed), kDiscriminationDb));
+                const std::string message =
+                    levels + format(": asked %.1f dB ", std::fabs(asked)) + order +
+                    format(", felt %.1f dB apart, under the %.1f dB a hand tells apart",
+                           std::fabs(landed), kDiscriminationDb) +
+                    (askedApart ? "" : ", and asked closer than that") +
+                    ": the two levels cannot be told apart";
+                if (accentB.under && accentA.under == accentB.under)
+                    tooCloseOnBuzz[accentB.under->index].push_back({b.index, a.index, asked, landed, message});
+                else
+                    warn(c, Rule::Indistinct, b.index, a.index, landed, kDiscriminationDb, message);
             }
             break;
         }
+    }
+    for (const auto &[buzz, found] : tooCloseOnBuzz) {
+        if (found.size() < 3) {
+            for (const TooClose &t : found)
+                warn(c, Rule::Indistinct, t.event, t.other, t.landed, kDiscriminationDb, t.message);
+            continue;
+        }
+        constexpr std::size_t kNamed = 5;
+        std::string events;
+        double askedLo = 1e9, askedHi = 0, landedHi = 0;
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            if (k < kNamed) events += (k == 0 ? "" : ", ") + std::to_string(found[k].event);
+            askedLo = std::min(askedLo, std::fabs(found[k].asked));
+            askedHi = std::max(askedHi, std::fabs(found[k].asked));
+            landedHi = std::max(landedHi, std::fabs(found[k].landed));
+        }
+        if (found.size() > kNamed) events += " and " + std::to_string(found.size() - kNamed) + " more";
+        warn(c, Rule::Indistinct, found.front().event, found.front().other, landedHi, kDiscriminationDb,
+             "events " + events + ", accents on " + name(buzz) +
+                 format(" each felt as its step over it: asked %.1f to %.1f dB from the accent before, "
+                        "felt at most %.1f dB apart",
+                        askedLo, askedHi, landedHi) +
+                 format(", under the %.1f dB a hand tells apart: ", kDiscriminationDb) +
+                 format("%.0f accents whose levels cannot be told apart", static_cast<double>(found.size())));
     }
     std::stable_sort(c.warnings.begin(), c.warnings.end(), [](const Warning &a, const Warning &b) {
         return a.event != b.event ? a.event < b.event : a.rule < b.rule;

@@ -110,11 +110,11 @@ std::vector<Labelled> labelledSet() {
     set.push_back({"a lost accent, then a softer click",
                    clipOf({buzz(0, 400, 100, 40), click(200, 100), click(800, 79)}), {"weak"},
                    {{"built-in motor", {}}}});
-    // Levels asked closer than the hand tells apart (2.5 dB) were meant alike
-    // or as a nuance no device could make felt: 97 % asks 0.5 dB down, 89 %
-    // 2 dB (0.79 of full output).
+    // Levels asked closer than half of what the hand tells apart (2.5 dB)
+    // were meant alike: 97 % asks 0.5 dB down. 89 % asks 2 dB down (0.79 of
+    // full output): a difference meant, that no hand tells, and named.
     set.push_back({"levels asked 3 % apart", clipOf({click(0, 100), click(300, 97)}), {}});
-    set.push_back({"levels asked 2 dB apart", clipOf({click(0, 100), click(300, 89)}), {}});
+    set.push_back({"levels asked 2 dB apart", clipOf({click(0, 100), click(300, 89)}), {"indistinct"}});
     set.push_back({"buzzes asked 3 % apart", clipOf({buzz(0, 200, 100), buzz(400, 200, 97)}), {}});
     // 79 % asks for 0.62 of full output, 4.1 dB down: meant to differ. At one
     // sharpness every device keeps the 4 dB (the 170 Hz motor's softer click
