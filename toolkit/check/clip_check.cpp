@@ -551,9 +551,10 @@ void applyRules(ClipCheck &c, const Clip &clip) {
         if (found.size() > kNamed) events += " and " + std::to_string(found.size() - kNamed) + " more";
         warn(c, Rule::Indistinct, found.front().event, found.front().other, landedHi, kDiscriminationDb,
              "events " + events + ", accents on " + name(buzz) +
-                 format(" each felt as its step over it: asked %.1f to %.1f dB from the accent before, "
-                        "felt at most %.1f dB apart",
-                        askedLo, askedHi, landedHi) +
+                 " each felt as its step over it: asked " +
+                 (tenths(askedLo) == tenths(askedHi) ? format("%.1f", askedLo)
+                                                     : format("%.1f to %.1f", askedLo, askedHi)) +
+                 format(" dB from the accent before, felt at most %.1f dB apart", landedHi) +
                  format(", under the %.1f dB a hand tells apart: ", kDiscriminationDb) +
                  format("%.0f accents whose levels cannot be told apart", static_cast<double>(found.size())));
     }

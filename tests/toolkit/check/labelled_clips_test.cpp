@@ -299,5 +299,28 @@ TEST(UnitSpread, ThePopulationHoldsTheNominalUnitAndEveryCorner) {
     EXPECT_NEAR(highM / nominal.mass, 1.10, 1e-6);
 }
 
+// Accents asked 2 dB apart in turn along a full buzz, which the built-in
+// device's accents bring closer on the hand: one warning for the buzz, not
+// one per pair.
+TEST(LabelledClips, AccentsTooCloseAlongOneBuzzAreOneWarning) {
+    std::vector<ClipEvent> events{buzz(0, 3000, 100)};
+    for (int32_t k = 0; k < 8; ++k) events.push_back(click(300 + 300 * k, k % 2 == 0 ? 100 : 89));
+    const std::vector<Device> all = devices();
+    const Device &d = all.front();  // the built-in device
+    const ClipCheck check = checkClip(clipOf(events), "texture", d, d.motorName);
+    std::vector<const Warning *> indistinct;
+    std::string messages;
+    for (const Warning &w : check.warnings) {
+        messages += w.message + "\n";
+        if (w.rule == Rule::Indistinct) indistinct.push_back(&w);
+    }
+    ASSERT_EQ(indistinct.size(), 1u) << messages;
+    EXPECT_NE(indistinct.front()->message.find("accents whose levels cannot be told apart"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(indistinct.front()->message.find("asked 2.0 dB from the accent before"), std::string::npos)
+        << messages;
+}
+
 }  // namespace
 }  // namespace qvx_toolkit
