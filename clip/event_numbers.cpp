@@ -17,4 +17,13 @@ std::vector<int> eventFileNumbers(const Clip &clip) {
     return number;
 }
 
+std::vector<std::size_t> placesInFileOrder(const Clip &clip, std::size_t count) {
+    const std::vector<int> number = eventFileNumbers(clip);
+    std::vector<std::size_t> places(std::min(count, number.size()));
+    for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+    std::sort(places.begin(), places.end(),
+              [&](std::size_t a, std::size_t b) { return number[a] < number[b]; });
+    return places;
+}
+
 }  // namespace qvx_clip

@@ -40,7 +40,9 @@ py::object fromJson(const qvx_toolkit::json &j) {
     return py::module_::import("json").attr("loads")(j.dump());
 }
 
-Simulation wrap(qvx_sim::Simulation &&s) {
+// `events` as the tool's JSON gives them; a bare drive's are numbered in
+// their order, without their type.
+Simulation wrap(qvx_sim::Simulation &&s, const qvx_toolkit::json &events) {
     Simulation out;
     qvx_sim::Trace &t = s.trace;
     out.rate = t.rate;
@@ -56,21 +58,14 @@ Simulation wrap(qvx_sim::Simulation &&s) {
     out.traces["device_acceleration_g"] = adoptVector(std::move(t.deviceAccelerationG));
     out.traces["power_w"] = adoptVector(std::move(t.powerW));
     out.summary = fromJson(qvx_toolkit::clipSummaryJson(s.summary)).cast<py::dict>();
-    qvx_toolkit::json events = qvx_toolkit::json::array();
-    for (std::size_t i = 0; i < s.events.size(); ++i) {
-        qvx_toolkit::json e = {{"index", i}};
-        e.update(qvx_toolkit::eventFiguresJson(s.events[i]));
-        events.push_back(std::move(e));
-    }
     out.events = fromJson(events).cast<py::list>();
     return out;
 }
 
 // As the tool: the mass in grams, the limit given here or else the motor's
 // (its JSON's displacementLimitMm), each checked under the argument's name.
-Simulation simulateDrive(std::vector<float> drive, double rate, const Motor &motor,
-                         double deviceMassG, bool settle, std::vector<std::size_t> starts,
-                         std::optional<double> displacementLimitMm) {
+qvx_sim::SimulationOptions optionsFor(const Motor &motor, double deviceMassG, bool settle,
+                                      std::optional<double> displacementLimitMm) {
     qvx_sim::SimulationOptions options;
     options.deviceMassKg = qvx_toolkit::deviceMassFromGrams(deviceMassG, "device_mass_g");
     options.settle = settle;
@@ -78,10 +73,23 @@ Simulation simulateDrive(std::vector<float> drive, double rate, const Motor &mot
         displacementLimitMm
             ? qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm, "displacement_limit_mm")
             : motor.displacementLimitMm;
+    return options;
+}
+
+Simulation simulateDrive(std::vector<float> drive, double rate, const Motor &motor,
+                         double deviceMassG, bool settle, std::vector<std::size_t> starts,
+                         std::optional<double> displacementLimitMm) {
+    const qvx_sim::SimulationOptions options = optionsFor(motor, deviceMassG, settle, displacementLimitMm);
     // FFTW's planner is process-wide state too.
     qvx_sim::Simulation s =
         withEngine([&] { return qvx_sim::simulate(drive, rate, motor.record, options, starts); });
-    return wrap(std::move(s));
+    qvx_toolkit::json events = qvx_toolkit::json::array();
+    for (std::size_t i = 0; i < s.events.size(); ++i) {
+        qvx_toolkit::json e = {{"index", i}};
+        e.update(qvx_toolkit::eventFiguresJson(s.events[i]));
+        events.push_back(std::move(e));
+    }
+    return wrap(std::move(s), events);
 }
 
 Simulation simulateRender(const Render &r, double deviceMassG, bool settle,
@@ -91,25 +99,20 @@ Simulation simulateRender(const Render &r, double deviceMassG, bool settle,
         // A clip's events overlap: each is measured on its own contribution,
         // numbered as its file lists it, as the tool's render --simulate and
         // check measure it.
-        const double massKg = qvx_toolkit::deviceMassFromGrams(deviceMassG, "device_mass_g");
-        const double limit =
-            displacementLimitMm
-                ? qvx_toolkit::checkedDisplacementLimit(*displacementLimitMm, "displacement_limit_mm")
-                : r.motor.displacementLimitMm;
+        const qvx_sim::SimulationOptions options =
+            optionsFor(r.motor, deviceMassG, settle, displacementLimitMm);
         qvx_toolkit::RenderResult full;
         full.samples = std::move(drive);
         full.log = r.log;
         full.walk = r.walk;
         const std::string motorName = r.motor.file.empty() ? "motor" : r.motor.file;
         qvx_toolkit::ClipSimulation s = withEngine([&] {
-            return qvx_toolkit::simulateRenderedEvents(r.clip->clip, full, *r.profile,
-                                                       r.motor.record, motorName, massKg, limit,
-                                                       true, settle);
+            return qvx_toolkit::simulateRenderedEvents(
+                r.clip->clip, full, *r.profile, r.motor.record, motorName, options.deviceMassKg,
+                options.displacementLimitMm, true, options.settle);
         });
         const qvx_toolkit::json events = qvx_toolkit::simulationEventsJson(r.clip->clip, s.simulation);
-        Simulation out = wrap(std::move(s.simulation));
-        out.events = fromJson(events).cast<py::list>();
-        return out;
+        return wrap(std::move(s.simulation), events);
     }
     // Only the events that added to the output have windows of their own.
     std::vector<std::size_t> starts(

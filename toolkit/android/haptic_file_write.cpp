@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "android/core/calls.h"
 #include "android/core/clip_builder.h"
@@ -157,30 +158,39 @@ int64_t presetMs(const qvx_android::Vibrator &v, CompositePrimitive p) {
 // buzz's own intensity and sharpness and read its curves where they fall.
 // `split` takes the buzzes so written. `sorted` is in start order.
 struct WrittenEvent {
-    ClipEvent event;   // as the file holds it
-    ClipEvent origin;  // the clip's, which warnings name
+    ClipEvent event;          // as the file holds it
+    const ClipEvent *origin;  // the clip's, which warnings name
+    // A transient's preset and level, chosen once.
+    std::pair<CompositePrimitive, PresetLevel> preset{};
 };
 
 std::vector<WrittenEvent> buzzesAroundClicks(const std::vector<ClipEvent> &sorted,
                                              const qvx_android::Vibrator &v,
                                              std::vector<ClipEvent> &split) {
     std::vector<WrittenEvent> out;
+    std::vector<int64_t> presetEnd(sorted.size(), 0);
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        const ClipEvent &c = sorted[k];
+        if (c.type != kTypeTransient) continue;
+        out.push_back({c, &c, presetFor(v, c)});
+        presetEnd[k] = int64_t{c.start} + presetMs(v, out.back().preset.first);
+    }
     for (const ClipEvent &e : sorted) {
         if (!isContinuousType(e.type)) {
-            out.push_back({e, e});
+            if (e.type != kTypeTransient) out.push_back({e, &e});
             continue;
         }
         const int64_t end = int64_t{e.start} + std::max(1, e.duration);
         int64_t cursor = e.start;
         std::vector<std::pair<int64_t, int64_t>> pieces;
-        for (const ClipEvent &c : sorted) {
-            if (isContinuousType(c.type) || c.type == kTypeFixedWave) continue;
-            if (c.start < e.start || c.start >= end) continue;
+        for (std::size_t k = 0; k < sorted.size() && sorted[k].start < end; ++k) {
+            const ClipEvent &c = sorted[k];
+            if (c.type != kTypeTransient || c.start < e.start) continue;
             if (c.start > cursor) pieces.emplace_back(cursor, c.start);
-            cursor = std::max(cursor, int64_t{c.start} + presetMs(v, presetFor(v, c).first));
+            cursor = std::max(cursor, presetEnd[k]);
         }
         if (pieces.empty() && cursor == e.start) {
-            out.push_back({e, e});
+            out.push_back({e, &e});
             continue;
         }
         if (cursor < end) pieces.emplace_back(cursor, end);
@@ -189,11 +199,11 @@ std::vector<WrittenEvent> buzzesAroundClicks(const std::vector<ClipEvent> &sorte
             ClipEvent piece = e;
             piece.start = static_cast<int32_t>(from);
             piece.duration = static_cast<int32_t>(to - from);
-            out.push_back({piece, e});
+            out.push_back({piece, &e});
         }
     }
-    // A click and the piece that follows it: the click first, the piece
-    // from where it has played.
+    // In start order as the clip had them; a click and the piece that
+    // follows it: the click first, the piece from where it has played.
     std::stable_sort(out.begin(), out.end(), [](const WrittenEvent &a, const WrittenEvent &b) {
         return a.event.start < b.event.start;
     });
@@ -212,11 +222,10 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     std::vector<ClipEvent> split;
     const std::vector<WrittenEvent> events = buzzesAroundClicks(sorted, v, split);
     // A buzz in pieces is named once in each warning, as the clip has it.
-    auto name = [](std::vector<ClipEvent> &list, const ClipEvent &origin) {
-        if (list.empty() || list.back().start != origin.start || list.back().type != origin.type ||
-            list.back().duration != origin.duration) {
-            list.push_back(origin);
-        }
+    std::map<std::vector<ClipEvent> *, const ClipEvent *> lastNamed;
+    auto name = [&](std::vector<ClipEvent> &list, const ClipEvent *origin) {
+        if (lastNamed[&list] != origin) list.push_back(*origin);
+        lastNamed[&list] = origin;
     };
     // Where the file's reader takes the last event written to end: a preset
     // plays for its duration on this device.
@@ -226,7 +235,8 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
     std::vector<int32_t> unkeptReadsAs;
     std::size_t curved = 0;
     for (const WrittenEvent &written : events) {
-        const ClipEvent &e = written.event, &origin = written.origin;
+        const ClipEvent &e = written.event;
+        const ClipEvent *origin = written.origin;
         if ((!first && e.start < previousEnd) || e.type == kTypeFixedWave) {
             name(dropped, origin);  // the format's events neither overlap nor share a start
             continue;
@@ -311,7 +321,7 @@ std::string clipAsHapticFileV2(const Clip &clip, const qvx_android::Vibrator &v,
             previousEnd = to;
         } else {
             const int32_t intensity = std::min(100, std::abs(e.intensity));
-            const auto [preset, level] = presetFor(v, e);
+            const auto [preset, level] = written.preset;
             if (level.readsAs != intensity) {
                 unkept.push_back(e);
                 unkeptReadsAs.push_back(level.readsAs);

@@ -1,6 +1,5 @@
 #include "toolkit/output/simulation_json.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -65,12 +64,8 @@ json eventFiguresJson(const qvx_sim::EventMetrics &m) {
 
 json simulationEventsJson(const Clip &clip, const qvx_sim::Simulation &s) {
     const std::vector<int> number = qvx_clip::eventFileNumbers(clip);
-    std::vector<std::size_t> rows(s.events.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
-    std::sort(rows.begin(), rows.end(),
-              [&](std::size_t a, std::size_t b) { return number.at(a) < number.at(b); });
     json events = json::array();
-    for (std::size_t i : rows) {
+    for (std::size_t i : qvx_clip::placesInFileOrder(clip, s.events.size())) {
         json e = {{"index", number.at(i)},
                   {"type", isContinuousType(clip.events[i].type) ? "continuous" : "transient"}};
         e.update(eventFiguresJson(s.events[i]));

@@ -86,10 +86,7 @@ void printClipSimulation(std::FILE *out, const Clip &clip, const qvx_sim::Simula
                  "ring-down ms", "ringing dB", "SL dB", "PRR dB", "FOMS dB/ms");
     // In the file's order, numbered as the file numbers them.
     const std::vector<int> number = eventFileNumbers(clip);
-    std::vector<std::size_t> rows(s.events.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
-    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return number.at(a) < number.at(b); });
-    for (std::size_t i : rows) {
+    for (std::size_t i : qvx_clip::placesInFileOrder(clip, s.events.size())) {
         printEventRow(out, std::to_string(number.at(i)),
                       isContinuousType(clip.events[i].type) ? "continuous" : "transient",
                       s.events[i]);
